@@ -1,0 +1,44 @@
+#pragma once
+
+namespace engine {
+
+// What the game implements: called at launch and when the application goes to the background and
+// comes back.
+class ApplicationDelegate {
+public:
+    virtual ~ApplicationDelegate() = default;
+    // Returns whether the launch succeeded.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
+};
+
+// The application frame: launches the delegate, forwards background and foreground, and runs frames
+// either at a fixed step (tests, tools, headless runs) or in real time at the director's frame
+// interval (the window).
+class Application {
+public:
+    explicit Application(ApplicationDelegate& delegate) : _delegate(delegate) {}
+
+    bool launch();
+    void enterBackground();
+    void enterForeground();
+    bool isInBackground() const { return _inBackground; }
+
+    // One frame of dt seconds: view events, then the director's frame, then presenting.
+    // Returns false once the application should end (director ended or the host quit).
+    bool step(double dt = 1.0 / 60.0);
+    // n fixed steps; stops early when the application ends. Returns the frames run.
+    int runFrames(int n, double dt = 1.0 / 60.0);
+    // Real time until the end, sleeping between frames to keep the director's frame interval.
+    void runRealTime();
+
+    ApplicationDelegate& getDelegate() { return _delegate; }
+
+private:
+    ApplicationDelegate& _delegate;
+    bool _inBackground = false;
+    bool _quit = false;
+};
+
+} // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Renderer;
+
+// Where the director's frames go. This base view has no window and no renderer: nothing is drawn
+// and everything else runs (most tests). The window view and the headless software view of the
+// presentation layer derive from it.
+class View : public Ref {
+public:
+    static View* createHeadless(const std::string& title);
+    ~View() override = default;
+
+    const std::string& getTitle() const { return _title; }
+    virtual Renderer* getRenderer() { return nullptr; }
+    // Reads the platform's pending events into the director's input queue; false when the host
+    // was asked to quit (the window's close button).
+    virtual bool pollEvents() { return true; }
+    enum class Lifecycle { None, Background, Foreground };
+    // The latest background/foreground change seen by pollEvents (window minimised or restored),
+    // cleared by the call.
+    virtual Lifecycle takeLifecycleChange() { return Lifecycle::None; }
+    // Shows the drawn frame.
+    virtual void present() {}
+    // Writes the last drawn frame as PNG; false when there is nothing to write.
+    virtual bool saveScreenshot(const std::string& pngPath);
+
+protected:
+    View() = default;
+    std::string _title;
+};
+
+} // namespace engine

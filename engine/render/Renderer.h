@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Types.h"
+
+namespace engine {
+
+class Texture;
+
+enum class BlendMode { Normal, Additive };
+
+// One corner of a triangle in design units (y up), with its colour and texture coordinate (0..1,
+// v down from the image's top).
+struct Vertex {
+    float x, y;
+    std::uint8_t r, g, b, a;
+    float u, v;
+};
+
+// Where the scene graph is drawn. The director owns none of it: with no renderer set, nothing is
+// drawn and the rest of the frame runs the same. Implementations map design units to pixels with the
+// director's show-all fitting.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    virtual void beginFrame(const Color4B& clearColor) = 0;
+    // Triangles from vertices by indices; a null texture fills with the vertex colours.
+    virtual void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount, BlendMode blend) = 0;
+    virtual void endFrame() = 0;
+    // The texture of an image file through the texture cache; null (reported once) when it cannot load.
+    virtual Texture* textureForFile(const std::string& file) = 0;
+};
+
+} // namespace engine
