@@ -3,6 +3,7 @@
 #include <string>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -35,10 +36,15 @@ public:
 private:
     KeyValueStore() = default;
     ~KeyValueStore();
+    // Opens the file on first use; falls back to a store in memory (with a message) when no file
+    // can be used, so the game still runs and is only unable to keep its progress.
     bool ensureOpen();
+    bool openFile(const std::string& path, std::string& problem, int& code);
 
     std::string _path;
     sqlite3* _db = nullptr;
+    sqlite3_stmt* _select = nullptr;
+    sqlite3_stmt* _upsert = nullptr;
 };
 
 } // namespace engine

@@ -1,0 +1,96 @@
+#include "engine/base/FileUtils.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils instance;
+    return instance;
+}
+
+void FileUtils::setResourceRoot(const std::string& directory) {
+    _resourceRoot = directory.empty() ? "." : directory;
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& folders) {
+    _searchPaths = folders;
+}
+
+bool FileUtils::isSafeName(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name[0] == '\\') {
+        return false;
+    }
+    // A drive letter ("C:...") is absolute on some hosts; no asset name needs a colon there.
+    if (name.size() >= 2 && name[1] == ':') {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) {
+            end = name.size();
+        }
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (!isSafeName(name)) {
+        return "";
+    }
+    // With no search folders the resource root itself is searched.
+    static const std::vector<std::string> rootOnly{""};
+    const std::vector<std::string>& folders = _searchPaths.empty() ? rootOnly : _searchPaths;
+    for (const std::string& folder : folders) {
+        fs::path base(folder);
+        if (base.is_relative()) {
+            base = fs::path(_resourceRoot) / base;
+        }
+        const fs::path candidate = base / name;
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error)) {
+            return candidate.lexically_normal().string();
+        }
+    }
+    return "";
+}
+
+bool FileUtils::getContents(const std::string& name, std::string& out) const {
+    out.clear();
+    const std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::getData(const std::string& name, std::vector<std::uint8_t>& out) const {
+    out.clear();
+    std::string bytes;
+    if (!getContents(name, bytes)) {
+        return false;
+    }
+    out.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+} // namespace engine
