@@ -1,0 +1,24 @@
+#include "engine/audio/AudioEngine.h"
+
+#include "engine/audio/SdlMixerBackend.h"
+
+namespace engine {
+
+AudioEngine& AudioEngine::getInstance() {
+    // Never destroyed: effects may still be asked for while other singletons shut down.
+    static AudioEngine* instance = new AudioEngine();
+    return *instance;
+}
+
+void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
+    _backend = std::move(backend);
+}
+
+AudioBackend& AudioEngine::getBackend() {
+    if (!_backend) {
+        _backend = std::make_unique<SdlMixerBackend>();
+    }
+    return *_backend;
+}
+
+} // namespace engine

@@ -1,0 +1,276 @@
+#include "engine/audio/SdlMixerBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+const char* const kSoundFonts[] = {
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+    "/usr/share/sounds/sf2/default-GM.sf2",
+};
+
+bool fileExists(const std::string& path) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        return false;
+    }
+    SDL_RWclose(rw);
+    return true;
+}
+
+std::string chooseSoundFont(const std::string& wanted) {
+    if (!wanted.empty()) {
+        return wanted;
+    }
+    for (const char* path : kSoundFonts) {
+        if (fileExists(path)) {
+            return path;
+        }
+    }
+    return std::string();
+}
+
+// The full path of an asset, or "" after reporting it once.
+std::string resolve(const std::string& file) {
+    std::string path = FileUtils::getInstance().fullPathForFilename(file);
+    if (path.empty()) {
+        Log::warnOnce(file, "audio: " + file + ": missing");
+    }
+    return path;
+}
+
+int loopsFor(bool loop) {
+    return loop ? -1 : 0;
+}
+
+} // namespace
+
+SdlMixerBackend::SdlMixerBackend() = default;
+
+SdlMixerBackend::SdlMixerBackend(Options options) : _options(std::move(options)) {}
+
+SdlMixerBackend::~SdlMixerBackend() {
+    close();
+}
+
+bool SdlMixerBackend::open() {
+    if (_state != State::Closed) {
+        return _state == State::Open;
+    }
+    _state = State::Silent;
+
+    if (!_options.driver.empty()) {
+        // Above SDL_AUDIODRIVER, which a plain hint would not override.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, _options.driver.c_str(), SDL_HINT_OVERRIDE);
+    }
+    int initResult = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    if (!_options.driver.empty()) {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
+    if (initResult < 0) {
+        Log::warnOnce("audio-device",
+                      std::string("audio: no device (") + SDL_GetError() + "); running silent");
+        return false;
+    }
+
+    std::string soundFont = chooseSoundFont(_options.soundFont);
+    if (!soundFont.empty()) {
+        // SDL_mixer hands this path to FluidSynth when it opens a MIDI file.
+        Mix_SetSoundFonts(soundFont.c_str());
+    }
+    int wanted = MIX_INIT_MP3 | MIX_INIT_MID;
+    int got = Mix_Init(wanted);
+    if ((got & MIX_INIT_MID) == 0) {
+        Log::warnOnce("audio-midi", std::string("audio: MIDI unavailable (") + Mix_GetError() + ")");
+    }
+
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) < 0) {
+        Log::warnOnce("audio-device",
+                      std::string("audio: no device (") + Mix_GetError() + "); running silent");
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(16);
+    _state = State::Open;
+    return true;
+}
+
+void SdlMixerBackend::close() {
+    if (_state != State::Open) {
+        _state = State::Closed;
+        return;
+    }
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    for (auto& entry : _music) {
+        if (entry.second) {
+            Mix_FreeMusic(entry.second);
+        }
+    }
+    for (auto& entry : _chunks) {
+        if (entry.second) {
+            Mix_FreeChunk(entry.second);
+        }
+    }
+    _music.clear();
+    _chunks.clear();
+    _current = nullptr;
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    _state = State::Closed;
+}
+
+Mix_Music* SdlMixerBackend::music(const std::string& file) {
+    auto found = _music.find(file);
+    if (found != _music.end()) {
+        return found->second;
+    }
+    Mix_Music* loaded = nullptr;
+    std::string path = resolve(file);
+    if (!path.empty()) {
+        loaded = Mix_LoadMUS(path.c_str());
+        if (!loaded) {
+            Log::warnOnce(file, "audio: " + file + ": cannot be played (" + Mix_GetError() + ")");
+        }
+    }
+    _music[file] = loaded;
+    return loaded;
+}
+
+Mix_Chunk* SdlMixerBackend::chunk(const std::string& file) {
+    auto found = _chunks.find(file);
+    if (found != _chunks.end()) {
+        return found->second;
+    }
+    Mix_Chunk* loaded = nullptr;
+    std::string path = resolve(file);
+    if (!path.empty()) {
+        // The stream is closed here rather than by SDL_mixer, which leaks it when it cannot
+        // recognise the format.
+        SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+        if (stream) {
+            loaded = Mix_LoadWAV_RW(stream, 0);
+            SDL_RWclose(stream);
+        }
+        if (!loaded) {
+            Log::warnOnce(file, "audio: " + file + ": cannot be played (" + Mix_GetError() + ")");
+        }
+    }
+    _chunks[file] = loaded;
+    return loaded;
+}
+
+void SdlMixerBackend::preloadMusic(const std::string& file) {
+    if (open()) {
+        music(file);
+    }
+}
+
+void SdlMixerBackend::playMusic(const std::string& file, bool loop) {
+    if (!open()) {
+        return;
+    }
+    Mix_Music* track = music(file);
+    Mix_HaltMusic();
+    _current = track;
+    _currentLoop = loop;
+    if (track && Mix_PlayMusic(track, loopsFor(loop)) < 0) {
+        Log::warnOnce(file, "audio: " + file + ": cannot be played (" + Mix_GetError() + ")");
+    }
+}
+
+void SdlMixerBackend::pauseMusic() {
+    if (open()) {
+        Mix_PauseMusic();
+    }
+}
+
+void SdlMixerBackend::resumeMusic() {
+    if (open()) {
+        Mix_ResumeMusic();
+    }
+}
+
+void SdlMixerBackend::rewindMusic() {
+    if (!open() || !_current) {
+        return;
+    }
+    // Restarting works for every format; Mix_RewindMusic does not for every MIDI player.
+    bool paused = Mix_PausedMusic() != 0;
+    Mix_HaltMusic();
+    Mix_PlayMusic(_current, loopsFor(_currentLoop));
+    if (paused) {
+        Mix_PauseMusic();
+    }
+}
+
+void SdlMixerBackend::stopMusic() {
+    if (open()) {
+        Mix_HaltMusic();
+        _current = nullptr;
+    }
+}
+
+bool SdlMixerBackend::isMusicPlaying() const {
+    return _state == State::Open && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+}
+
+void SdlMixerBackend::preloadEffect(const std::string& file) {
+    if (open()) {
+        chunk(file);
+    }
+}
+
+unsigned SdlMixerBackend::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan,
+                                     float gain) {
+    if (!open()) {
+        return 0;
+    }
+    Mix_Chunk* sound = chunk(file);
+    if (!sound) {
+        return 0;
+    }
+    int channel = Mix_PlayChannel(-1, sound, loopsFor(loop));
+    if (channel < 0) {
+        // Every channel is busy: grow the mixer rather than drop the effect.
+        int channels = Mix_AllocateChannels(-1);
+        if (channels < 64) {
+            Mix_AllocateChannels(channels * 2);
+            channel = Mix_PlayChannel(-1, sound, loopsFor(loop));
+        }
+        if (channel < 0) {
+            return 0;
+        }
+    }
+    float g = std::clamp(gain, 0.0f, 1.0f);
+    Mix_Volume(channel, static_cast<int>(g * MIX_MAX_VOLUME + 0.5f));
+    float p = std::clamp(pan, -1.0f, 1.0f);
+    auto left = static_cast<Uint8>(p <= 0 ? 255 : 255 * (1 - p));
+    auto right = static_cast<Uint8>(p >= 0 ? 255 : 255 * (1 + p));
+    Mix_SetPanning(channel, left, right);
+    return _nextEffectId++;
+}
+
+void SdlMixerBackend::pauseAllEffects() {
+    if (open()) {
+        Mix_Pause(-1);
+    }
+}
+
+void SdlMixerBackend::resumeAllEffects() {
+    if (open()) {
+        Mix_Resume(-1);
+    }
+}
+
+} // namespace engine

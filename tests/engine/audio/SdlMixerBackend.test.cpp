@@ -1,0 +1,163 @@
+#include "engine/audio/SdlMixerBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::SdlMixerBackend;
+
+void putLE(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+    }
+}
+
+// Half a second of a quiet 440 Hz square wave, 16-bit mono PCM.
+std::string wavFile() {
+    const std::uint32_t rate = 22050;
+    const std::uint32_t samples = rate / 2;
+    std::string out = "RIFF";
+    putLE(out, 36 + samples * 2, 4);
+    out += "WAVEfmt ";
+    putLE(out, 16, 4);
+    putLE(out, 1, 2); // PCM
+    putLE(out, 1, 2); // mono
+    putLE(out, rate, 4);
+    putLE(out, rate * 2, 4);
+    putLE(out, 2, 2);
+    putLE(out, 16, 2);
+    out += "data";
+    putLE(out, samples * 2, 4);
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        putLE(out, (i / 25) % 2 ? 0x0400u : 0xfc00u, 2);
+    }
+    return out;
+}
+
+// One middle C held for a beat.
+std::string midiFile() {
+    const unsigned char bytes[] = {
+        'M',  'T',  'h',  'd', 0,   0, 0, 6, 0,  0,    0,    1,  0,
+        96,   'M',  'T',  'r', 'k', 0, 0, 0, 12, 0x00, 0x90, 60, 100, // note on
+        0x60, 0x80, 60,   0,                                          // note off a beat later
+        0x00, 0xff, 0x2f, 0,                                          // end of track
+    };
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+class SdlMixerBackendTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Log::resetOnce();
+        engine::Log::setSink([this](const std::string& text) { messages.push_back(text); });
+        char pattern[] = "/tmp/audio-test-XXXXXX";
+        dir = mkdtemp(pattern);
+        savedPaths = engine::FileUtils::getInstance().getSearchPaths();
+        engine::FileUtils::getInstance().setSearchPaths({dir});
+        fs::create_directories(fs::path(dir) / "Music");
+        std::ofstream(fs::path(dir) / "Music/tone.wav", std::ios::binary) << wavFile();
+        std::ofstream(fs::path(dir) / "Music/scene.mid", std::ios::binary) << midiFile();
+    }
+    void TearDown() override {
+        engine::Log::setSink(nullptr);
+        engine::FileUtils::getInstance().setSearchPaths(savedPaths);
+        fs::remove_all(dir);
+    }
+
+    std::size_t countMessages(const std::string& part) const {
+        std::size_t n = 0;
+        for (const std::string& m : messages) {
+            n += m.find(part) != std::string::npos;
+        }
+        return n;
+    }
+
+    std::string dir;
+    std::vector<std::string> savedPaths;
+    std::vector<std::string> messages;
+};
+
+TEST_F(SdlMixerBackendTest, WithNoDeviceItSaysSoOnceAndRunsSilent) {
+    if (SDL_WasInit(SDL_INIT_AUDIO)) {
+        GTEST_SKIP() << "another part of this process holds the audio device";
+    }
+    SdlMixerBackend backend(SdlMixerBackend::Options{"no-such-audio-driver", ""});
+    for (int round = 0; round < 2; ++round) {
+        backend.preloadMusic("Music/tone.wav");
+        backend.playMusic("Music/tone.wav", true);
+        backend.pauseMusic();
+        backend.resumeMusic();
+        backend.rewindMusic();
+        backend.preloadEffect("Music/tone.wav");
+        EXPECT_EQ(backend.playEffect("Music/tone.wav", false, 1, 0, 1), 0u);
+        backend.pauseAllEffects();
+        backend.resumeAllEffects();
+        EXPECT_FALSE(backend.isMusicPlaying());
+        backend.stopMusic();
+    }
+    EXPECT_TRUE(backend.isSilent());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("audio: no device ("), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("); running silent"), std::string::npos) << messages[0];
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+}
+
+TEST_F(SdlMixerBackendTest, DummyDevicePlaysMusicAndEffects) {
+    SdlMixerBackend backend(SdlMixerBackend::Options{"dummy", ""});
+    if (!backend.open()) {
+        GTEST_SKIP() << "no audio driver at all here: " << messages.front();
+    }
+    backend.playMusic("Music/tone.wav", true);
+    EXPECT_TRUE(backend.isMusicPlaying());
+    backend.pauseMusic();
+    EXPECT_FALSE(backend.isMusicPlaying());
+    backend.rewindMusic();
+    EXPECT_FALSE(backend.isMusicPlaying()); // a paused track stays paused
+    backend.resumeMusic();
+    EXPECT_TRUE(backend.isMusicPlaying());
+    backend.stopMusic();
+    EXPECT_FALSE(backend.isMusicPlaying());
+
+    // MIDI goes through FluidSynth with the installed General MIDI soundfont.
+    backend.playMusic("Music/scene.mid", true);
+    EXPECT_TRUE(backend.isMusicPlaying()) << (messages.empty() ? "" : messages.back());
+    backend.stopMusic();
+
+    EXPECT_GT(backend.playEffect("Music/tone.wav", false, 1.0f, -1.0f, 0.5f), 0u);
+    EXPECT_GT(backend.playEffect("Music/tone.wav", false, 2.0f, 1.0f, 1.0f), 0u);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(SdlMixerBackendTest, MissingFilesAreReportedOncePerFile) {
+    SdlMixerBackend backend(SdlMixerBackend::Options{"dummy", ""});
+    if (!backend.open()) {
+        GTEST_SKIP() << "no audio driver at all here";
+    }
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(backend.playEffect("Music/nothing.mp3", false, 1, 0, 1), 0u);
+        backend.playMusic("Music/nomusic.mid", true);
+        EXPECT_FALSE(backend.isMusicPlaying());
+    }
+    std::ofstream(fs::path(dir) / "Music/garbage.mp3", std::ios::binary) << "not a sound";
+    backend.preloadEffect("Music/garbage.mp3");
+    backend.playEffect("Music/garbage.mp3", false, 1, 0, 1);
+    EXPECT_EQ(messages.size(), 3u);
+    EXPECT_EQ(countMessages("audio: Music/nothing.mp3: missing"), 1u);
+    EXPECT_EQ(countMessages("audio: Music/nomusic.mid: missing"), 1u);
+    EXPECT_EQ(countMessages("audio: Music/garbage.mp3: cannot be played"), 1u);
+}
+
+} // namespace
