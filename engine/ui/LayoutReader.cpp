@@ -1,0 +1,209 @@
+#include "engine/ui/LayoutReader.h"
+
+#include <algorithm>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/JsonFieldReader.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+// Deeper trees are refused: no real layout comes near, and it bounds the recursion.
+constexpr int MAX_DEPTH = 64;
+
+enum class WidgetType { Panel, Button, ImageView, Text, LoadingBar };
+
+WidgetType readType(const JsonFieldReader& reader, const rapidjson::Value& json, const std::string& path) {
+    const std::string type = reader.string(json, "type", path, "");
+    if (type == "Panel") {
+        return WidgetType::Panel;
+    }
+    if (type == "Button") {
+        return WidgetType::Button;
+    }
+    if (type == "ImageView") {
+        return WidgetType::ImageView;
+    }
+    if (type == "Text") {
+        return WidgetType::Text;
+    }
+    if (type == "LoadingBar") {
+        return WidgetType::LoadingBar;
+    }
+    reader.report(path + ".type", type.empty() ? "missing; loaded as a Panel"
+                                               : "unknown widget type \"" + type + "\"; loaded as a Panel");
+    return WidgetType::Panel;
+}
+
+Color3B rgb(const Color4B& color) {
+    return Color3B{color.r, color.g, color.b};
+}
+
+TextAlign readAlign(const JsonFieldReader& reader, const rapidjson::Value& json, const std::string& path) {
+    const std::string align = reader.string(json, "align", path, "center");
+    if (align == "left") {
+        return TextAlign::Left;
+    }
+    if (align == "right") {
+        return TextAlign::Right;
+    }
+    if (align != "center") {
+        reader.report(path + ".align", "expected left, center or right; using center");
+    }
+    return TextAlign::Center;
+}
+
+// The fields that belong to one kind of widget; they come first because they set its natural size.
+Widget* createContent(const JsonFieldReader& reader, WidgetType type, const rapidjson::Value& json,
+                      const std::string& path) {
+    Color4B color;
+    switch (type) {
+    case WidgetType::Panel: {
+        Layout* panel = Layout::create();
+        panel->setBackgroundImage(reader.string(json, "image", path, ""));
+        if (reader.color(json, "color", path, color)) {
+            panel->setBackgroundColor(color);
+        }
+        return panel;
+    }
+    case WidgetType::Button: {
+        Button* button = Button::create();
+        const std::string normal = reader.string(json, "image", path, "");
+        button->loadTextures(normal, reader.string(json, "pressedImage", path, ""),
+                             reader.string(json, "disabledImage", path, ""));
+        button->setTitleFontSize(reader.number(json, "fontSize", path, 24.0f));
+        if (reader.color(json, "textColor", path, color)) {
+            button->setTitleColor(rgb(color));
+        }
+        button->setTitleText(reader.string(json, "text", path, ""));
+        return button;
+    }
+    case WidgetType::ImageView: {
+        ImageView* image = ImageView::create();
+        const std::string file = reader.string(json, "image", path, "");
+        if (!file.empty()) {
+            image->loadTexture(file);
+        }
+        return image;
+    }
+    case WidgetType::Text: {
+        Text* text = Text::create();
+        text->setFontName(reader.string(json, "font", path, Label::DEFAULT_FONT));
+        text->setFontSize(reader.number(json, "fontSize", path, 24.0f));
+        if (reader.color(json, "textColor", path, color)) {
+            text->setTextColor(rgb(color));
+        }
+        text->setTextHorizontalAlignment(readAlign(reader, json, path));
+        const int outline = reader.integer(json, "outline", path, 0);
+        if (outline > 0) {
+            text->setOutline(outline, Color3B{60, 30, 10});
+        }
+        text->setString(reader.string(json, "text", path, ""));
+        return text;
+    }
+    case WidgetType::LoadingBar: {
+        LoadingBar* bar = LoadingBar::create();
+        bar->loadTexture(reader.string(json, "image", path, ""));
+        bar->setPercent(reader.number(json, "percent", path, 100.0f));
+        const std::string direction = reader.string(json, "direction", path, "left");
+        if (direction == "right") {
+            bar->setDirection(LoadingBar::Direction::Right);
+        } else if (direction != "left") {
+            reader.report(path + ".direction", "expected left or right; using left");
+        }
+        return bar;
+    }
+    }
+    return nullptr;
+}
+
+Widget* build(const JsonFieldReader& reader, const rapidjson::Value& json, const std::string& path,
+              int depth) {
+    const WidgetType type = readType(reader, json, path);
+    Widget* widget = createContent(reader, type, json, path);
+    if (!widget) {
+        return nullptr;
+    }
+    const bool panel = type == WidgetType::Panel;
+    Color4B tint;
+    if (!panel && reader.color(json, "color", path, tint)) {
+        widget->setColor(rgb(tint));
+    }
+    widget->setTag(reader.integer(json, "tag", path, Node::INVALID_TAG));
+    widget->setName(reader.string(json, "name", path, ""));
+
+    const Size natural = widget->getContentSize();
+    const float width = reader.number(json, "width", path, natural.width);
+    const float height = reader.number(json, "height", path, natural.height);
+    if (json.HasMember("width") || json.HasMember("height")) {
+        widget->setContentSize(Size(std::max(width, 0.0f), std::max(height, 0.0f)));
+    }
+    const float defaultAnchor = panel ? 0.0f : 0.5f;
+    widget->setAnchorPoint(Vec2(reader.number(json, "anchorX", path, defaultAnchor),
+                                reader.number(json, "anchorY", path, defaultAnchor)));
+    widget->setPosition(reader.number(json, "x", path, 0.0f), reader.number(json, "y", path, 0.0f));
+    widget->setScale(reader.number(json, "scaleX", path, 1.0f), reader.number(json, "scaleY", path, 1.0f));
+    widget->setRotation(reader.number(json, "rotation", path, 0.0f));
+    widget->setVisible(reader.boolean(json, "visible", path, true));
+    widget->setOpacity(
+        static_cast<std::uint8_t>(std::clamp(reader.integer(json, "opacity", path, 255), 0, 255)));
+    widget->setLocalZOrder(reader.integer(json, "z", path, 0));
+    widget->setTouchEnabled(reader.boolean(json, "touchable", path, type == WidgetType::Button));
+    widget->setEnabled(reader.boolean(json, "enabled", path, true));
+    widget->setBright(reader.boolean(json, "bright", path, true));
+
+    const rapidjson::Value* children = reader.arrayField(json, "children", path);
+    if (!children || children->Empty()) {
+        return widget;
+    }
+    if (depth >= MAX_DEPTH) {
+        reader.report(path + ".children", "nested too deeply; children left out");
+        return widget;
+    }
+    for (rapidjson::SizeType i = 0; i < children->Size(); ++i) {
+        const std::string childPath = path + "/children[" + std::to_string(i) + "]";
+        const rapidjson::Value& childJson = (*children)[i];
+        if (!childJson.IsObject()) {
+            reader.report(childPath, "not a widget object; left out");
+            continue;
+        }
+        if (Widget* child = build(reader, childJson, childPath, depth + 1)) {
+            widget->addChild(child, child->getLocalZOrder());
+        }
+    }
+    return widget;
+}
+
+} // namespace
+
+Widget* LayoutReader::load(const std::string& file) {
+    rapidjson::Document document;
+    if (!JsonFieldReader::parseFile(file, document)) {
+        return nullptr;
+    }
+    const JsonFieldReader reader(file);
+    const std::string kind = reader.string(document, "kind", "file", "layout");
+    if (kind != "layout") {
+        reader.report("file.kind", "is \"" + kind + "\", not a layout; not loaded");
+        return nullptr;
+    }
+    // A bare widget object at the top level is accepted as the root too.
+    const rapidjson::Value* root = nullptr;
+    if (document.HasMember("root")) {
+        root = &document["root"];
+    } else if (document.HasMember("type")) {
+        root = &document;
+    }
+    if (!root || !root->IsObject()) {
+        reader.report("root", "missing or not a widget object; not loaded");
+        return nullptr;
+    }
+    return build(reader, *root, "root", 0);
+}
+
+} // namespace engine

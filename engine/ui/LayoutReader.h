@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class Widget;
+
+// Builds a widget tree from a UI layout file (the layout JSON of docs/formats.md). The game finds
+// the widgets by tag, usually among the root's direct children (Node::getChildByTag), deeper with
+// Widget::seekWidgetByTag.
+class LayoutReader {
+public:
+    // The root widget, autoreleased; null, with one message naming the file, when the file is
+    // missing, is not JSON (the message gives the byte offset of the syntax error) or has no root
+    // widget. A field of the wrong type is reported with the widget's path and the default is
+    // used; a missing image leaves its widget empty and the rest loads.
+    static Widget* load(const std::string& file);
+};
+
+} // namespace engine
