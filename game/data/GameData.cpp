@@ -1,0 +1,229 @@
+#include "game/data/GameData.h"
+
+#include "engine/base/KeyValueStore.h"
+#include "engine/base/WallClock.h"
+
+#include <string>
+
+namespace {
+
+constexpr int DEFAULT_LIFE = 5;
+
+engine::KeyValueStore& store() {
+    return engine::KeyValueStore::getInstance();
+}
+
+std::string key(const char* prefix, int index) {
+    return prefix + std::to_string(index);
+}
+
+bool inRange(int index, int count) {
+    return index >= 0 && index < count;
+}
+
+} // namespace
+
+GameData* GameData::getInstance() {
+    // Never destroyed: screens keep using it until the process ends.
+    static GameData* instance = [] {
+        auto* data = new GameData();
+        data->readAll();
+        return data;
+    }();
+    return instance;
+}
+
+void GameData::readAll() {
+    readLevelOpen();
+    readLevelGetJiangLi();
+    readLevelMaxScore();
+    readLevelRate();
+    readLifeNum();
+    readMaxLife();
+    readLifeTime();
+    readPropNum();
+    readAppleNum();
+    readZuanShiNum();
+    readLastLev();
+    readTeachbool();
+}
+
+void GameData::readLevelOpen() {
+    for (int i = 0; i < LEVEL_NUM; ++i)
+        _levelOpen[i] = store().getBoolForKey(key("level", i), false);
+}
+
+void GameData::readLevelGetJiangLi() {
+    for (int i = 0; i < LEVEL_NUM; ++i)
+        _levelGetJiangLi[i] = store().getBoolForKey(key("isgetjl", i), false);
+}
+
+void GameData::readLevelMaxScore() {
+    for (int i = 0; i < LEVEL_NUM; ++i)
+        _levelMaxScore[i] = store().getIntegerForKey(key("maxScore", i), 0);
+}
+
+void GameData::readLevelRate() {
+    for (int i = 0; i < LEVEL_NUM; ++i)
+        _levelRate[i] = store().getIntegerForKey(key("rate", i), 0);
+}
+
+void GameData::readLifeNum() {
+    _lifeNum = store().getIntegerForKey("z_lifenum", DEFAULT_LIFE);
+}
+
+void GameData::readMaxLife() {
+    _maxLife = store().getIntegerForKey("z_maxlife", DEFAULT_LIFE);
+}
+
+void GameData::readLifeTime() {
+    // Stored as a double, which holds every whole second exactly; reading drops any fraction.
+    double now = static_cast<double>(engine::WallClock::now());
+    _lifeTime = static_cast<long>(store().getDoubleForKey("z_lifentime", now));
+}
+
+void GameData::readPropNum() {
+    for (int i = 0; i < PROP_NUM; ++i)
+        _propNum[i] = store().getIntegerForKey(key("propnum", i), 0);
+}
+
+void GameData::readAppleNum() {
+    _appleNum = store().getIntegerForKey("z_applenum", 0);
+}
+
+void GameData::readZuanShiNum() {
+    _zuanShiNum = store().getIntegerForKey("z_zuanshinum", 0);
+}
+
+void GameData::readLastLev() {
+    _lastLev = store().getIntegerForKey("z_lastlev", 0);
+}
+
+void GameData::readTeachbool() {
+    for (int i = 0; i < TEACH_NUM; ++i)
+        _teachbool[i] = store().getBoolForKey(key("teach", i), false);
+}
+
+bool GameData::getLevelOpen(int level) const {
+    return inRange(level, LEVEL_NUM) && _levelOpen[level];
+}
+
+void GameData::saveLevelOpen(int level) {
+    if (!inRange(level, LEVEL_NUM))
+        return;
+    _levelOpen[level] = true;
+    store().setBoolForKey(key("level", level), true);
+}
+
+bool GameData::getLevelGetJiangLi(int level) const {
+    return inRange(level, LEVEL_NUM) && _levelGetJiangLi[level];
+}
+
+void GameData::saveLevelGetJiangLi(int level) {
+    if (!inRange(level, LEVEL_NUM))
+        return;
+    _levelGetJiangLi[level] = true;
+    store().setBoolForKey(key("isgetjl", level), true);
+}
+
+int GameData::getLevelMaxScore(int level) const {
+    return inRange(level, LEVEL_NUM) ? _levelMaxScore[level] : 0;
+}
+
+void GameData::saveLevelMaxScore(int level, int score) {
+    if (!inRange(level, LEVEL_NUM))
+        return;
+    _levelMaxScore[level] = score;
+    store().setIntegerForKey(key("maxScore", level), score);
+}
+
+int GameData::getLevelRate(int level) const {
+    return inRange(level, LEVEL_NUM) ? _levelRate[level] : 0;
+}
+
+void GameData::saveLevelRate(int level, int stars) {
+    if (!inRange(level, LEVEL_NUM))
+        return;
+    _levelRate[level] = stars;
+    store().setIntegerForKey(key("rate", level), stars);
+}
+
+int GameData::getLifeNum() const {
+    return _lifeNum;
+}
+
+void GameData::saveLifeNum(int delta) {
+    setLifeNum(_lifeNum + delta);
+}
+
+void GameData::setLifeNum(int value) {
+    _lifeNum = value;
+    store().setIntegerForKey("z_lifenum", _lifeNum);
+}
+
+int GameData::getMaxLife() const {
+    return _maxLife;
+}
+
+void GameData::saveMaxLife(int delta) {
+    _maxLife += delta;
+    store().setIntegerForKey("z_maxlife", _maxLife);
+}
+
+long GameData::getLifeTime() const {
+    return _lifeTime;
+}
+
+void GameData::saveLifeTime(long seconds) {
+    _lifeTime = seconds;
+    store().setDoubleForKey("z_lifentime", static_cast<double>(seconds));
+}
+
+int GameData::getPropNum(int prop) const {
+    return inRange(prop, PROP_NUM) ? _propNum[prop] : 0;
+}
+
+void GameData::savePropNum(int prop, int delta) {
+    if (!inRange(prop, PROP_NUM))
+        return;
+    _propNum[prop] += delta;
+    store().setIntegerForKey(key("propnum", prop), _propNum[prop]);
+}
+
+int GameData::getAppleNum() const {
+    return _appleNum;
+}
+
+void GameData::saveAppleNum(int delta) {
+    _appleNum += delta;
+    store().setIntegerForKey("z_applenum", _appleNum);
+}
+
+int GameData::getZuanShiNum() const {
+    return _zuanShiNum;
+}
+
+void GameData::saveZuanShiNum(int delta) {
+    _zuanShiNum += delta;
+    store().setIntegerForKey("z_zuanshinum", _zuanShiNum);
+}
+
+int GameData::getLastLev() const {
+    return _lastLev;
+}
+
+void GameData::saveLastLev(int level) {
+    _lastLev = level;
+    store().setIntegerForKey("z_lastlev", _lastLev);
+}
+
+bool GameData::getTeachbool(int index) const {
+    return inRange(index, TEACH_NUM) && _teachbool[index];
+}
+
+void GameData::saveTeachbool(int index) {
+    if (!inRange(index, TEACH_NUM))
+        return;
+    _teachbool[index] = true;
+    store().setBoolForKey(key("teach", index), true);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+// The player's progress: open levels, best scores and stars, first-win rewards, lives and their
+// clock, props, apples, diamonds, the last level won and the lessons seen. Everything is kept in
+// memory and each change is written to the engine's key/value store before the call returns.
+// Counters' save operations add a signed amount; set operations and per-level operations set.
+// Values are never clamped: callers check an amount before they spend it.
+class GameData {
+  public:
+    static constexpr int LEVEL_NUM = 75;
+    static constexpr int PROP_NUM = 5;
+    static constexpr int TEACH_NUM = 6;
+
+    // The one instance; the first call reads every value from the store.
+    static GameData* getInstance();
+
+    // Per level, 0 to 74. An index outside the range is ignored by the save operations and reads as
+    // false or 0, so a stray index can never write past the tables.
+    bool getLevelOpen(int level) const;
+    void saveLevelOpen(int level);
+    bool getLevelGetJiangLi(int level) const;
+    void saveLevelGetJiangLi(int level);
+    int getLevelMaxScore(int level) const;
+    void saveLevelMaxScore(int level, int score);
+    int getLevelRate(int level) const;
+    void saveLevelRate(int level, int stars);
+
+    int getLifeNum() const;
+    // Lives += delta.
+    void saveLifeNum(int delta);
+    void setLifeNum(int value);
+    int getMaxLife() const;
+    // Most lives += delta.
+    void saveMaxLife(int delta);
+    // The anchor from which lives regenerate, whole calendar seconds.
+    long getLifeTime() const;
+    void saveLifeTime(long seconds);
+
+    // Props 0 to 4; an index outside is ignored, as for the levels.
+    int getPropNum(int prop) const;
+    void savePropNum(int prop, int delta);
+    int getAppleNum() const;
+    void saveAppleNum(int delta);
+    int getZuanShiNum() const;
+    void saveZuanShiNum(int delta);
+    int getLastLev() const;
+    void saveLastLev(int level);
+    // Lessons 0 to 5; an index outside is ignored.
+    bool getTeachbool(int index) const;
+    void saveTeachbool(int index);
+
+    // Each fills one field or table from the store, with the first-run defaults for missing keys.
+    void readLevelOpen();
+    void readLevelGetJiangLi();
+    void readLevelMaxScore();
+    void readLevelRate();
+    void readLifeNum();
+    void readMaxLife();
+    void readLifeTime();
+    void readPropNum();
+    void readAppleNum();
+    void readZuanShiNum();
+    void readLastLev();
+    void readTeachbool();
+    // Every read operation in the order of the first use; also how a test starts a new run.
+    void readAll();
+
+    GameData(const GameData&) = delete;
+    GameData& operator=(const GameData&) = delete;
+
+  private:
+    GameData() = default;
+    ~GameData() = default;
+
+    bool _levelOpen[LEVEL_NUM] = {};
+    bool _levelGetJiangLi[LEVEL_NUM] = {};
+    int _levelMaxScore[LEVEL_NUM] = {};
+    int _levelRate[LEVEL_NUM] = {};
+    int _lifeNum = 0;
+    int _maxLife = 0;
+    long _lifeTime = 0;
+    int _propNum[PROP_NUM] = {};
+    int _appleNum = 0;
+    int _zuanShiNum = 0;
+    int _lastLev = 0;
+    bool _teachbool[TEACH_NUM] = {};
+};

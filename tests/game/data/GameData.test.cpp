@@ -1,0 +1,217 @@
+#include "game/data/GameData.h"
+
+#include "engine/base/KeyValueStore.h"
+#include "engine/base/WallClock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t FIRST_RUN_TIME = 1712345679;
+
+// Each test starts a run on a new, empty store file at a fixed time.
+class GameDataTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        _path = fs::temp_directory_path() /
+                ("orchard-progress-" + std::to_string(getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".sqlite");
+        fs::remove(_path);
+        engine::WallClock::setSource([] { return FIRST_RUN_TIME; });
+        store().setPath(_path.string());
+        data = GameData::getInstance();
+        data->readAll();
+    }
+
+    void TearDown() override {
+        store().close();
+        engine::WallClock::setSource({});
+        fs::remove(_path);
+    }
+
+    static engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
+
+    // Closes the store file and reads everything again, as the next start of the game does.
+    void restart() {
+        store().close();
+        store().setPath(_path.string());
+        data->readAll();
+    }
+
+    GameData* data = nullptr;
+
+  private:
+    fs::path _path;
+};
+
+TEST_F(GameDataTest, IsOneInstance) {
+    EXPECT_EQ(GameData::getInstance(), data);
+}
+
+TEST_F(GameDataTest, FirstRunStartsWithFiveLivesAndTheClockAtThePresent) {
+    EXPECT_EQ(data->getLifeNum(), 5);
+    EXPECT_EQ(data->getMaxLife(), 5);
+    EXPECT_EQ(data->getLifeTime(), FIRST_RUN_TIME);
+    for (int level = 0; level < GameData::LEVEL_NUM; ++level) {
+        EXPECT_FALSE(data->getLevelOpen(level)) << level;
+        EXPECT_FALSE(data->getLevelGetJiangLi(level)) << level;
+        EXPECT_EQ(data->getLevelMaxScore(level), 0) << level;
+        EXPECT_EQ(data->getLevelRate(level), 0) << level;
+    }
+    for (int prop = 0; prop < GameData::PROP_NUM; ++prop)
+        EXPECT_EQ(data->getPropNum(prop), 0) << prop;
+    for (int teach = 0; teach < GameData::TEACH_NUM; ++teach)
+        EXPECT_FALSE(data->getTeachbool(teach)) << teach;
+    EXPECT_EQ(data->getAppleNum(), 0);
+    EXPECT_EQ(data->getZuanShiNum(), 0);
+    EXPECT_EQ(data->getLastLev(), 0);
+}
+
+// Counters add a signed amount and write the key before returning; nothing clamps.
+TEST_F(GameDataTest, CountersAddAndEveryChangeIsStoredAtOnce) {
+    data->saveLifeNum(-1);
+    EXPECT_EQ(data->getLifeNum(), 4);
+    EXPECT_EQ(store().getIntegerForKey("z_lifenum", -99), 4);
+
+    data->savePropNum(2, 3);
+    data->savePropNum(2, 3);
+    EXPECT_EQ(data->getPropNum(2), 6);
+    EXPECT_EQ(store().getIntegerForKey("propnum2", -99), 6);
+
+    data->saveAppleNum(10);
+    data->saveAppleNum(-25);
+    EXPECT_EQ(data->getAppleNum(), -15);
+    EXPECT_EQ(store().getIntegerForKey("z_applenum", -99), -15);
+
+    data->saveZuanShiNum(-3);
+    EXPECT_EQ(store().getIntegerForKey("z_zuanshinum", -99), -3);
+    data->saveMaxLife(2);
+    EXPECT_EQ(store().getIntegerForKey("z_maxlife", -99), 7);
+
+    data->setLifeNum(9);
+    data->setLifeNum(2);
+    EXPECT_EQ(data->getLifeNum(), 2);
+    EXPECT_EQ(store().getIntegerForKey("z_lifenum", -99), 2);
+}
+
+TEST_F(GameDataTest, EveryValueSurvivesARestart) {
+    data->saveLevelOpen(0);
+    data->saveLevelOpen(74);
+    data->saveLevelGetJiangLi(3);
+    data->saveLevelMaxScore(3, 1200);
+    data->saveLevelRate(3, 2);
+    data->saveLevelMaxScore(3, 900);
+    data->saveLifeNum(-7);
+    data->saveMaxLife(3);
+    data->saveLifeTime(1712349999);
+    data->savePropNum(0, -2);
+    data->savePropNum(4, 11);
+    data->saveAppleNum(40);
+    data->saveZuanShiNum(-5);
+    data->saveLastLev(73);
+    data->saveLastLev(12);
+    data->saveTeachbool(0);
+    data->saveTeachbool(5);
+
+    engine::WallClock::setSource([] { return FIRST_RUN_TIME + 5000; });
+    restart();
+    EXPECT_TRUE(data->getLevelOpen(0));
+    EXPECT_TRUE(data->getLevelOpen(74));
+    EXPECT_FALSE(data->getLevelOpen(1));
+    EXPECT_TRUE(data->getLevelGetJiangLi(3));
+    EXPECT_FALSE(data->getLevelGetJiangLi(0));
+    EXPECT_EQ(data->getLevelMaxScore(3), 900);
+    EXPECT_EQ(data->getLevelRate(3), 2);
+    EXPECT_EQ(data->getLifeNum(), -2);
+    EXPECT_EQ(data->getMaxLife(), 8);
+    EXPECT_EQ(data->getLifeTime(), 1712349999);
+    EXPECT_EQ(data->getPropNum(0), -2);
+    EXPECT_EQ(data->getPropNum(4), 11);
+    EXPECT_EQ(data->getAppleNum(), 40);
+    EXPECT_EQ(data->getZuanShiNum(), -5);
+    EXPECT_EQ(data->getLastLev(), 12);
+    EXPECT_TRUE(data->getTeachbool(0));
+    EXPECT_TRUE(data->getTeachbool(5));
+    EXPECT_FALSE(data->getTeachbool(1));
+}
+
+// The key names are the saved format: other runs of the game read them back.
+TEST_F(GameDataTest, WritesTheKeysOfTheSavedFormat) {
+    data->saveLevelOpen(10);
+    data->saveLevelGetJiangLi(11);
+    data->saveLevelMaxScore(12, 345);
+    data->saveLevelRate(13, 3);
+    data->savePropNum(1, 4);
+    data->saveLastLev(14);
+    data->saveTeachbool(2);
+    EXPECT_TRUE(store().getBoolForKey("level10", false));
+    EXPECT_TRUE(store().getBoolForKey("isgetjl11", false));
+    EXPECT_EQ(store().getIntegerForKey("maxScore12", -1), 345);
+    EXPECT_EQ(store().getIntegerForKey("rate13", -1), 3);
+    EXPECT_EQ(store().getIntegerForKey("propnum1", -1), 4);
+    EXPECT_EQ(store().getIntegerForKey("z_lastlev", -1), 14);
+    EXPECT_TRUE(store().getBoolForKey("teach2", false));
+
+    // Values written by an earlier run under those keys are what a new run starts from.
+    store().setIntegerForKey("maxScore40", 777);
+    store().setBoolForKey("level40", true);
+    store().setIntegerForKey("z_lifenum", 1);
+    restart();
+    EXPECT_EQ(data->getLevelMaxScore(40), 777);
+    EXPECT_TRUE(data->getLevelOpen(40));
+    EXPECT_EQ(data->getLifeNum(), 1);
+}
+
+// A float would round today's seconds to a multiple of 128; the clock must come back to the second.
+TEST_F(GameDataTest, LifeClockIsStoredAsAFloatingPointNumberOfWholeSeconds) {
+    data->saveLifeTime(1712345679);
+    EXPECT_EQ(data->getLifeTime(), 1712345679);
+    EXPECT_EQ(store().getDoubleForKey("z_lifentime", -1.0), 1712345679.0);
+    restart();
+    EXPECT_EQ(data->getLifeTime(), 1712345679);
+
+    // A fraction written by anything else is dropped on reading.
+    store().setDoubleForKey("z_lifentime", 1712345679.75);
+    restart();
+    EXPECT_EQ(data->getLifeTime(), 1712345679);
+}
+
+TEST_F(GameDataTest, TheUnsavedLifeClockIsTheTimeOfTheFirstRead) {
+    EXPECT_EQ(store().getDoubleForKey("z_lifentime", -1.0), -1.0) << "the default is not written";
+    engine::WallClock::setSource([] { return FIRST_RUN_TIME + 600; });
+    restart();
+    EXPECT_EQ(data->getLifeTime(), FIRST_RUN_TIME + 600);
+}
+
+// Indices outside the tables are ignored rather than written past them.
+TEST_F(GameDataTest, IgnoresIndicesOutsideTheTables) {
+    data->saveLevelOpen(75);
+    data->saveLevelOpen(-1);
+    data->saveLevelGetJiangLi(75);
+    data->saveLevelMaxScore(75, 50);
+    data->saveLevelRate(-1, 3);
+    data->savePropNum(5, 1);
+    data->saveTeachbool(6);
+    EXPECT_FALSE(data->getLevelOpen(75));
+    EXPECT_FALSE(data->getLevelGetJiangLi(-1));
+    EXPECT_EQ(data->getLevelMaxScore(75), 0);
+    EXPECT_EQ(data->getLevelRate(-1), 0);
+    EXPECT_EQ(data->getPropNum(5), 0);
+    EXPECT_FALSE(data->getTeachbool(6));
+    EXPECT_FALSE(store().getBoolForKey("level75", false));
+    EXPECT_EQ(store().getIntegerForKey("maxScore75", -1), -1);
+    EXPECT_EQ(store().getIntegerForKey("propnum5", -1), -1);
+    // The neighbours in memory are untouched.
+    EXPECT_EQ(data->getLifeNum(), 5);
+    EXPECT_FALSE(data->getTeachbool(5));
+    EXPECT_EQ(data->getPropNum(4), 0);
+}
+
+} // namespace
