@@ -50,6 +50,7 @@ public:
     void replaceSceneWithFade(Scene* scene, float duration, const Color3B& color);
     // The running scene stays alive below, paused, until popScene.
     void pushScene(Scene* scene);
+    // Popping the last scene ends the application.
     void popScene();
     // Asks the application to end after the current frame.
     void end();
@@ -85,15 +86,23 @@ public:
     void drawScene();
     std::uint64_t getTotalFrames() const { return _totalFrames; }
 
-    // Drops every scene, timer, action and listener and restores the defaults (tests and tools).
+    // Drops every scene, timer, action and listener, forgets the view, restores the defaults and
+    // drains the autorelease pool (tests and tools).
     void reset();
 
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
 
 private:
+    enum class Change { None, Run, Replace, ReplaceWithFade, Push, Pop };
     Director();
     void applyPendingSceneChange();
+    void applyChange(Change kind, Scene* scene, float duration, const Color3B& color);
+    void request(Change kind, Scene* scene, float duration = 0, const Color3B& color = Color3B::BLACK);
+    // Swaps a running fade for its incoming scene (see TransitionFade::finish).
+    void finishFade();
+    // The top scene leaves: onExit, cleanup, release.
+    void dropTopScene();
     void updateFitting();
 
     Size _designSize{540, 960};
@@ -105,10 +114,11 @@ private:
     EventDispatcher* _eventDispatcher;
     View* _view = nullptr;
     std::vector<Scene*> _sceneStack; // retained
-    enum class Change { None, Run, Replace, Push, Pop };
     struct PendingChange {
         Change kind;
         Scene* scene; // retained while pending
+        float duration;
+        Color3B color;
     };
     std::vector<PendingChange> _pending;
     double _animationInterval = 1.0 / 60.0;

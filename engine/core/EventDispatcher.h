@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <deque>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/base/Types.h"
@@ -17,7 +18,8 @@ class Touch;
 
 // Delivers touches and key releases. Touch listeners are tried front to back: the node drawn last
 // (front-most) in the running scene is asked first. Listeners whose node is not in the running
-// scene (a scene under an overlay, a node not yet added) or is paused hear nothing.
+// scene (a scene under an overlay, a node not yet added) or is paused hear nothing; a touch listener
+// also needs its node and the node's ancestors visible (what cannot be seen cannot be touched).
 // Input from the platform is queued and delivered in the frame's input phase; tests may queue too.
 class EventDispatcher {
 public:
@@ -26,6 +28,7 @@ public:
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     void removeEventListener(EventListener* listener);
     void removeEventListenersForTarget(const Node* node);
+    // Also forgets open touches (without telling anyone) and queued input.
     void removeAllEventListeners();
     std::size_t getListenerCount() const;
 
@@ -49,15 +52,20 @@ private:
         int touchId;
         KeyCode key;
     };
+    // Active listeners of one kind: touch ones front-most first, keyboard ones in the order added.
     std::vector<EventListener*> listenersInPriorityOrder(bool touch) const;
+    // Registered, enabled, and its node is in the running scene and not paused.
+    static bool isActive(const EventListener* listener);
     void cancelOpenTouches();
+    void endDispatch();
 
-    std::vector<EventListener*> _listeners;
+    std::vector<EventListener*> _listeners; // retained; removed ones are erased once no dispatch runs
     std::deque<QueuedInput> _queue;
     struct OpenTouch {
-        Touch* touch;
-        std::vector<EventListenerTouchOneByOne*> claimers;
+        std::shared_ptr<Touch> touch; // shared so a handler that cancels it mid-delivery frees nothing in use
+        std::vector<EventListenerTouchOneByOne*> claimers; // retained
     };
+    void deliver(const OpenTouch& open, TouchPhase phase);
     std::map<int, OpenTouch> _openTouches;
     bool _enabled = true;
     int _dispatching = 0;

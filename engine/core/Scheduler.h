@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -31,11 +35,20 @@ public:
     void resumeTarget(const Node* target);
     bool isTargetPaused(const Node* target) const;
 
+    // Opens a frame: timers and updates added from here until the end of this frame's tickTimers
+    // (a scene change at the start of the frame, a timer callback) are first counted next frame.
+    // The director calls it at the start of every frame; tickTimers and tickUpdates open a frame
+    // themselves when called on their own twice in a row (tests that drive the scheduler directly).
+    void beginFrame();
     void tickTimers(float dt);
     // Calls update(dt) of every scheduled, unpaused target, in the order they were scheduled.
     void tickUpdates(float dt);
-    std::size_t getTimerCount() const;
+    std::size_t getTimerCount() const { return _liveTimers; }
+    // Drops every timer and update; paused targets stay paused.
     void unscheduleAll();
+
+    // Tolerance on reaching a delay, so summed frame times that should meet it exactly do.
+    static constexpr double kTimeTolerance = 1e-6;
 
 private:
     struct Timer {
@@ -46,16 +59,35 @@ private:
         double elapsed;
         bool repeat;
         bool dead;
+        std::uint64_t born; // the frame it was added in; counted only from the frame after
     };
     struct Update {
         Node* target;
         bool dead;
+        std::uint64_t born;
     };
-    std::vector<Timer> _timers;
-    std::vector<Timer> _pendingTimers;
-    std::vector<Update> _updates;
-    std::vector<const Node*> _pausedTargets;
-    bool _ticking = false;
+    void addTimer(Callback callback, Node* target, double delay, const std::string& key, bool repeat);
+    Timer* findTimer(const std::string& key, const Node* target) const;
+    void killTimer(Timer* timer);
+    // Runs one due timer; returns false once it is dead.
+    bool fire(Timer& timer);
+    void compactTimers();
+    void compactUpdates();
+
+    // Removal only marks an entry dead; dead entries are erased after a tick (or at once by
+    // unscheduleAll outside a tick), so anything may schedule or unschedule from inside a callback.
+    std::vector<std::unique_ptr<Timer>> _timers; // in the order they were scheduled
+    std::unordered_map<const Node*, std::vector<Timer*>> _timersByTarget; // live timers only
+    std::vector<std::unique_ptr<Update>> _updates;
+    std::unordered_map<const Node*, Update*> _updateByTarget; // live only
+    std::unordered_set<const Node*> _pausedTargets;
+    std::size_t _liveTimers = 0;
+    std::uint64_t _frame = 0;
+    bool _frameOpen = false;
+    bool _timersTicked = false;
+    bool _updatesTicked = false;
+    bool _tickingTimers = false;
+    bool _tickingUpdates = false;
 };
 
 } // namespace engine

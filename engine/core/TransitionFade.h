@@ -20,6 +20,12 @@ public:
     Scene* getInScene() const { return _in; }
     Scene* getOutScene() const { return _out; }
     bool isFinished() const { return _finished; }
+    // 0 at the start, 1 at the end (also for a zero duration once it has run a frame).
+    float getProgress() const;
+    // Ends the fade now (the director calls it at the start of the frame after the fade is over, or
+    // earlier when another scene change arrives): the outgoing scene leaves, is cleaned up and
+    // released; the incoming one keeps running and is no longer the fade's to stop.
+    void finish();
 
     void onEnter() override;
     void onExit() override;
@@ -27,12 +33,16 @@ public:
 
 private:
     bool initWithScenes(float duration, Scene* incoming, Scene* outgoing, const Color3B& color);
+    void advance(float dt);
+    void updateCurtain();
     float _duration = 0;
     Color3B _color;
     Scene* _in = nullptr;
     Scene* _out = nullptr;
     LayerColor* _curtain = nullptr;
+    double _elapsed = 0;
     bool _finished = false;
+    bool _handedOver = false; // after finish(): the incoming scene belongs to the director alone
 };
 
 } // namespace engine

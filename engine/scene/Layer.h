@@ -26,7 +26,11 @@ public:
     virtual void onTouchEnded(Touch* touch, Event* event);
     virtual void onTouchCancelled(Touch* touch, Event* event);
 
+    // Also turns touch off: a cleaned-up layer hears nothing until it is enabled again.
+    void cleanup() override;
+
 private:
+    void dropTouchListener();
     EventListenerTouchOneByOne* _touchListener = nullptr;
     bool _swallowsTouches = true;
 };

@@ -1,0 +1,55 @@
+#include "engine/scene/LayerColor.h"
+
+#include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+LayerColor* LayerColor::create(const Color4B& color) {
+    const Size size = Director::getInstance()->getWinSize();
+    return create(color, size.width, size.height);
+}
+
+LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
+    auto* layer = new LayerColor();
+    if (layer->initWithColor(color, width, height)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool LayerColor::init() {
+    const Size size = Director::getInstance()->getWinSize();
+    return initWithColor(Color4B{0, 0, 0, 0}, size.width, size.height);
+}
+
+bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
+    if (!Layer::init()) {
+        return false;
+    }
+    setColor(Color3B{color.r, color.g, color.b});
+    setOpacity(color.a);
+    setContentSize(Size(width, height));
+    return true;
+}
+
+void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) {
+    const float w = _contentSize.width;
+    const float h = _contentSize.height;
+    if (displayedOpacity == 0 || w <= 0 || h <= 0) {
+        return;
+    }
+    const Vec2 corners[4] = {nodeToWorld.apply({0, 0}), nodeToWorld.apply({w, 0}), nodeToWorld.apply({w, h}),
+                             nodeToWorld.apply({0, h})};
+    Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i] =
+            Vertex{corners[i].x, corners[i].y, _color.r, _color.g, _color.b, displayedOpacity, 0.0f, 0.0f};
+    }
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    renderer.drawTriangles(nullptr, vertices, 4, kIndices, 6, BlendMode::Normal);
+}
+
+} // namespace engine

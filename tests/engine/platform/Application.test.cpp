@@ -1,0 +1,145 @@
+#include "engine/platform/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/platform/View.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+class RecordingDelegate : public ApplicationDelegate {
+  public:
+    bool applicationDidFinishLaunching() override {
+        log.push_back("launch");
+        return launches;
+    }
+    void applicationDidEnterBackground() override { log.push_back("background"); }
+    void applicationWillEnterForeground() override { log.push_back("foreground"); }
+    std::vector<std::string> log;
+    bool launches = true;
+};
+
+// A view whose events are scripted frame by frame.
+class ScriptedView : public View {
+  public:
+    static ScriptedView* create() {
+        auto* view = new ScriptedView();
+        view->autorelease();
+        return view;
+    }
+    bool pollEvents() override {
+        ++polls;
+        return !quitAtPoll.empty() && quitAtPoll.front() == polls ? (quitAtPoll.pop_front(), false) : true;
+    }
+    Lifecycle takeLifecycleChange() override {
+        if (lifecycle.empty()) {
+            return Lifecycle::None;
+        }
+        const Lifecycle next = lifecycle.front();
+        lifecycle.pop_front();
+        return next;
+    }
+    void present() override { ++presents; }
+    int polls = 0;
+    int presents = 0;
+    std::deque<int> quitAtPoll;
+    std::deque<Lifecycle> lifecycle;
+};
+
+class ApplicationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        director()->reset();
+        view = ScriptedView::create();
+        director()->setView(view);
+        director()->runWithScene(Scene::create());
+    }
+    void TearDown() override { director()->reset(); }
+    static Director* director() { return Director::getInstance(); }
+
+    RecordingDelegate delegate;
+    ScriptedView* view = nullptr;
+};
+
+TEST_F(ApplicationTest, LaunchReportsTheDelegatesResult) {
+    Application app(delegate);
+    EXPECT_TRUE(app.launch());
+    delegate.launches = false;
+    EXPECT_FALSE(app.launch());
+    EXPECT_EQ(delegate.log, (std::vector<std::string>{"launch", "launch"}));
+}
+
+TEST_F(ApplicationTest, StepPollsRunsTheFrameAndPresents) {
+    Application app(delegate);
+    EXPECT_EQ(app.runFrames(3), 3);
+    EXPECT_EQ(view->polls, 3);
+    EXPECT_EQ(view->presents, 3);
+    EXPECT_EQ(director()->getTotalFrames(), 3u);
+}
+
+TEST_F(ApplicationTest, BackgroundStopsTheFrameLoopAndForegroundStartsItAgain) {
+    Application app(delegate);
+    int ticks = 0;
+    app.step();
+    director()->getRunningScene()->schedule([&](float) { ++ticks; }, 0.0f, "tick");
+    view->lifecycle = {View::Lifecycle::Background};
+    app.runFrames(5);
+    EXPECT_TRUE(app.isInBackground());
+    EXPECT_FALSE(director()->isAnimating());
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(view->polls, 6) << "events are still read in the background";
+    view->lifecycle = {View::Lifecycle::Foreground};
+    app.runFrames(2);
+    EXPECT_FALSE(app.isInBackground());
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(delegate.log, (std::vector<std::string>{"background", "foreground"}));
+}
+
+TEST_F(ApplicationTest, RunFramesStopsWhenTheHostQuitsOrTheDirectorEnds) {
+    struct Case {
+        const char* what;
+        int quitAtPoll;
+        int endAtFrame;
+        int expectedFrames;
+    };
+    for (const Case c : {Case{"host quits on the 4th poll", 4, 0, 3},
+                         Case{"director ends in the 2nd frame", 0, 2, 2}, Case{"neither", 0, 0, 10}}) {
+        SCOPED_TRACE(c.what);
+        director()->reset();
+        view = ScriptedView::create();
+        director()->setView(view);
+        Scene* scene = Scene::create();
+        director()->runWithScene(scene);
+        if (c.quitAtPoll) {
+            view->quitAtPoll = {c.quitAtPoll};
+        }
+        int frame = 0;
+        scene->schedule(
+            [&](float) {
+                if (++frame == c.endAtFrame) {
+                    director()->end();
+                }
+            },
+            0.0f, "count");
+        Application app(delegate);
+        EXPECT_EQ(app.runFrames(10), c.expectedFrames);
+        EXPECT_EQ(app.step(), c.expectedFrames == 10);
+    }
+}
+
+TEST(ViewTest, HeadlessViewHasNoRendererAndNoScreenshot) {
+    View* view = View::createHeadless("Orchard");
+    EXPECT_EQ(view->getTitle(), "Orchard");
+    EXPECT_EQ(view->getRenderer(), nullptr);
+    EXPECT_TRUE(view->pollEvents());
+    EXPECT_FALSE(view->saveScreenshot("/tmp/never-written.png"));
+}
+
+} // namespace
+} // namespace engine
