@@ -1,0 +1,166 @@
+#include "tools/bake/LevelBaker.h"
+
+#include "tools/bake/JsonWriter.h"
+#include "tools/bake/TextFile.h"
+
+#include <cstdio>
+#include <set>
+
+namespace bake {
+
+namespace {
+
+constexpr int kMaxSide = 9;
+
+bool isSoilKind(int code) {
+    return code == 2 || code == 7 || code == 9 || code == 11 || code == 12;
+}
+// Cells that get no piece when the board is first filled.
+bool startsEmpty(int code) {
+    return code == 0 || code == 4 || code == 6 || code == 9 || code == 10;
+}
+
+std::string levelJson(const std::vector<Level>& levels) {
+    JsonWriter out;
+    out.beginObject();
+    out.key("scenes");
+    out.beginArray();
+    for (const Level& level : levels) {
+        out.beginObject();
+        out.key("name");
+        out.value(level.name);
+        out.key("id");
+        out.value(level.id);
+        out.key("row");
+        out.value(level.row);
+        out.key("col");
+        out.value(level.col);
+        out.key("colorType");
+        out.value(level.colorType);
+        out.key("isboss");
+        out.value(level.isBoss);
+        out.key("stepNum");
+        out.value(level.stepNum);
+        out.key("zhenxing");
+        out.beginArray();
+        for (const auto& row : level.zhenxing) {
+            out.beginArray(true);
+            for (int code : row) {
+                out.value(code);
+            }
+            out.endArray();
+        }
+        out.endArray();
+        out.key("taskdata");
+        out.beginArray(true);
+        for (const auto& goal : level.taskdata) {
+            out.beginArray(true);
+            out.value(goal[0]);
+            out.value(goal[1]);
+            out.endArray();
+        }
+        out.endArray();
+        out.key("starNumdata");
+        out.beginArray(true);
+        for (int score : level.starNumdata) {
+            out.value(score);
+        }
+        out.endArray();
+        out.endObject();
+    }
+    out.endArray();
+    out.endObject();
+    return out.text();
+}
+
+} // namespace
+
+std::string levelProblem(const Level& level) {
+    if (level.row < 1 || level.row > kMaxSide || level.col < 1 || level.col > kMaxSide) {
+        return "board of " + std::to_string(level.row) + " x " + std::to_string(level.col) +
+               " is not 1..9 a side";
+    }
+    if (static_cast<int>(level.zhenxing.size()) != level.row) {
+        return "zhenxing has " + std::to_string(level.zhenxing.size()) + " rows, not row";
+    }
+    int soil = 0, stars = 0, pieces = 0;
+    for (const auto& cells : level.zhenxing) {
+        if (static_cast<int>(cells.size()) != level.col) {
+            return "a zhenxing row does not hold col cells";
+        }
+        for (int code : cells) {
+            if (code < 0 || code > 12) {
+                return "cell code " + std::to_string(code) + " is not 0..12";
+            }
+            soil += isSoilKind(code) ? 1 : 0;
+            stars += code == 6 ? 1 : 0;
+            pieces += startsEmpty(code) ? 0 : 1;
+        }
+    }
+    if (pieces < 9) {
+        return "fewer than nine cells start with a piece";
+    }
+    int colourGoals = 0, threeHitGoals = 0, goals = 0;
+    std::set<int> colours;
+    for (const auto& goal : level.taskdata) {
+        const int kind = goal[0], need = goal[1];
+        if (kind <= 0) {
+            continue;
+        }
+        ++goals;
+        if (kind > 8) {
+            return "goal kind " + std::to_string(kind) + " is not 1..8";
+        }
+        if (need < 1) {
+            return "goal of kind " + std::to_string(kind) + " needs fewer than one";
+        }
+        if (kind <= 5) {
+            ++colourGoals;
+            if (!colours.insert(kind).second) {
+                return "colour goal " + std::to_string(kind) + " appears twice";
+            }
+        }
+        threeHitGoals += kind == 6 ? 1 : 0;
+        if (kind == 7 && need > soil) {
+            return "soil goal needs " + std::to_string(need) + " of " + std::to_string(soil) + " soil cells";
+        }
+        if (kind == 8 && need > stars) {
+            return "star goal needs " + std::to_string(need) + " of " + std::to_string(stars) +
+                   " star blocks";
+        }
+    }
+    if (level.colorType < colourGoals + threeHitGoals || level.colorType > 5 + threeHitGoals) {
+        return "colorType " + std::to_string(level.colorType) + " does not fit its goals";
+    }
+    if (level.colorType < 3) {
+        return "colorType below 3 leaves the board endlessly matching";
+    }
+    if (level.id == 0 && level.colorType < 4) {
+        return "the first level deals fewer than four colours";
+    }
+    if (level.isBoss != (goals == 0)) {
+        return level.isBoss ? "a boss level has goals" : "a level without a boss has no goals";
+    }
+    if (level.stepNum < 1) {
+        return "no moves";
+    }
+    if (level.starNumdata[2] < 1 || level.starNumdata[0] > level.starNumdata[1] ||
+        level.starNumdata[1] > level.starNumdata[2]) {
+        return "star scores are not rising up to a third above 0";
+    }
+    return "";
+}
+
+bool bakeLevels(const std::string& root) {
+    const std::vector<Level> levels = designLevels();
+    for (const Level& level : levels) {
+        const std::string problem = levelProblem(level);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "bake: data.json: level %d: %s\n", level.id, problem.c_str());
+            return false;
+        }
+    }
+    return writeTextFile(root + "/data.json", levelJson(levels));
+}
+
+} // namespace bake
