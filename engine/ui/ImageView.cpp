@@ -40,7 +40,25 @@ void ImageView::loadTextureFrame(const std::string& frameName) {
 
 void ImageView::setColor(const Color3B& color) {
     Node::setColor(color);
-    _sprite->setColor(color);
+    refreshShade();
+}
+
+void ImageView::setBright(bool bright) {
+    Widget::setBright(bright);
+    refreshShade();
+}
+
+void ImageView::refreshShade() {
+    const Color3B& c = getColor();
+    if (isBright()) {
+        _sprite->setColor(c);
+        _sprite->setOpacity(255);
+        return;
+    }
+    constexpr int shade = 120;
+    _sprite->setColor(Color3B{static_cast<std::uint8_t>(c.r * shade / 255), static_cast<std::uint8_t>(c.g * shade / 255),
+                              static_cast<std::uint8_t>(c.b * shade / 255)});
+    _sprite->setOpacity(170);
 }
 
 void ImageView::setContentSize(const Size& size) {

@@ -22,6 +22,8 @@ public:
     Sprite* getSprite() const { return _sprite; }
 
     void setColor(const Color3B& color) override;
+    // A dim picture is shaded and faded, so a star not yet reached or a booster not bought reads as off.
+    void setBright(bool bright) override;
     // Fixes the size; the image is stretched to it from now on.
     void setContentSize(const Size& size) override;
 
@@ -31,6 +33,7 @@ protected:
 
 private:
     void imageChanged();
+    void refreshShade();
 
     Sprite* _sprite = nullptr;
     bool _customSize = false;
