@@ -58,9 +58,11 @@ void ActionManager::dropIfUnused(Element* element) {
     if (_updating || !element->actions.empty() || element->paused) {
         return;
     }
+    // Left in _elements, dead, for the next update's compaction: erasing here would make tearing
+    // down many nodes quadratic.
     _byTarget.erase(element->target);
-    _elements.erase(std::find(_elements.begin(), _elements.end(), element));
-    delete element;
+    element->dead = true;
+    element->target = nullptr;
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -108,13 +110,9 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
             action = nullptr;
         }
     }
-    if (_updating) {
-        element->dead = true;
-        element->target = nullptr;
-    } else {
-        _elements.erase(std::find(_elements.begin(), _elements.end(), element));
-        delete element;
-    }
+    // Deleted by the next update's compaction (also when this runs outside an update).
+    element->dead = true;
+    element->target = nullptr;
     for (Action* action : removed) {
         action->stop();
         action->release();

@@ -34,7 +34,10 @@ public:
     void removeAllActions();
 
     ActionManager() = default;
-    ~ActionManager() { removeAllActions(); }
+    ~ActionManager() {
+        removeAllActions();
+        compact();
+    }
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
