@@ -1,0 +1,31 @@
+#include "game/app/AppDelegate.h"
+
+#include "engine/base/FileUtils.h"
+#include "engine/core/Director.h"
+#include "engine/platform/View.h"
+#include "game/app/HostCalls.h"
+#include "game/screens/MenuLayer.h"
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getView()) {
+        director->setView(engine::View::createHeadless(VIEW_TITLE));
+    }
+    director->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT, engine::ResolutionPolicy::ShowAll);
+    director->setFrameSize(DESIGN_WIDTH, DESIGN_HEIGHT);
+    engine::FileUtils::getInstance().setSearchPaths({ASSET_FOLDER});
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60.0);
+    HostCalls::registerExports();
+
+    engine::Scene* first = MenuLayer::scene();
+    if (!first) {
+        return false;
+    }
+    director->runWithScene(first);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() { engine::Director::getInstance()->stopAnimation(); }
+
+void AppDelegate::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }

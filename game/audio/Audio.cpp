@@ -1,0 +1,56 @@
+#include "game/audio/Audio.h"
+
+#include "engine/audio/AudioEngine.h"
+
+bool Audio::isNoMusic = true;
+
+const char* const Audio::effectFiles[Audio::EFFECT_COUNT] = {
+    "Music/erase1.mp3",  "Music/erase2.mp3",   "Music/erase3.mp3",   "Music/erase4.mp3",
+    "Music/erase5.mp3",  "Music/erase6.mp3",   "Music/frame.mp3",    "Music/soil.mp3",
+    "Music/heart.mp3",   "Music/ice.mp3",      "Music/win.mp3",      "Music/winlater.mp3",
+    "Music/winstar.mp3", "Music/zb1.mp3",      "Music/zb2.mp3",      "Music/zb3.mp3",
+    "Music/lose.mp3",    "Music/finishtarget.mp3", "Music/attboss.mp3", "Music/combo4.mp3",
+};
+
+Audio* Audio::getInstance() {
+    static Audio* instance = new Audio();
+    return instance;
+}
+
+void Audio::prepareFengMian() {
+    auto& engine = engine::AudioEngine::getInstance();
+    engine.preloadMusic(MUSIC_FILE);
+    engine.preloadEffect(BUTTON_FILE);
+}
+
+void Audio::playFengMianBGM() {
+    auto& engine = engine::AudioEngine::getInstance();
+    engine.playMusic(MUSIC_FILE, true);
+    if (!isNoMusic) {
+        engine.pauseMusic();
+    }
+}
+
+void Audio::pause(bool on) {
+    isNoMusic = on;
+    auto& engine = engine::AudioEngine::getInstance();
+    if (on) {
+        engine.resumeMusic();
+        engine.rewindMusic();
+    } else {
+        engine.pauseMusic();
+    }
+}
+
+void Audio::playEffect(int index) {
+    if (index < 0 || index >= EFFECT_COUNT) {
+        return;
+    }
+    engine::AudioEngine::getInstance().playEffect(effectFiles[index], false, 1.0f, 0.0f, 1.0f);
+}
+
+void Audio::palyStarEffect() {
+    engine::AudioEngine::getInstance().playEffect(STAR_FILE, false, 1.0f, 0.0f, 1.0f);
+}
+
+void Audio::playBtnM() {}

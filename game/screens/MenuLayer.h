@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Ref;
+class Scene;
+} // namespace engine
+
+// The main menu: the game's first screen and the one the level map returns to.
+class MenuLayer : public engine::Layer {
+public:
+    // true: the back key opens the game's own exit confirmation; false: it asks the host to quit.
+    static bool isShowExit;
+    // The exit confirmation is open; a second request to open it does nothing.
+    static bool isShowExitIng;
+
+    static MenuLayer* create();
+    // A scene holding a new menu layer.
+    static engine::Scene* scene();
+    bool init() override;
+
+    // Scene change to the level map (run from a one-shot timer of 0 s).
+    static void playGame(float dt);
+
+    void registerBreak();
+    // Every key release: the exit confirmation, or the host's quit, as the host has chosen.
+    virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    void exitView();
+    void exitTouchEvent(engine::Ref* sender, int type);
+    // A new overlay scene showing a still, darkened picture of the menu.
+    engine::Scene* getTwoScene();
+    void menuCloseCallback2(engine::Ref* sender);
+
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+};

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingBackend.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/HostBridge.h"
+#include "engine/base/KeyValueStore.h"
+#include "engine/base/Log.h"
+#include "engine/base/WallClock.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Scene.h"
+#include "game/app/AppDelegate.h"
+#include "game/audio/Audio.h"
+#include "game/board/GameRun.h"
+#include "game/screens/GameSelect.h"
+#include "game/screens/MenuLayer.h"
+
+// The whole game, headless: the baked assets, a temporary save file, the recording audio backend,
+// a wall clock the test sets, and the host's quit call counted instead of quitting.
+class GameFixture : public ::testing::Test {
+protected:
+    static constexpr float FRAME = 1.0f / 60.0f;
+
+    void SetUp() override {
+        engine::Director::getInstance()->reset();
+        engine::HostBridge::reset();
+        engine::Log::resetOnce();
+        engine::Log::setSink([this](const std::string& text) { messages.push_back(text); });
+        engine::FileUtils::getInstance().setResourceRoot(ORCHARD_ASSET_ROOT);
+        engine::FileUtils::getInstance().setSearchPaths({"w540"});
+        savePath = ::testing::TempDir() + "orchard-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".sqlite";
+        std::remove(savePath.c_str());
+        engine::KeyValueStore::getInstance().setPath(savePath);
+        engine::WallClock::setSource([this] { return now; });
+        auto backend = std::make_unique<engine::RecordingBackend>();
+        audio = backend.get();
+        engine::AudioEngine::getInstance().setBackend(std::move(backend));
+        engine::HostBridge::registerStaticMethod("HostActivity", "callGameExit", [this] { ++hostQuits; });
+
+        MenuLayer::isShowExit = true;
+        MenuLayer::isShowExitIng = false;
+        GameSelect::isNext = false;
+        GameSelect::gameSelect = nullptr;
+        GameRun::gameRun = nullptr;
+        GameRun::curlev = 0;
+        Audio::isNoMusic = true;
+    }
+
+    void TearDown() override {
+        engine::Director::getInstance()->reset();
+        engine::AudioEngine::getInstance().setBackend(nullptr);
+        engine::KeyValueStore::getInstance().close();
+        engine::WallClock::setSource(nullptr);
+        engine::Log::setSink(nullptr);
+        engine::HostBridge::reset();
+        std::remove(savePath.c_str());
+    }
+
+    void launch() {
+        ASSERT_TRUE(delegate.applicationDidFinishLaunching());
+        frames(1);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine::Director::getInstance()->mainLoop(FRAME);
+        }
+    }
+    void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
+
+    engine::Scene* running() const { return engine::Director::getInstance()->getRunningScene(); }
+    // The first child of the running scene, as the layer type the test expects.
+    template <class T> T* runningLayer() const {
+        engine::Scene* scene = running();
+        if (!scene || scene->getChildren().empty()) {
+            return nullptr;
+        }
+        return dynamic_cast<T*>(scene->getChildren().front());
+    }
+    void tap(const engine::Vec2& at) {
+        auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+        dispatcher->queueTouch(engine::TouchPhase::Began, at);
+        frames(1);
+        dispatcher->queueTouch(engine::TouchPhase::Ended, at);
+        frames(1);
+    }
+    void backKey() {
+        engine::Director::getInstance()->getEventDispatcher()->queueKeyReleased(engine::KeyCode::Back);
+        frames(1);
+    }
+
+    AppDelegate delegate;
+    engine::RecordingBackend* audio = nullptr;
+    std::vector<std::string> messages;
+    std::string savePath;
+    std::int64_t now = 1'800'000'000;
+    int hostQuits = 0;
+};
