@@ -1,6 +1,6 @@
 #include "game/data/Scenes.h"
 
-std::vector<Scenes*> Scenes::scenelist;
+std::vector<Scenes*>& Scenes::scenelist = *new std::vector<Scenes*>();
 
 Scenes* curScenesData = nullptr;
 int** zhenxin = nullptr;

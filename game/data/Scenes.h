@@ -10,7 +10,8 @@
 class Scenes : public engine::Ref {
   public:
     // Every record read so far, in file order; the list holds one reference to each.
-    static std::vector<Scenes*> scenelist;
+    // Never destroyed: the records live for the rest of the run, also through the program's exit.
+    static std::vector<Scenes*>& scenelist;
 
     // A new record with the five given fields, no boss, 0 moves, every cell 1, four empty goals and
     // star scores of 0. It starts with one reference, held by the caller.

@@ -18,4 +18,5 @@ TEST(ImageViewTest, DimPictureIsShadedAndFadedAndBrightRestoresIt) {
     view->setBright(true);
     EXPECT_EQ(picture->getColor(), engine::Color3B::WHITE);
     EXPECT_EQ(picture->getOpacity(), 255);
+    engine::Director::getInstance()->reset(); // drains the pool that holds the view
 }
