@@ -1,0 +1,112 @@
+#include "game/board/GameRun.h"
+
+#include "game/board/GridSprite.h"
+#include "game/board/SushiSprite.h"
+
+namespace {
+
+// q continues the line of p: same type (or a rainbow, which joins any line) and the same hit
+// counter, so three-hit pieces only line up with pieces worn down as far.
+bool continuesLine(const SushiSprite* p, const SushiSprite* q) {
+    if (!q) {
+        return false;
+    }
+    const SuShiIconType type = q->getSuShiIconTypeId();
+    return (type == p->getSuShiIconTypeId() || type == RAINBOW) && q->getRCount() == p->getRCount();
+}
+
+} // namespace
+
+bool GameRun::isNoMoveBlock(int kind) {
+    switch (kind) {
+    case HOLE:
+    case ICE:
+    case FRAME:
+    case STAR:
+    case FRAME_SOIL:
+    case FRAME_MULTI:
+    case ICE_SOIL:
+    case ICE_MULTI:
+    case FRAME_SOIL_MULTI:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool GameRun::isNoFrame(GridSprite* block) {
+    if (!block) {
+        return false;
+    }
+    switch (block->getBlockTypeId()) {
+    case FRAME:
+    case FRAME_SOIL:
+    case FRAME_MULTI:
+    case FRAME_SOIL_MULTI:
+        return true;
+    default:
+        return false;
+    }
+}
+
+SushiSprite* GameRun::sushiAt(int row, int col) const {
+    if (!matrix || row < 0 || row >= rowNum || col < 0 || col >= colNum) {
+        return nullptr;
+    }
+    return matrix[row * colNum + col];
+}
+
+GridSprite* GameRun::blockAt(int row, int col) const {
+    if (!blockMatrix || row < 0 || row >= rowNum || col < 0 || col >= colNum) {
+        return nullptr;
+    }
+    return blockMatrix[row * colNum + col];
+}
+
+void GameRun::getColChain(SushiSprite* piece, std::list<SushiSprite*>& line) {
+    if (!piece) {
+        return;
+    }
+    line.push_back(piece);
+    const int row = piece->getRow();
+    for (int col = piece->getCol() - 1; col >= 0; --col) {
+        SushiSprite* q = sushiAt(row, col);
+        if (!continuesLine(piece, q)) {
+            break;
+        }
+        line.push_back(q);
+    }
+    for (int col = piece->getCol() + 1; col < colNum; ++col) {
+        SushiSprite* q = sushiAt(row, col);
+        if (!continuesLine(piece, q)) {
+            break;
+        }
+        line.push_back(q);
+    }
+}
+
+void GameRun::getRowChain(SushiSprite* piece, std::list<SushiSprite*>& line) {
+    if (!piece) {
+        return;
+    }
+    line.push_back(piece);
+    const int col = piece->getCol();
+    // Pieces already taken by this pass, or worn three-hit pieces, end the vertical walk.
+    auto takes = [piece](const SushiSprite* q) {
+        return continuesLine(piece, q) && !q->getIsNeedRemove() && !q->getIgnoreCheck();
+    };
+    for (int row = piece->getRow() - 1; row >= 0; --row) {
+        SushiSprite* q = sushiAt(row, col);
+        if (!takes(q)) {
+            break;
+        }
+        line.push_back(q);
+    }
+    for (int row = piece->getRow() + 1; row < rowNum; ++row) {
+        SushiSprite* q = sushiAt(row, col);
+        if (!takes(q)) {
+            break;
+        }
+        line.push_back(q);
+    }
+}

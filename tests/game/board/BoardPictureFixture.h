@@ -1,0 +1,176 @@
+#pragma once
+
+#include "tests/game/GameFixture.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationCache.h"
+#include "engine/core/EventDispatcher.h"
+#include "game/board/GridSprite.h"
+#include "game/board/SushiSprite.h"
+#include "game/level/Teach.h"
+
+// A level layer whose board the test draws by hand instead of reading a level record.
+class PictureRun : public GameRun {
+public:
+    bool init() override { return engine::Layer::init(); }
+};
+
+// Boards drawn as pictures, top row first, one character per cell. Pieces: '0'..'7' the piece type,
+// '.' no piece. Blocks: the cell code, '0'..'9', 'a' 10, 'b' 11, 'c' 12; all PLAIN when left out.
+// The layer runs in its own scene; live() starts its per-frame call and its touch listener.
+class BoardPictureFixture : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        engine::AnimationCache::getInstance().registerFiles("icon/icon0.png", "icon/icon0.plist",
+                                                            "icon/icon.ExportJson");
+        GameRun::m_colorType = 5;
+        for (int i = 0; i < 5; ++i) {
+            GameRun::colorTypeArray[i] = i;
+        }
+        Teach::teaching = false;
+        srand48(7);
+    }
+
+    void TearDown() override {
+        Teach::teaching = false;
+        GameFixture::TearDown();
+    }
+
+    static int blockCode(char ch) { return ch >= 'a' ? 10 + (ch - 'a') : ch - '0'; }
+
+    PictureRun* board(const std::vector<std::string>& pieces, const std::vector<std::string>& blocks = {}) {
+        run = engine::createAutoreleased<PictureRun>();
+        rows = static_cast<int>(pieces.size());
+        cols = static_cast<int>(pieces.front().size());
+        run->rowNum = rows;
+        run->colNum = cols;
+        run->originX = (540.0f - 58.0f * static_cast<float>(cols)) / 2;
+        run->originY = (960.0f - 58.0f * static_cast<float>(rows)) / 2;
+        run->matrix = new SushiSprite*[static_cast<std::size_t>(rows * cols)]();
+        run->blockMatrix = new GridSprite*[static_cast<std::size_t>(rows * cols)]();
+        run->sushiSeq = new int[static_cast<std::size_t>(cols)]();
+        run->isReady = true;
+        run->stepLeft = 20;
+        run->stepNum = 20;
+        // A goal no test meets, so that an idle board never counts as won.
+        run->taskList[0][0] = 7;
+        run->taskList[0][1] = 999;
+        run->taskCount = 1;
+        for (int r = 0; r < rows; ++r) {
+            const std::size_t line = static_cast<std::size_t>(rows - 1 - r);
+            for (int c = 0; c < cols; ++c) {
+                const int code =
+                    blocks.empty() ? PLAIN : blockCode(blocks[line][static_cast<std::size_t>(c)]);
+                GridSprite* block = GridSprite::create(r, c, code);
+                block->setPosition(run->positionOfItem(r, c));
+                run->addChild(block, 0);
+                run->blockMatrix[r * cols + c] = block;
+                const char ch = pieces[line][static_cast<std::size_t>(c)];
+                if (ch != '.') {
+                    put(r, c, ch - '0');
+                }
+            }
+        }
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(run);
+        GameRun::gameRun = run;
+        engine::Director::getInstance()->runWithScene(scene);
+        frames(1);
+        return run;
+    }
+
+    // A piece of type at rest in its cell, with the type's hit counter.
+    SushiSprite* put(int r, int c, int type) {
+        SushiSprite* piece = SushiSprite::create(r, c);
+        piece->setSuShiIconTypeId(static_cast<SuShiIconType>(type));
+        piece->setRCount(SushiSprite::counts[type]);
+        piece->setState(0);
+        piece->setPosition(run->positionOfItem(r, c));
+        run->addChild(piece, 2);
+        run->matrix[r * cols + c] = piece;
+        return piece;
+    }
+
+    // The per-frame call and the touch listener, as the level's set-up starts them.
+    void live() {
+        run->scheduleUpdate();
+        run->registerTouch();
+    }
+
+    SushiSprite* at(int r, int c) const { return run->sushiAt(r, c); }
+    GridSprite* blockOf(int r, int c) const { return run->blockAt(r, c); }
+    engine::Vec2 cell(int r, int c) const { return run->positionOfItem(r, c); }
+
+    // The pieces as a picture like the one the board was drawn from; 'x' marks a piece marked for removal.
+    std::vector<std::string> picture(bool showMarks = false) const {
+        std::vector<std::string> out;
+        for (int r = rows - 1; r >= 0; --r) {
+            std::string line;
+            for (int c = 0; c < cols; ++c) {
+                const SushiSprite* piece = at(r, c);
+                if (!piece) {
+                    line += '.';
+                } else if (showMarks && piece->getIsNeedRemove()) {
+                    line += 'x';
+                } else {
+                    line += static_cast<char>('0' + piece->getSuShiIconTypeId());
+                }
+            }
+            out.push_back(line);
+        }
+        return out;
+    }
+
+    bool anyPieceMoving() const {
+        for (int i = 0; i < rows * cols; ++i) {
+            if (run->matrix[i] && run->matrix[i]->getNumberOfRunningActions() > 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Every piece stands in the cell that matrix gives it, and no piece is in two cells.
+    void expectConsistent() const {
+        std::vector<const SushiSprite*> seen;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                const SushiSprite* piece = at(r, c);
+                if (!piece) {
+                    continue;
+                }
+                EXPECT_EQ(piece->getRow(), r);
+                EXPECT_EQ(piece->getCol(), c);
+                EXPECT_EQ(std::count(seen.begin(), seen.end(), piece), 0);
+                seen.push_back(piece);
+            }
+        }
+    }
+
+    // Times effect number n of the game's table was played.
+    int effectCount(int n) const {
+        const auto played = audio->playedEffects();
+        return static_cast<int>(std::count(played.begin(), played.end(), std::string(Audio::effectFiles[n])));
+    }
+
+    // A finger down at from, then moved to to, each delivered in a frame of its own.
+    void drag(const engine::Vec2& from, const engine::Vec2& to) {
+        auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+        dispatcher->queueTouch(engine::TouchPhase::Began, from);
+        frames(1);
+        dispatcher->queueTouch(engine::TouchPhase::Moved, to);
+        frames(1);
+    }
+    void lift(const engine::Vec2& at) {
+        engine::Director::getInstance()->getEventDispatcher()->queueTouch(engine::TouchPhase::Ended, at);
+        frames(1);
+    }
+
+    PictureRun* run = nullptr;
+    int rows = 0;
+    int cols = 0;
+};

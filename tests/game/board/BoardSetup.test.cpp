@@ -1,0 +1,349 @@
+#include "tests/game/board/BoardFixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "engine/ui/Text.h"
+#include "game/data/GameData.h"
+
+namespace {
+
+std::vector<int> drawnColours() {
+    return std::vector<int>(GameRun::colorTypeArray, GameRun::colorTypeArray + GameRun::m_colorType);
+}
+
+bool allDistinct(const std::vector<int>& types) {
+    return std::set<int>(types.begin(), types.end()).size() == types.size();
+}
+
+} // namespace
+
+class BoardSetupTest : public BoardFixture {
+protected:
+    // Every piece of the board with its cell, checking that matrix and the pieces agree.
+    std::vector<SushiSprite*> pieces(GameRun* run) {
+        std::vector<SushiSprite*> all;
+        for (int row = 0; row < run->rowNum; ++row) {
+            for (int col = 0; col < run->colNum; ++col) {
+                if (SushiSprite* piece = run->sushiAt(row, col)) {
+                    EXPECT_EQ(piece->getRow(), row);
+                    EXPECT_EQ(piece->getCol(), col);
+                    all.push_back(piece);
+                }
+            }
+        }
+        return all;
+    }
+    // Runs frames until the pieces have been placed (the 2.5 s timer) and returns how many it took.
+    int framesUntilPieces(GameRun* run) {
+        for (int n = 1; n <= 600; ++n) {
+            frames(1);
+            if (!pieces(run).empty()) {
+                return n;
+            }
+        }
+        ADD_FAILURE() << "no pieces after 10 s";
+        return -1;
+    }
+};
+
+TEST_F(BoardSetupTest, TheGoalsColoursAreAlwaysDrawnAndTheRestComesFromThePool) {
+    const struct {
+        const char* name;
+        int colours;
+        std::vector<std::pair<int, int>> goals;
+        std::vector<int> fixed; // the first entries, in goal order
+    } cases[] = {
+        {"a goal of kind 3", 3, {{3, 10}}, {2}},
+        {"goals of kinds 1 and 4", 4, {{1, 10}, {4, 10}}, {0, 3}},
+        {"a three-hit goal", 3, {{6, 5}}, {THREE_HIT}},
+        {"block goals choose no colour", 3, {{7, 9}, {8, 3}}, {}},
+        {"a three-hit goal and a colour goal", 4, {{6, 5}, {5, 10}}, {THREE_HIT, 4}},
+    };
+    for (const auto& c : cases) {
+        for (std::int64_t clock = 1'800'000'000; clock < 1'800'000'040; clock += 7) {
+            SCOPED_TRACE(std::string(c.name) + ", clock " + std::to_string(clock));
+            now = clock;
+            addPlainLevel(5, 5, c.colours, {});
+            Scenes* record = records.back();
+            for (std::size_t i = 0; i < c.goals.size(); ++i) {
+                record->getTaskData()[i][0] = c.goals[i].first;
+                record->getTaskData()[i][1] = c.goals[i].second;
+            }
+            GameRun* run = standaloneLevel();
+            ASSERT_NE(run, nullptr);
+            EXPECT_EQ(run->taskCount, static_cast<int>(c.goals.size()));
+            const std::vector<int> types = drawnColours();
+            ASSERT_EQ(static_cast<int>(types.size()), c.colours);
+            EXPECT_TRUE(std::equal(c.fixed.begin(), c.fixed.end(), types.begin()));
+            EXPECT_TRUE(allDistinct(types));
+            for (std::size_t i = c.fixed.size(); i < types.size(); ++i) {
+                EXPECT_GE(types[i], COLOR_1);
+                EXPECT_LE(types[i], COLOR_5);
+            }
+        }
+    }
+}
+
+TEST_F(BoardSetupTest, TheGeneratorIsReseededWithTheClockBeforeEveryDraw) {
+    now = 1'800'000'123;
+    addPlainLevel(5, 5, 3);
+    standaloneLevel();
+    // Each draw takes the first number after seeding, from a pool one colour smaller each time.
+    srand48(static_cast<long>(now));
+    const long first = lrand48();
+    std::vector<int> pool = {0, 1, 2, 3, 4};
+    std::vector<int> expected;
+    for (int k = 0; k < 3; ++k) {
+        const auto at = pool.begin() + first % static_cast<long>(pool.size());
+        expected.push_back(*at);
+        pool.erase(at);
+    }
+    EXPECT_EQ(drawnColours(), expected);
+}
+
+TEST_F(BoardSetupTest, TheFirstLevelWithItsLessonPendingDrawsTheFirstFourColours) {
+    GameRun::curlev = 0;
+    ASSERT_FALSE(GameData::getInstance()->getTeachbool(0));
+    GameRun* run = standaloneLevel();
+    ASSERT_NE(run, nullptr);
+    const std::vector<int> types = drawnColours();
+    ASSERT_GE(types.size(), 4u);
+    EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + 4), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(BoardSetupTest, ARecordAskingForMoreColoursThanThereAreDrawsAllThereAre) {
+    addPlainLevel(5, 5, 8);
+    standaloneLevel();
+    std::vector<int> types = drawnColours();
+    std::sort(types.begin(), types.end());
+    EXPECT_EQ(types, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST_F(BoardSetupTest, ANineByNineBoardIsCentredInTheWindow) {
+    addPlainLevel(9, 9, 3);
+    GameRun* run = standaloneLevel();
+    EXPECT_FLOAT_EQ(run->originX, 9);
+    EXPECT_FLOAT_EQ(run->originY, 219);
+    EXPECT_EQ(run->positionOfItem(0, 0), engine::Vec2(38, 248));
+    EXPECT_EQ(run->positionOfItem(8, 8), engine::Vec2(502, 712));
+    // Far cells start five times as far out as they lie from the centre; the centre cell stays put.
+    EXPECT_EQ(run->posBlockStart(4, 4), engine::Vec2(270, 480));
+    EXPECT_EQ(run->posBlockStart(0, 0), engine::Vec2(270 - 5 * 232, 480 - 5 * 232));
+}
+
+TEST_F(BoardSetupTest, OnAnEvenBoardTheBlocksFlyOutFromTheCommonCornerOfTheMiddleCells) {
+    addPlainLevel(8, 8, 3);
+    GameRun* run = standaloneLevel();
+    // The centre is (270, 480); cell (4, 4) has its centre at (299, 509).
+    EXPECT_EQ(run->posBlockStart(4, 4), engine::Vec2(270 + 5 * 29, 480 + 5 * 29));
+    EXPECT_EQ(run->posBlockStart(3, 3), engine::Vec2(270 - 5 * 29, 480 - 5 * 29));
+}
+
+TEST_F(BoardSetupTest,
+       EveryBlockFliesInFromFiveTimesItsDistanceAndSettlesOnItsCellAfterTwoPointThreeSeconds) {
+    addPlainLevel(9, 9, 3);
+    GameRun* run = runLevel();
+    ASSERT_NE(run, nullptr);
+    frames(1);
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            GridSprite* block = run->blockAt(row, col);
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(block->getPosition(), run->posBlockStart(row, col));
+            EXPECT_FLOAT_EQ(block->getScale(), 0.2f);
+            EXPECT_EQ(block->getParent(), run);
+            EXPECT_EQ(block->getLocalZOrder(), 0);
+        }
+    }
+    frames(136); // 2.28 s
+    EXPECT_NE(run->blockAt(0, 0)->getPosition(), run->positionOfItem(0, 0));
+    frames(1); // 2.3 s
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            SCOPED_TRACE(std::to_string(row) + "," + std::to_string(col));
+            GridSprite* block = run->blockAt(row, col);
+            EXPECT_EQ(block->getPosition(), run->positionOfItem(row, col));
+            EXPECT_FLOAT_EQ(block->getScale(), 1.0f);
+            EXPECT_EQ(block->getNumberOfRunningActions(), 0u);
+        }
+    }
+}
+
+TEST_F(BoardSetupTest, CellsOfHolesIceAndStarsGetNoPieceAndEveryOtherCellGetsOne) {
+    addLevel({"0123456789abc"}, 3);
+    GameRun* run = standaloneLevel();
+    run->startGameMatrix(0);
+    const bool getsPiece[13] = {false, true, true,  true,  false, true, false,
+                                true,  true, false, false, true,  true};
+    for (int col = 0; col < 13; ++col) {
+        SCOPED_TRACE(col);
+        EXPECT_EQ(run->sushiAt(0, col) != nullptr, getsPiece[col]);
+        ASSERT_NE(run->blockAt(0, col), nullptr);
+        EXPECT_EQ(run->blockAt(0, col)->getBlockTypeId(), col);
+    }
+    pieces(run);
+}
+
+TEST_F(BoardSetupTest, PiecesDropHalfAWindowInHalfASecondAndTheLevelTakesInputOneSecondLater) {
+    // Column 0 has ice at the bottom: its pieces fall one cell less. One colour: no exchange can
+    // break a line, so no piece is dropped again.
+    addLevel({"11111", "11111", "41111"}, 1);
+    GameRun* run = runLevel();
+    ASSERT_NE(run, nullptr);
+    const int placedAt = framesUntilPieces(run);
+    EXPECT_EQ(placedAt, 150);
+    EXPECT_FALSE(run->isReady);
+    SushiSprite* onIce = run->sushiAt(1, 0);
+    SushiSprite* plain = run->sushiAt(0, 1);
+    ASSERT_NE(onIce, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(run->sushiAt(0, 0), nullptr);
+
+    // The fall is stepped from the frame that places the pieces.
+    frames(26); // 27 steps, 0.45 s
+    EXPECT_EQ(onIce->getPosition(), run->positionOfItem(1, 0));
+    EXPECT_NE(plain->getPosition(), run->positionOfItem(0, 1));
+    frames(2); // 0.483 s
+    EXPECT_NE(plain->getPosition(), run->positionOfItem(0, 1));
+    frames(1); // 0.5 s
+    for (SushiSprite* piece : pieces(run)) {
+        EXPECT_EQ(piece->getPosition(), run->positionOfItem(piece->getRow(), piece->getCol()));
+        EXPECT_EQ(piece->getState(), 1);
+        EXPECT_EQ(piece->getParent(), run);
+        EXPECT_EQ(piece->getLocalZOrder(), 2);
+    }
+    // The opening sequence's timer counts from the frame after the one that placed the pieces.
+    frames(30); // 59 frames after placing
+    EXPECT_FALSE(run->isReady);
+    frames(1); // 60 frames, 1.0 s
+    EXPECT_TRUE(run->isReady);
+}
+
+TEST_F(BoardSetupTest, NewPiecesOfAColumnQueueUpOneCellApartHalfAWindowAboveTheBottomRow) {
+    addPlainLevel(9, 9, 3);
+    GameRun* run = standaloneLevel();
+    run->initSushiSeq();
+    run->createAndDropSushi(8, 4);
+    run->createAndDropSushi(7, 4);
+    EXPECT_EQ(run->sushiAt(8, 4)->getPosition(), engine::Vec2(270, 248 + 480));
+    EXPECT_EQ(run->sushiAt(7, 4)->getPosition(), engine::Vec2(270, 248 + 480 + 58));
+    EXPECT_EQ(run->sushiSeq[4], 2);
+    EXPECT_EQ(run->sushiSeq[3], 0);
+}
+
+TEST_F(BoardSetupTest, OnABoardOfTenRowsOrMoreNewPiecesStartAboveTheTopRow) {
+    // One colour: every exchange keeps a line, so no piece is dropped again and the starts show.
+    addPlainLevel(11, 9, 1);
+    GameRun* run = standaloneLevel();
+    run->startGameMatrix(0);
+    const float topCentre = run->positionOfItem(10, 0).y;
+    EXPECT_FLOAT_EQ(topCentre, 770);
+    for (SushiSprite* piece : pieces(run)) {
+        SCOPED_TRACE(std::to_string(piece->getRow()) + "," + std::to_string(piece->getCol()));
+        const engine::Vec2 cell = run->positionOfItem(piece->getRow(), piece->getCol());
+        // The column's queue starts one cell above the top row, not inside the board.
+        EXPECT_FLOAT_EQ(piece->getPositionY(), topCentre + 58.0f * static_cast<float>(1 + piece->getRow()));
+        EXPECT_FLOAT_EQ(piece->getPositionX(), cell.x);
+    }
+
+    // Played, every piece comes down onto its cell.
+    addPlainLevel(12, 9, 3);
+    GameRun* played = runLevel();
+    ASSERT_NE(played, nullptr);
+    const int placedAt = framesUntilPieces(played);
+    ASSERT_GT(placedAt, 0);
+    seconds(1.0f);
+    for (SushiSprite* piece : pieces(played)) {
+        EXPECT_EQ(piece->getPosition(), played->positionOfItem(piece->getRow(), piece->getCol()));
+        EXPECT_EQ(piece->getNumberOfRunningActions(), 0u);
+    }
+}
+
+TEST_F(BoardSetupTest, ARandomLineOnTheNewBoardIsBrokenUpByExchangesThatFallAgain) {
+    // Three colour goals fix the colours to 0, 1 and 2, so the clock alone decides the board: choose
+    // one whose random fill holds a line.
+    const auto fillHasLine = [](std::int64_t clock) {
+        srand48(static_cast<long>(clock));
+        int type[9][9];
+        for (auto& row : type) {
+            for (int& t : row) {
+                t = static_cast<int>(lrand48() % 3);
+            }
+        }
+        for (int r = 0; r < 9; ++r) {
+            for (int c = 0; c + 2 < 9; ++c) {
+                if ((type[r][c] == type[r][c + 1] && type[r][c] == type[r][c + 2]) ||
+                    (type[c][r] == type[c + 1][r] && type[c][r] == type[c + 2][r])) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    now = 1'800'000'000;
+    while (!fillHasLine(now)) {
+        ++now;
+    }
+
+    addPlainLevel(9, 9, 3, {{1, 10}, {2, 10}, {3, 10}});
+    GameRun* run = standaloneLevel();
+    ASSERT_EQ(drawnColours(), (std::vector<int>{0, 1, 2}));
+    run->startGameMatrix(0);
+    int counted[3] = {};
+    for (SushiSprite* piece : pieces(run)) {
+        EXPECT_FALSE(hasLine(run, piece)) << piece->getRow() << "," << piece->getCol();
+        ++counted[piece->getSuShiIconTypeId()];
+        // Exchanged or not, each piece falls half a window onto the cell it now holds.
+        const engine::Vec2 cell = run->positionOfItem(piece->getRow(), piece->getCol());
+        EXPECT_EQ(piece->getPosition(), engine::Vec2(cell.x, cell.y + 480));
+    }
+    // The exchanges moved pieces, they made none.
+    srand48(static_cast<long>(now));
+    int drawn[3] = {};
+    for (int i = 0; i < 81; ++i) {
+        ++drawn[lrand48() % 3];
+    }
+    EXPECT_EQ(std::vector<int>(counted, counted + 3), std::vector<int>(drawn, drawn + 3));
+}
+
+TEST_F(BoardSetupTest, ALineNoExchangeCanBreakIsLeftForTheFirstMatchPass) {
+    addLevel({"111"}, 1);
+    GameRun* run = standaloneLevel();
+    run->startGameMatrix(0);
+    const std::vector<SushiSprite*> all = pieces(run);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_TRUE(hasLine(run, all[0]));
+    for (int col = 0; col < 3; ++col) {
+        EXPECT_EQ(all[static_cast<std::size_t>(col)]->getCol(), col);
+    }
+}
+
+TEST_F(BoardSetupTest, TheLevelScreenShowsTheLevelNumberOverTheBackground) {
+    const struct {
+        int level;
+        int labelTag;
+    } cases[] = {{4, 1010}, {14, 1675}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        GameRun::curlev = c.level;
+        GameRun* run = standaloneLevel();
+        ASSERT_NE(run, nullptr);
+        ASSERT_NE(run->rootLayout, nullptr);
+        EXPECT_EQ(run->rootLayout->getParent(), run);
+        EXPECT_EQ(run->rootLayout->getLocalZOrder(), 2);
+        auto* label = dynamic_cast<engine::Text*>(run->rootLayout->getChildByTag(c.labelTag));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), std::to_string(c.level + 1));
+        bool background = false;
+        for (engine::Node* child : run->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (sprite && sprite->getFile() == "background.png") {
+                background = child->getLocalZOrder() == -2 && child->getPosition() == engine::Vec2(0, 960) &&
+                             child->getAnchorPoint() == engine::Vec2(0, 1);
+            }
+        }
+        EXPECT_TRUE(background);
+    }
+}
