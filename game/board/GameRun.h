@@ -107,6 +107,10 @@ public:
 
     // --- level rules (score, goals and moves, level end, props, boss, screen) ---
     void addScore(std::list<SushiSprite*> chain);
+    // Redraws the score, stars, moves and prop counts of the head-up display; null does nothing.
+    void refreshAllNumberData(engine::Node* layout);
+    static void setTextBMFont(engine::Node* label, int n);
+    static void setTextBMFontAndSymbol(engine::Node* label, int n);
     void addBaseScore();
     void clearMultiple(std::list<SushiSprite*> chain);
     void addMultiple(std::list<SushiSprite*> chain);

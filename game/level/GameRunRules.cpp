@@ -24,46 +24,6 @@ constexpr int BOMB_DRAWS = 1000;
 
 } // namespace
 
-void GameRun::subStep(int n) {
-    stepLeft = std::max(0, stepLeft - n);
-}
-
-void GameRun::addScore(std::list<SushiSprite*> chain) {
-    const int n = static_cast<int>(chain.size());
-    if (n < 3) {
-        return;
-    }
-    int sum = 0;
-    for (SushiSprite* piece : chain) {
-        if (piece) {
-            sum += piece->getMultiple();
-        }
-    }
-    switch (n) {
-    case 4:
-        score = static_cast<int>(std::trunc(static_cast<double>(score) + 5.0 * sum * 0.25));
-        break;
-    case 5:
-        score += 5 * sum;
-        break;
-    case 6:
-        score += 15 * sum;
-        break;
-    case 7:
-        score += 25 * sum;
-        break;
-    case 8:
-        score += 50 * sum;
-        break;
-    default:
-        break;
-    }
-}
-
-void GameRun::addBaseScore() {
-    score += 5;
-}
-
 void GameRun::clearMultiple(std::list<SushiSprite*>) {}
 
 void GameRun::addMultiple(std::list<SushiSprite*>) {}

@@ -25,6 +25,7 @@ void buildScreen(GameRun* run, const char* layoutFile, int levelLabelTag) {
     if (run->rootLayout) {
         run->addChild(run->rootLayout, LAYOUT_Z);
         NodeTool::RefreshTextBMFontNum(run->rootLayout, levelLabelTag, GameRun::curlev + 1);
+        run->refreshAllNumberData(run->rootLayout);
     }
 }
 

@@ -1,0 +1,60 @@
+#include "tests/game/board/BoardFixture.h"
+
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "game/data/GameData.h"
+
+class GameRunScoreTest : public BoardFixture {
+protected:
+    std::string text(GameRun* run, int tag) {
+        auto* label = dynamic_cast<engine::Text*>(run->rootLayout->getChildByTag(tag));
+        return label ? label->getString() : "<missing>";
+    }
+    bool bright(GameRun* run, int tag) {
+        auto* star = dynamic_cast<engine::Widget*>(run->rootLayout->getChildByTag(tag));
+        return star && star->isBright();
+    }
+};
+
+TEST_F(GameRunScoreTest, HeadUpDisplayShowsThePercentageItsStarsAndTheMovesLeft) {
+    addPlainLevel(5, 5, 4);
+    GameRun* run = standaloneLevel();
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->rootLayout, nullptr);
+    EXPECT_EQ(text(run, 1295), "20");
+
+    struct Case {
+        int score;
+        const char* shown;
+        bool stars[3];
+    };
+    GameRun::maxScore = 1000;
+    const Case cases[] = {
+        {390, "39%", {false, false, false}}, {400, "40%", {true, false, false}},
+        {600, "60%", {true, true, false}},   {800, "80%", {true, true, true}},
+        {2500, "250%", {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        GameRun::score = c.score;
+        run->refreshAllNumberData(run->rootLayout);
+        EXPECT_EQ(text(run, 1294), c.shown);
+        EXPECT_EQ(bright(run, 75), c.stars[0]);
+        EXPECT_EQ(bright(run, 77), c.stars[1]);
+        EXPECT_EQ(bright(run, 79), c.stars[2]);
+    }
+}
+
+TEST_F(GameRunScoreTest, SpentMovesAndPropCountsAreRedrawn) {
+    addPlainLevel(5, 5, 4);
+    GameRun* run = standaloneLevel();
+    ASSERT_NE(run, nullptr);
+    run->subStep(1);
+    EXPECT_EQ(text(run, 1295), "19");
+    run->subStep(50);
+    EXPECT_EQ(text(run, 1295), "0");
+    GameData::getInstance()->savePropNum(2, 3);
+    run->refreshAllNumberData(run->rootLayout);
+    EXPECT_EQ(text(run, 1018), std::to_string(GameData::getInstance()->getPropNum(2)));
+    run->refreshAllNumberData(nullptr); // nothing to draw into: no failure
+}
