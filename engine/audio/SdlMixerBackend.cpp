@@ -273,4 +273,6 @@ void SdlMixerBackend::resumeAllEffects() {
     }
 }
 
+bool SdlMixerBackend::isAudioSubsystemActive() { return SDL_WasInit(SDL_INIT_AUDIO) != 0; }
+
 } // namespace engine

@@ -34,6 +34,8 @@ class SdlMixerBackend : public AudioBackend {
     // Opens the device if that was not tried yet; true when sound can play.
     bool open();
     bool isSilent() const { return _state == State::Silent; }
+    // Whether any part of the process holds SDL's audio subsystem (tests check the silent path left it closed).
+    static bool isAudioSubsystemActive();
 
     void preloadMusic(const std::string& file) override;
     void playMusic(const std::string& file, bool loop) override;

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Node;
 class Texture;
 
 enum class BlendMode { Normal, Additive };
@@ -33,6 +34,18 @@ public:
     virtual void endFrame() = 0;
     // The texture of an image file through the texture cache; null (reported once) when it cannot load.
     virtual Texture* textureForFile(const std::string& file) = 0;
+
+    // A texture of RGBA pixels (4 bytes a pixel, rows from the top) that shows at logicalWidth x
+    // logicalHeight design units; autoreleased. Null when the renderer cannot make textures.
+    virtual Texture* createTexture([[maybe_unused]] int pixelWidth, [[maybe_unused]] int pixelHeight,
+                                   [[maybe_unused]] const std::uint8_t* rgba,
+                                   [[maybe_unused]] int logicalWidth, [[maybe_unused]] int logicalHeight) {
+        return nullptr;
+    }
+    // Draws root (with its parent's world transform) once into a new texture of the design size,
+    // rows stored bottom first (upside down); autoreleased. Null when the renderer has no off-screen
+    // targets.
+    virtual Texture* renderToTexture([[maybe_unused]] Node* root) { return nullptr; }
 };
 
 } // namespace engine

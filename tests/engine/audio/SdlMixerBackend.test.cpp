@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -91,7 +90,7 @@ class SdlMixerBackendTest : public ::testing::Test {
 };
 
 TEST_F(SdlMixerBackendTest, WithNoDeviceItSaysSoOnceAndRunsSilent) {
-    if (SDL_WasInit(SDL_INIT_AUDIO)) {
+    if (SdlMixerBackend::isAudioSubsystemActive()) {
         GTEST_SKIP() << "another part of this process holds the audio device";
     }
     SdlMixerBackend backend(SdlMixerBackend::Options{"no-such-audio-driver", ""});
@@ -112,7 +111,7 @@ TEST_F(SdlMixerBackendTest, WithNoDeviceItSaysSoOnceAndRunsSilent) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("audio: no device ("), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find("); running silent"), std::string::npos) << messages[0];
-    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+    EXPECT_FALSE(SdlMixerBackend::isAudioSubsystemActive());
 }
 
 TEST_F(SdlMixerBackendTest, DummyDevicePlaysMusicAndEffects) {

@@ -1,0 +1,261 @@
+#include "engine/platform/WindowView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kWindowWidth = 540;
+constexpr int kWindowHeight = 960;
+// Room left for the title bar and the desktop's panels when the display is too small.
+constexpr int kDecorationAllowance = 64;
+
+EventDispatcher* dispatcher() {
+    return Director::getInstance()->getEventDispatcher();
+}
+
+} // namespace
+
+WindowView* WindowView::create(const std::string& title) {
+    auto* view = new WindowView();
+    if (view->init(title)) {
+        view->autorelease();
+        return view;
+    }
+    delete view;
+    return nullptr;
+}
+
+bool WindowView::init(const std::string& title) {
+    _title = title;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::message(std::string("window: no video: ") + SDL_GetError());
+            return false;
+        }
+        _ownsVideo = true;
+    }
+    // Mouse and touch stay apart: each is mapped here once, and SDL's synthesised copies are ignored.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+    int width = kWindowWidth;
+    int height = kWindowHeight;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const float fit = std::min({1.0f, static_cast<float>(usable.w) / kWindowWidth,
+                                    static_cast<float>(usable.h - kDecorationAllowance) / kWindowHeight});
+        if (fit > 0 && fit < 1) {
+            width = std::max(1, static_cast<int>(std::lround(kWindowWidth * fit)));
+            height = std::max(1, static_cast<int>(std::lround(kWindowHeight * fit)));
+        }
+    }
+    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) {
+        Log::message(std::string("window: cannot open: ") + SDL_GetError());
+        return false;
+    }
+    _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!_sdlRenderer) {
+        _sdlRenderer = SDL_CreateRenderer(_window, -1, 0);
+    }
+    if (!_sdlRenderer) {
+        Log::message(std::string("window: no renderer: ") + SDL_GetError());
+        return false;
+    }
+    updateFrameSize();
+    _renderer = std::make_unique<SdlRenderer>(_sdlRenderer);
+    return true;
+}
+
+WindowView::~WindowView() {
+    _renderer.reset(); // its textures go before the SDL renderer that made them
+    if (_sdlRenderer) {
+        SDL_DestroyRenderer(_sdlRenderer);
+    }
+    if (_window) {
+        SDL_DestroyWindow(_window);
+    }
+    if (_ownsVideo) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+Renderer* WindowView::getRenderer() {
+    return _renderer.get();
+}
+
+std::string WindowView::getDriverName() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(_sdlRenderer, &info) == 0 && info.name ? info.name : "";
+}
+
+void WindowView::updateFrameSize() {
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(_sdlRenderer, &width, &height) != 0) {
+        SDL_GetWindowSize(_window, &width, &height);
+    }
+    Director::getInstance()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+}
+
+Vec2 WindowView::toDesign(float windowX, float windowY) const {
+    // Mouse coordinates are window points; on a high-density display the drawable has more pixels.
+    int pointsW = 0;
+    int pointsH = 0;
+    SDL_GetWindowSize(_window, &pointsW, &pointsH);
+    const Size frame = Director::getInstance()->getFrameSize();
+    const float sx = pointsW > 0 ? frame.width / static_cast<float>(pointsW) : 1.0f;
+    const float sy = pointsH > 0 ? frame.height / static_cast<float>(pointsH) : 1.0f;
+    return Director::getInstance()->convertFrameToDesign(Vec2(windowX * sx, windowY * sy));
+}
+
+void WindowView::cancelOpenTouch() {
+    if (_pointer != Pointer::None) {
+        // At once, not queued: the game hears of it before it goes to the background.
+        dispatcher()->dispatchTouch(TouchPhase::Cancelled, _lastTouch);
+        _pointer = Pointer::None;
+    }
+}
+
+bool WindowView::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        return false;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            return false;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            updateFrameSize();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!_minimised) {
+                _minimised = true;
+                _lifecycle = Lifecycle::Background;
+                cancelOpenTouch();
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (_minimised) {
+                _minimised = false;
+                _lifecycle = Lifecycle::Foreground;
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+            _pointer == Pointer::None) {
+            _pointer = Pointer::Mouse;
+            _lastTouch = toDesign(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            dispatcher()->queueTouch(TouchPhase::Began, _lastTouch);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID && _pointer == Pointer::Mouse) {
+            _lastTouch = toDesign(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            dispatcher()->queueTouch(TouchPhase::Moved, _lastTouch);
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+            _pointer == Pointer::Mouse) {
+            _pointer = Pointer::None;
+            _lastTouch = toDesign(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            dispatcher()->queueTouch(TouchPhase::Ended, _lastTouch);
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const bool down = event.type == SDL_FINGERDOWN;
+        if (down && _pointer == Pointer::None) {
+            _pointer = Pointer::Finger;
+            _fingerId = event.tfinger.fingerId;
+        } else if (_pointer != Pointer::Finger || event.tfinger.fingerId != _fingerId || down) {
+            break; // a second finger: the game has one touch
+        }
+        // Finger positions are fractions of the window.
+        const Size frame = Director::getInstance()->getFrameSize();
+        _lastTouch = Director::getInstance()->convertFrameToDesign(
+            Vec2(event.tfinger.x * frame.width, event.tfinger.y * frame.height));
+        TouchPhase phase = TouchPhase::Moved;
+        if (down) {
+            phase = TouchPhase::Began;
+        } else if (event.type == SDL_FINGERUP) {
+            phase = TouchPhase::Ended;
+            _pointer = Pointer::None;
+        }
+        dispatcher()->queueTouch(phase, _lastTouch);
+        break;
+    }
+    case SDL_KEYUP:
+        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+            dispatcher()->queueKeyReleased(KeyCode::Back);
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool WindowView::pollEvents() {
+    bool goOn = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (!handleEvent(event)) {
+            goOn = false;
+        }
+    }
+    return goOn;
+}
+
+View::Lifecycle WindowView::takeLifecycleChange() {
+    const Lifecycle change = _lifecycle;
+    _lifecycle = Lifecycle::None;
+    return change;
+}
+
+void WindowView::present() {
+    SDL_RenderPresent(_sdlRenderer);
+}
+
+bool WindowView::saveScreenshot(const std::string& pngPath) {
+    Director::getInstance()->drawScene();
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(_sdlRenderer, &width, &height) != 0 || width <= 0 || height <= 0) {
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(_sdlRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                                   surface->pitch) == 0;
+    if (ok && IMG_SavePNG(surface, pngPath.c_str()) != 0) {
+        Log::message(pngPath + ": cannot write the screenshot (" + IMG_GetError() + ")");
+        ok = false;
+    }
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+} // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/base/Types.h"
+#include "engine/platform/View.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class SdlRenderer;
+
+// The desktop window: 540 x 960 pixels (scaled down to fit a smaller display), resizable, drawn with
+// show-all fitting. The left mouse button or one finger becomes the game's single touch, in design
+// units; Escape and the Android back key become a release of the back key and every other key is
+// left to the host; the close button asks the host to quit; minimising the window sends the
+// application to the background and restoring it brings it back.
+class WindowView : public View {
+public:
+    // Opens the window and sets the director's frame size to its drawable size. Null, with a
+    // message, when no window or renderer can be made (no display).
+    static WindowView* create(const std::string& title);
+    ~WindowView() override;
+
+    Renderer* getRenderer() override;
+    bool pollEvents() override;
+    Lifecycle takeLifecycleChange() override;
+    void present() override;
+    // Draws the running scene again and writes it as PNG (a window's shown frame cannot be read back).
+    bool saveScreenshot(const std::string& pngPath) override;
+
+    // The renderer SDL chose ("opengl", "software", ...).
+    std::string getDriverName() const;
+
+private:
+    WindowView() = default;
+    bool init(const std::string& title);
+    // Turns one SDL event into the director's input; false when it asks the host to quit.
+    bool handleEvent(const SDL_Event& event);
+    void updateFrameSize();
+    // A window point (mouse coordinates) in design units.
+    Vec2 toDesign(float windowX, float windowY) const;
+    void cancelOpenTouch();
+
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _sdlRenderer = nullptr;
+    std::unique_ptr<SdlRenderer> _renderer;
+    bool _ownsVideo = false;
+    Lifecycle _lifecycle = Lifecycle::None;
+    bool _minimised = false;
+    // The one touch the game sees: the left button held, or the first finger down.
+    enum class Pointer { None, Mouse, Finger };
+    Pointer _pointer = Pointer::None;
+    std::int64_t _fingerId = 0;
+    Vec2 _lastTouch;
+};
+
+} // namespace engine

@@ -1,0 +1,319 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+namespace {
+
+std::uint32_t pickFastFormat(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+            const Uint32 format = info.texture_formats[i];
+            if (!SDL_ISPIXELFORMAT_FOURCC(format) && SDL_ISPIXELFORMAT_ALPHA(format)) {
+                return format;
+            }
+        }
+    }
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// An edge that is exactly vertical on screen while u changes along it (or horizontal while v
+// changes) belongs to a picture turned by a quarter turn.
+bool isTransposedEdge(const SDL_Vertex& p, const SDL_Vertex& q) {
+    const bool vertical = p.position.x == q.position.x && p.position.y != q.position.y;
+    const bool horizontal = p.position.y == q.position.y && p.position.x != q.position.x;
+    return (vertical && p.tex_coord.x != q.tex_coord.x) || (horizontal && p.tex_coord.y != q.tex_coord.y);
+}
+
+bool isAxisAlignedRect(const SDL_Vertex* const q[4]) {
+    // Corners in order around the quad: neighbours share x or y, alternately.
+    const bool firstEdgeHorizontal = q[0]->position.y == q[1]->position.y;
+    for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint& p = q[i]->position;
+        const SDL_FPoint& n = q[(i + 1) % 4]->position;
+        const bool horizontal = (i % 2 == 0) == firstEdgeHorizontal;
+        if (horizontal ? p.y != n.y : p.x != n.x) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One corner is the top-left (smallest x and y) and the other the bottom-right.
+bool isMainDiagonal(const SDL_Vertex& p, const SDL_Vertex& q) {
+    return (p.position.x < q.position.x && p.position.y < q.position.y) ||
+           (q.position.x < p.position.x && q.position.y < p.position.y);
+}
+
+// SDL's software renderer draws two triangles that make an axis-aligned rectangle as one blit, many
+// times faster than rasterising them, but only when the triangles share the top-left to
+// bottom-right diagonal; so such quads are split along that diagonal. The blit can mirror but not
+// turn a picture: a quad whose picture is turned by a quarter turn (u running down the screen) would
+// come out mirrored, so one of its corners is moved by a 256th of a pixel, which keeps it off the
+// blit path and on the exact triangle path.
+void prepareForSoftware(SDL_Vertex* vertices, int vertexCount, int* indices, int indexCount, bool textured) {
+    for (int i = 0; i + 5 < indexCount; i += 6) {
+        int* k = indices + i;
+        // Quads come as (a, b, c), (a, c, d).
+        if (k[3] != k[0] || k[4] != k[2]) {
+            continue;
+        }
+        const int a = k[0], b = k[1], c = k[2], d = k[5];
+        if (a < 0 || b < 0 || c < 0 || d < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount ||
+            d >= vertexCount) {
+            continue;
+        }
+        const SDL_Vertex* corners[4] = {&vertices[a], &vertices[b], &vertices[c], &vertices[d]};
+        if (!isAxisAlignedRect(corners)) {
+            continue;
+        }
+        if (textured &&
+            (isTransposedEdge(vertices[a], vertices[b]) || isTransposedEdge(vertices[b], vertices[c]))) {
+            vertices[a].position.x += 1.0f / 256.0f;
+            vertices[a].position.y += 1.0f / 256.0f;
+            continue;
+        }
+        if (!isMainDiagonal(vertices[a], vertices[c]) && isMainDiagonal(vertices[b], vertices[d])) {
+            const int split[6] = {b, c, d, b, d, a};
+            std::copy(split, split + 6, k);
+        }
+    }
+}
+
+SDL_BlendMode toSdl(BlendMode blend) {
+    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : _renderer(renderer), _cache(std::make_unique<TextureCache>(*this)),
+      _fastFormat(pickFastFormat(renderer)), _software(isSoftware(renderer)) {
+    updateWindowMapping();
+}
+
+SdlRenderer::~SdlRenderer() {
+    _cache.reset();
+    // Whatever still holds a texture (a sprite, a label) keeps an empty one.
+    for (Texture* texture : _live) {
+        if (texture->_handle) {
+            SDL_DestroyTexture(texture->_handle);
+        }
+        texture->detach();
+    }
+    _live.clear();
+}
+
+void SdlRenderer::updateWindowMapping() {
+    const Director* director = Director::getInstance();
+    const float scale = director->getFitScale();
+    const Vec2 offset = director->getLetterboxOffset();
+    const float frameHeight = director->getFrameSize().height;
+    // Window pixels run down from the top; design units run up from the bottom.
+    _mapping = Mapping{scale, offset.x, -scale, frameHeight - offset.y};
+}
+
+void SdlRenderer::beginFrame(const Color4B& clearColor) {
+    updateWindowMapping();
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    if (!(clearColor == Color4B::BLACK)) {
+        const Size design = Director::getInstance()->getWinSize();
+        const SDL_FRect area{_mapping.offsetX, _mapping.offsetY + design.height * _mapping.scaleY,
+                             design.width * _mapping.scaleX, -design.height * _mapping.scaleY};
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        _drawBlend = SDL_BLENDMODE_NONE;
+        SDL_SetRenderDrawColor(_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        SDL_RenderFillRectF(_renderer, &area);
+    }
+}
+
+void SdlRenderer::applyBlend(Texture* texture, BlendMode blend) {
+    const SDL_BlendMode mode = toSdl(blend);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture->_handle, mode);
+    } else if (_drawBlend != static_cast<int>(mode)) {
+        // Geometry without a texture blends with the renderer's draw blend mode.
+        SDL_SetRenderDrawBlendMode(_renderer, mode);
+        _drawBlend = static_cast<int>(mode);
+    }
+}
+
+void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                                int indexCount, BlendMode blend) {
+    if (vertexCount <= 0 || indexCount <= 0) {
+        return;
+    }
+    if (texture && (!texture->_handle || texture->_owner != this)) {
+        return; // a texture of a renderer that is gone, or of another one
+    }
+    if (_scratch.size() < static_cast<std::size_t>(vertexCount)) {
+        _scratch.resize(static_cast<std::size_t>(vertexCount));
+    }
+    const Mapping m = _mapping;
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& in = vertices[i];
+        SDL_Vertex& out = _scratch[static_cast<std::size_t>(i)];
+        out.position.x = in.x * m.scaleX + m.offsetX;
+        out.position.y = in.y * m.scaleY + m.offsetY;
+        out.color = SDL_Color{in.r, in.g, in.b, in.a};
+        out.tex_coord.x = in.u;
+        out.tex_coord.y = in.v;
+    }
+    // The blit path of the software renderer fills untextured rectangles with normal blending
+    // whatever was asked, so only textured or normally blended quads go there.
+    if (_software && (texture || blend == BlendMode::Normal)) {
+        _indexScratch.assign(indices, indices + indexCount);
+        prepareForSoftware(_scratch.data(), vertexCount, _indexScratch.data(), indexCount,
+                           texture != nullptr);
+        indices = _indexScratch.data();
+    }
+    applyBlend(texture, blend);
+    SDL_RenderGeometry(_renderer, texture ? texture->_handle : nullptr, _scratch.data(), vertexCount, indices,
+                       indexCount);
+}
+
+void SdlRenderer::endFrame() {
+    // Whatever was drawn past the design area is covered: the margins stay black.
+    const Director* director = Director::getInstance();
+    const Size frame = director->getFrameSize();
+    const Size design = director->getWinSize();
+    const float left = _mapping.offsetX;
+    const float right = left + design.width * _mapping.scaleX;
+    const float bottom = _mapping.offsetY;
+    const float top = bottom + design.height * _mapping.scaleY;
+    SDL_FRect margins[4];
+    int count = 0;
+    if (left > 0) {
+        margins[count++] = SDL_FRect{0, 0, left, frame.height};
+    }
+    if (right < frame.width) {
+        margins[count++] = SDL_FRect{right, 0, frame.width - right, frame.height};
+    }
+    if (top > 0) {
+        margins[count++] = SDL_FRect{0, 0, frame.width, top};
+    }
+    if (bottom < frame.height) {
+        margins[count++] = SDL_FRect{0, bottom, frame.width, frame.height - bottom};
+    }
+    if (count > 0) {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        _drawBlend = SDL_BLENDMODE_NONE;
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderFillRectsF(_renderer, margins, count);
+    }
+    ++_framesDrawn;
+}
+
+Texture* SdlRenderer::textureForFile(const std::string& file) {
+    return _cache->textureForFile(file);
+}
+
+Texture* SdlRenderer::adopt(SDL_Texture* handle, int width, int height) {
+    Texture* texture = Texture::create(handle, width, height);
+    texture->_owner = this;
+    _live.insert(texture);
+    return texture;
+}
+
+void SdlRenderer::forget(Texture* texture) {
+    _live.erase(texture);
+}
+
+Texture* SdlRenderer::createTextureFromSurface(SDL_Surface* surface, int logicalWidth, int logicalHeight,
+                                               bool smooth, std::string& error) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, _fastFormat, 0);
+    if (!converted) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_Texture* handle =
+        SDL_CreateTexture(_renderer, _fastFormat, SDL_TEXTUREACCESS_STATIC, converted->w, converted->h);
+    if (!handle || SDL_UpdateTexture(handle, nullptr, converted->pixels, converted->pitch) != 0) {
+        error = SDL_GetError();
+        if (handle) {
+            SDL_DestroyTexture(handle);
+        }
+        SDL_FreeSurface(converted);
+        return nullptr;
+    }
+    SDL_FreeSurface(converted);
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(handle, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return adopt(handle, logicalWidth, logicalHeight);
+}
+
+Texture* SdlRenderer::createTexture(int pixelWidth, int pixelHeight, const std::uint8_t* rgba,
+                                    int logicalWidth, int logicalHeight) {
+    if (pixelWidth <= 0 || pixelHeight <= 0 || !rgba) {
+        return nullptr;
+    }
+    // SDL only reads the pixels here; the surface never writes through the pointer.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(rgba), pixelWidth, pixelHeight, 32, pixelWidth * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        return nullptr;
+    }
+    std::string error;
+    Texture* texture = createTextureFromSurface(surface, logicalWidth, logicalHeight, false, error);
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        Log::warnOnce("texture:" + error, "cannot make a texture: " + error);
+        return nullptr;
+    }
+    return texture;
+}
+
+Texture* SdlRenderer::renderToTexture(Node* root) {
+    if (!root) {
+        return nullptr;
+    }
+    const Director* director = Director::getInstance();
+    const Size design = director->getWinSize();
+    float scale = director->getFitScale();
+    if (!(scale > 0)) {
+        scale = 1;
+    }
+    const int width = std::max(1, static_cast<int>(std::lround(design.width * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(design.height * scale)));
+    SDL_Texture* target = SDL_CreateTexture(_renderer, _fastFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!target) {
+        Log::warnOnce("snapshot", std::string("snapshot: no off-screen target: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+
+    SDL_Texture* previousTarget = SDL_GetRenderTarget(_renderer);
+    const Mapping previousMapping = _mapping;
+    SDL_SetRenderTarget(_renderer, target);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    // Design y grows with the pixel row, so the picture is stored bottom row first.
+    _mapping = Mapping{scale, 0, scale, 0};
+    const Node* parent = root->getParent();
+    root->visit(*this, parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY, 255);
+    SDL_SetRenderTarget(_renderer, previousTarget);
+    _mapping = previousMapping;
+
+    return adopt(target, static_cast<int>(std::lround(design.width)),
+                 static_cast<int>(std::lround(design.height)));
+}
+
+} // namespace engine

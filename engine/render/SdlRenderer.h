@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace engine {
+
+class TextureCache;
+
+// Draws through an SDL_Renderer with SDL_RenderGeometry. Design units (y up) become pixels with the
+// director's show-all fitting: the design area is scaled by the fit scale, centred, and the
+// letterbox margins around it are cleared black at the end of every frame. The same code draws
+// into a window, into a software surface (headless) and into an off-screen texture (snapshots).
+class SdlRenderer : public Renderer {
+public:
+    // Draws with renderer, which the caller keeps and destroys after this object.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame(const Color4B& clearColor) override;
+    void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount, BlendMode blend) override;
+    void endFrame() override;
+    Texture* textureForFile(const std::string& file) override;
+    Texture* createTexture(int pixelWidth, int pixelHeight, const std::uint8_t* rgba, int logicalWidth,
+                           int logicalHeight) override;
+    Texture* renderToTexture(Node* root) override;
+
+    SDL_Renderer* getHandle() const { return _renderer; }
+    TextureCache& getTextureCache() { return *_cache; }
+    // Frames finished with endFrame so far.
+    std::uint64_t getFramesDrawn() const { return _framesDrawn; }
+    // An autoreleased texture of surface's pixels in the renderer's fast pixel format; smooth
+    // samples linearly when scaled. Null, with SDL's reason in error, when SDL refuses.
+    Texture* createTextureFromSurface(SDL_Surface* surface, int logicalWidth, int logicalHeight, bool smooth,
+                                      std::string& error);
+
+private:
+    friend class Texture;
+    // Design units to pixels: px = x * scaleX + offsetX, py = y * scaleY + offsetY.
+    struct Mapping {
+        float scaleX = 1, offsetX = 0, scaleY = -1, offsetY = 0;
+    };
+    void updateWindowMapping();
+    // Wraps handle in an autoreleased texture that this renderer tracks.
+    Texture* adopt(SDL_Texture* handle, int width, int height);
+    // A texture going away stops being tracked.
+    void forget(Texture* texture);
+    void applyBlend(Texture* texture, BlendMode blend);
+
+    SDL_Renderer* _renderer;
+    std::unique_ptr<TextureCache> _cache;
+    std::uint32_t _fastFormat;
+    bool _software; // SDL's software renderer: quads are prepared for its blit path
+    Mapping _mapping;
+    std::vector<SDL_Vertex> _scratch;
+    std::vector<int> _indexScratch;
+    std::unordered_set<Texture*> _live; // every texture made here that still exists
+    std::uint64_t _framesDrawn = 0;
+    int _drawBlend = -1; // the renderer's colour-fill blend mode as last set
+};
+
+} // namespace engine

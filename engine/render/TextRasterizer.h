@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Types.h"
+#include "engine/scene/Label.h"
+
+namespace engine {
+
+// How a block of text looks. Lines are split at '\n' and aligned within the widest one.
+struct TextStyle {
+    std::string fontFile = Label::DEFAULT_FONT;
+    float fontSize = 24.0f;
+    Color3B color;
+    TextAlign align = TextAlign::Center;
+    int outlineWidth = 0;
+    Color3B outlineColor;
+};
+
+// RGBA pixels, 4 bytes a pixel, rows from the top, straight (not premultiplied) alpha.
+struct TextBitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// TrueType text through SDL_ttf. Needs no renderer: measuring is what labels do at creation, before
+// any window exists. Fonts are asset names opened once per size; a font that cannot be opened is
+// reported once (naming the file and the reason).
+class TextRasterizer {
+public:
+    // The size of text's block at 1:1 in pixels (design units); false (size 0 x 0) when the font
+    // cannot be opened. Empty text measures 0 x 0.
+    static bool measure(const std::string& text, const TextStyle& style, Size& size);
+    // The block drawn with the font at scale times its size (scale 2 for a window at twice the
+    // design size); false when the font cannot be opened or there is nothing to draw.
+    static bool render(const std::string& text, const TextStyle& style, float scale, TextBitmap& out);
+    // Closes every open font (tests, shutdown).
+    static void closeFonts();
+};
+
+} // namespace engine

@@ -1,0 +1,202 @@
+#include "engine/render/SdlRenderer.h"
+
+#include "tests/engine/render/RenderTestSupport.h"
+
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+using engine::Color4B;
+using engine::Sprite;
+using engine::Vec2;
+using namespace rendertest;
+
+class SdlRendererTest : public RenderTest {};
+
+TEST_F(SdlRendererTest, AnchorPointSitsAtThePosition) {
+    openView();
+    struct Case {
+        Vec2 anchor;
+        Vec2 bottomLeft; // where the 40 x 20 picture's corner lands for a position of (100, 100)
+    };
+    for (const Case& c : {Case{{0, 0}, {100, 100}}, Case{{0.5f, 0.5f}, {80, 90}}, Case{{1, 1}, {60, 80}}}) {
+        SCOPED_TRACE(testing::Message() << "anchor " << c.anchor.x << ", " << c.anchor.y);
+        scene->removeAllChildren();
+        Sprite* sprite = Sprite::create("quad.png");
+        sprite->setAnchorPoint(c.anchor);
+        sprite->setPosition(100, 100);
+        scene->addChild(sprite);
+        drawFrame();
+        const float x = c.bottomLeft.x;
+        const float y = c.bottomLeft.y;
+        EXPECT_EQ(at(x + 2, y + 18), kTopLeft);
+        EXPECT_EQ(at(x + 38, y + 18), kTopRight);
+        EXPECT_EQ(at(x + 2, y + 2), kBottomLeft);
+        EXPECT_EQ(at(x + 38, y + 2), kBottomRight);
+        EXPECT_EQ(at(x - 2, y + 10), kBlack);
+        EXPECT_EQ(at(x + 42, y + 10), kBlack);
+        EXPECT_EQ(at(x + 20, y - 2), kBlack);
+        EXPECT_EQ(at(x + 20, y + 22), kBlack);
+    }
+}
+
+TEST_F(SdlRendererTest, PositiveRotationTurnsClockwise) {
+    openView();
+    // A quarter turn clockwise takes the picture's top edge to the right and its left edge to the top.
+    Sprite* sprite = Sprite::create("quad.png");
+    sprite->setPosition(270, 480);
+    sprite->setRotation(90);
+    scene->addChild(sprite);
+    drawFrame();
+    EXPECT_EQ(at(275, 490), kTopLeft);
+    EXPECT_EQ(at(275, 470), kTopRight);
+    EXPECT_EQ(at(265, 490), kBottomLeft);
+    EXPECT_EQ(at(265, 470), kBottomRight);
+    EXPECT_EQ(at(285, 480), kBlack); // 40 wide became 20 tall
+
+    // Every angle: the centre of each quadrant turns about the anchor, y up, clockwise.
+    struct Quadrant {
+        float x, y;
+        Color4B colour;
+    };
+    const Quadrant quadrants[] = {
+        {-10, 5, kTopLeft}, {10, 5, kTopRight}, {-10, -5, kBottomLeft}, {10, -5, kBottomRight}};
+    for (float degrees : {30.0f, 90.0f, 180.0f, 270.0f, -90.0f, 405.0f}) {
+        SCOPED_TRACE(testing::Message() << degrees << " degrees");
+        sprite->setRotation(degrees);
+        drawFrame();
+        const float radians = degrees * 3.14159265f / 180.0f;
+        for (const Quadrant& q : quadrants) {
+            const float x = q.x * std::cos(radians) + q.y * std::sin(radians);
+            const float y = -q.x * std::sin(radians) + q.y * std::cos(radians);
+            EXPECT_EQ(at(270 + x, 480 + y), q.colour) << "quadrant " << q.x << ", " << q.y;
+        }
+    }
+}
+
+TEST_F(SdlRendererTest, ScaleAndFlipMirrorThePicture) {
+    openView();
+    struct Case {
+        bool flipX, flipY;
+        float scaleX, scaleY;
+        Color4B topLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {false, false, 1, 1, kTopLeft, kBottomRight},  {true, false, 1, 1, kTopRight, kBottomLeft},
+        {false, true, 1, 1, kBottomLeft, kTopRight},   {true, true, 1, 1, kBottomRight, kTopLeft},
+        {false, false, -1, 1, kTopRight, kBottomLeft}, {false, false, 2, 3, kTopLeft, kBottomRight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "flip " << c.flipX << c.flipY << " scale " << c.scaleX << " x " << c.scaleY);
+        scene->removeAllChildren();
+        Sprite* sprite = Sprite::create("quad.png");
+        sprite->setPosition(270, 480);
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        sprite->setScale(c.scaleX, c.scaleY);
+        scene->addChild(sprite);
+        drawFrame();
+        const float hx = 20 * std::abs(c.scaleX);
+        const float hy = 10 * std::abs(c.scaleY);
+        EXPECT_EQ(at(270 - hx + 2, 480 + hy - 2), c.topLeft);
+        EXPECT_EQ(at(270 + hx - 2, 480 - hy + 2), c.bottomRight);
+        EXPECT_EQ(at(270 + hx + 2, 480), kBlack);
+    }
+}
+
+TEST_F(SdlRendererTest, OpacityCascadesThroughParentsAndTintMultiplies) {
+    openView();
+    engine::Node* dialog = engine::Node::create();
+    dialog->setOpacity(128);
+    scene->addChild(dialog);
+    Sprite* plain = Sprite::create("white.png");
+    plain->setPosition(100, 100);
+    Sprite* faded = Sprite::create("white.png");
+    faded->setPosition(200, 100);
+    faded->setOpacity(128);
+    Sprite* tinted = Sprite::create("white.png");
+    tinted->setPosition(300, 100);
+    tinted->setColor(engine::Color3B{255, 0, 0});
+    dialog->addChild(plain);
+    dialog->addChild(faded);
+    dialog->addChild(tinted);
+    drawFrame();
+    EXPECT_TRUE(near(at(100, 100), Color4B{128, 128, 128, 255})) << int(at(100, 100).r);
+    EXPECT_TRUE(near(at(200, 100), Color4B{64, 64, 64, 255})) << int(at(200, 100).r);
+    EXPECT_TRUE(near(at(300, 100), Color4B{128, 0, 0, 255})) << int(at(300, 100).r);
+
+    dialog->setOpacity(0);
+    drawFrame();
+    EXPECT_EQ(at(100, 100), kBlack);
+}
+
+TEST_F(SdlRendererTest, AdditiveBlendingAddsToWhatIsBelow) {
+    openView();
+    scene->addChild(engine::LayerColor::create(Color4B{0, 100, 0, 255}));
+    Sprite* normal = Sprite::create("white.png");
+    normal->setPosition(100, 100);
+    normal->setColor(engine::Color3B{100, 0, 0});
+    Sprite* additive = Sprite::create("white.png");
+    additive->setPosition(200, 100);
+    additive->setColor(engine::Color3B{100, 0, 0});
+    additive->setBlendMode(engine::BlendMode::Additive);
+    scene->addChild(normal);
+    scene->addChild(additive);
+    drawFrame();
+    EXPECT_TRUE(near(at(100, 100), Color4B{100, 0, 0, 255}));
+    EXPECT_TRUE(near(at(200, 100), Color4B{100, 100, 0, 255}));
+}
+
+TEST_F(SdlRendererTest, LetterboxCentresTheDesignAreaAndMapsPixelsBack) {
+    openView(1080, 1000);
+    engine::Director* director = engine::Director::getInstance();
+    // 1000 / 960 is the tighter fit: the design area is 562.5 pixels wide, centred.
+    EXPECT_FLOAT_EQ(director->getFitScale(), 1000.0f / 960.0f);
+    EXPECT_FLOAT_EQ(director->getLetterboxOffset().x, (1080.0f - 562.5f) / 2);
+    scene->addChild(engine::LayerColor::create(Color4B{0, 0, 255, 255}));
+    Sprite* marker = Sprite::create("white.png");
+    marker->setPosition(50, 900);
+    scene->addChild(marker);
+    drawFrame();
+
+    EXPECT_EQ(view->getPixel(100, 500), kBlack);  // left margin
+    EXPECT_EQ(view->getPixel(1075, 500), kBlack); // right margin
+    EXPECT_EQ(view->getPixel(540, 500), (Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(view->getPixel(262, 2), (Color4B{0, 0, 255, 255})); // just inside the left edge
+    EXPECT_EQ(view->getPixel(255, 2), kBlack);
+
+    // The marker is where the design point says, and a touch on that pixel lands back on it.
+    const int px = static_cast<int>(258.75f + 50 * 1000.0f / 960.0f);
+    const int py = static_cast<int>(1000 - 900 * 1000.0f / 960.0f);
+    EXPECT_EQ(view->getPixel(px, py), Color4B::WHITE);
+    const Vec2 touched = director->convertFrameToDesign(Vec2(static_cast<float>(px), static_cast<float>(py)));
+    EXPECT_NEAR(touched.x, 50, 1.0f);
+    EXPECT_NEAR(touched.y, 900, 1.0f);
+    const Vec2 centre = director->convertFrameToDesign(Vec2(540, 500));
+    EXPECT_NEAR(centre.x, 270, 0.01f);
+    EXPECT_NEAR(centre.y, 480, 0.01f);
+    // A touch in a margin is outside the design area.
+    EXPECT_LT(director->convertFrameToDesign(Vec2(100, 500)).x, 0);
+}
+
+TEST_F(SdlRendererTest, SpriteOutlivesItsViewAndDrawsInTheNextOne) {
+    openView();
+    Sprite* sprite = Sprite::create("quad.png");
+    sprite->retain();
+    sprite->setPosition(270, 480);
+    scene->addChild(sprite);
+    drawFrame();
+    ASSERT_EQ(at(262, 488), kTopLeft);
+
+    engine::Director::getInstance()->reset(); // the view and its textures go; the sprite stays
+    sprite->removeFromParent();
+    openView();
+    scene->addChild(sprite);
+    drawFrame();
+    EXPECT_EQ(at(262, 488), kTopLeft);
+    sprite->release();
+}
+
+} // namespace
