@@ -16,10 +16,14 @@ FileUtils& FileUtils::getInstance() {
 
 void FileUtils::setResourceRoot(const std::string& directory) {
     _resourceRoot = directory.empty() ? "." : directory;
+    ++_generation;
+    _found.clear();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& folders) {
     _searchPaths = folders;
+    ++_generation;
+    _found.clear();
 }
 
 bool FileUtils::isSafeName(const std::string& name) {
@@ -48,6 +52,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (!isSafeName(name)) {
         return "";
     }
+    if (auto known = _found.find(name); known != _found.end()) {
+        return known->second;
+    }
     // With no search folders the resource root itself is searched.
     static const std::vector<std::string> rootOnly{""};
     const std::vector<std::string>& folders = _searchPaths.empty() ? rootOnly : _searchPaths;
@@ -59,7 +66,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
         const fs::path candidate = base / name;
         std::error_code error;
         if (fs::is_regular_file(candidate, error)) {
-            return candidate.lexically_normal().string();
+            return _found.emplace(name, candidate.lexically_normal().string()).first->second;
         }
     }
     return "";

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -26,10 +27,16 @@ public:
     bool getData(const std::string& name, std::vector<std::uint8_t>& out) const;
     // True for names that stay inside the search folders.
     static bool isSafeName(const std::string& name);
+    // Changes whenever the resource root or the search folders change; caches of anything read
+    // through FileUtils compare it to know when to forget.
+    std::uint64_t getGeneration() const { return _generation; }
 
 private:
     std::string _resourceRoot = ".";
     std::vector<std::string> _searchPaths;
+    std::uint64_t _generation = 0;
+    // Names found so far (misses are not kept, so a file created later is still found).
+    mutable std::unordered_map<std::string, std::string> _found;
 };
 
 } // namespace engine

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/base/FileUtils.h"
 
@@ -18,7 +20,21 @@ std::uint32_t readBigEndian(const unsigned char* p) {
 } // namespace
 
 bool ImageInfo::readPngSize(const std::string& assetName, int& width, int& height) {
-    const std::string path = FileUtils::getInstance().fullPathForFilename(assetName);
+    // Sprites are made all through play (every new piece, every removal effect): their sizes are
+    // read from disk once per name and search-path setting.
+    static std::unordered_map<std::string, std::pair<int, int>> known;
+    static std::uint64_t knownGeneration = 0;
+    const FileUtils& files = FileUtils::getInstance();
+    if (knownGeneration != files.getGeneration()) {
+        known.clear();
+        knownGeneration = files.getGeneration();
+    }
+    if (auto it = known.find(assetName); it != known.end()) {
+        width = it->second.first;
+        height = it->second.second;
+        return true;
+    }
+    const std::string path = files.fullPathForFilename(assetName);
     if (path.empty()) {
         return false;
     }
@@ -41,6 +57,7 @@ bool ImageInfo::readPngSize(const std::string& assetName, int& width, int& heigh
     }
     width = static_cast<int>(w);
     height = static_cast<int>(h);
+    known.emplace(assetName, std::make_pair(width, height));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -65,11 +66,23 @@ bool ParticleSystem::init() {
 }
 
 bool ParticleSystem::initWithFile(const std::string& file) {
+    // Effects start all through play (one per removed piece): each file is read and parsed once per
+    // search-path setting. A file that failed is not kept, so it is tried (and stays quiet) again.
+    static std::unordered_map<std::string, ParticleConfig> parsed;
+    static std::uint64_t parsedGeneration = 0;
+    const FileUtils& files = FileUtils::getInstance();
+    if (parsedGeneration != files.getGeneration()) {
+        parsed.clear();
+        parsedGeneration = files.getGeneration();
+    }
+    if (auto known = parsed.find(file); known != parsed.end()) {
+        return initWithConfig(known->second);
+    }
     std::string text;
     ParticleConfig config;
     std::string error;
     std::string warnings;
-    bool ok = FileUtils::getInstance().getContents(file, text);
+    bool ok = files.getContents(file, text);
     if (!ok) {
         error = file + ": missing or unreadable";
     } else {
@@ -90,6 +103,7 @@ bool ParticleSystem::initWithFile(const std::string& file) {
         Log::warnOnce(file, "particle: " + warnings);
     }
     config.texture = resolveTexture(file, config.texture);
+    parsed.emplace(file, config);
     return initWithConfig(config);
 }
 

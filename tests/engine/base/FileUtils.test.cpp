@@ -93,4 +93,15 @@ TEST_F(FileUtilsTest, AnAbsoluteSearchFolderIgnoresTheRoot) {
     EXPECT_EQ(text, "from second");
 }
 
+TEST_F(FileUtilsTest, NewSearchFoldersAreHonouredAndFilesMadeLaterAreFound) {
+    std::string text;
+    EXPECT_FALSE(files().isFileExist("later.txt"));
+    write("first/later.txt", "made later");
+    EXPECT_TRUE(files().getContents("later.txt", text)); // a miss is not remembered
+    EXPECT_TRUE(files().getContents("both.txt", text));
+    files().setSearchPaths({"second"});
+    EXPECT_TRUE(files().getContents("both.txt", text)); // a find is forgotten with the old folders
+    EXPECT_EQ(text, "from second");
+}
+
 } // namespace
