@@ -45,7 +45,6 @@ void Scheduler::addTimer(Callback callback, Node* target, double delay, const st
         std::make_unique<Timer>(Timer{std::move(callback), target, key, delay, 0.0, repeat, false, _frame});
     _timersByTarget[target].push_back(timer.get());
     _timers.push_back(std::move(timer));
-    ++_liveTimers;
 }
 
 Scheduler::Timer* Scheduler::findTimer(const std::string& key, const Node* target) const {
@@ -66,7 +65,6 @@ void Scheduler::killTimer(Timer* timer) {
         return;
     }
     timer->dead = true;
-    --_liveTimers;
     auto it = _timersByTarget.find(timer->target);
     if (it != _timersByTarget.end()) {
         auto& list = it->second;
@@ -95,7 +93,6 @@ void Scheduler::unscheduleAllForTarget(const Node* target) {
         _timersByTarget.erase(it);
         for (Timer* timer : timers) {
             timer->dead = true;
-            --_liveTimers;
         }
     }
     unscheduleUpdate(target);
@@ -243,6 +240,14 @@ void Scheduler::compactUpdates() {
                    _updates.end());
 }
 
+std::size_t Scheduler::getTimerCount() const {
+    std::size_t live = 0;
+    for (const auto& entry : _timersByTarget) {
+        live += entry.second.size();
+    }
+    return live;
+}
+
 void Scheduler::unscheduleAll() {
     for (auto& timer : _timers) {
         timer->dead = true;
@@ -252,7 +257,6 @@ void Scheduler::unscheduleAll() {
     }
     _timersByTarget.clear();
     _updateByTarget.clear();
-    _liveTimers = 0;
     compactTimers();
     compactUpdates();
 }

@@ -43,7 +43,8 @@ public:
     void tickTimers(float dt);
     // Calls update(dt) of every scheduled, unpaused target, in the order they were scheduled.
     void tickUpdates(float dt);
-    std::size_t getTimerCount() const { return _liveTimers; }
+    // Timers scheduled and not yet finished or unscheduled.
+    std::size_t getTimerCount() const;
     // Drops every timer and update; paused targets stay paused.
     void unscheduleAll();
 
@@ -81,7 +82,6 @@ private:
     std::vector<std::unique_ptr<Update>> _updates;
     std::unordered_map<const Node*, Update*> _updateByTarget; // live only
     std::unordered_set<const Node*> _pausedTargets;
-    std::size_t _liveTimers = 0;
     std::uint64_t _frame = 0;
     bool _frameOpen = false;
     bool _timersTicked = false;

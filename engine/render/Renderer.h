@@ -20,6 +20,12 @@ struct Vertex {
     float u, v;
 };
 
+// The texture coordinates at a quad's four edges (0..1, v down from the image's top); left above
+// right, or top above bottom, mirrors the picture.
+struct QuadUV {
+    float left, right, top, bottom;
+};
+
 // Where the scene graph is drawn. The director owns none of it: with no renderer set, nothing is
 // drawn and the rest of the frame runs the same. Implementations map design units to pixels with the
 // director's show-all fitting.
@@ -32,6 +38,10 @@ public:
     virtual void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                int indexCount, BlendMode blend) = 0;
     virtual void endFrame() = 0;
+    // The node-space rectangle rect through nodeToWorld as two triangles, its edges sampling uv of
+    // texture, or a plain fill when texture is null, in colour.
+    void drawQuad(Texture* texture, const AffineTransform& nodeToWorld, const Rect& rect, const QuadUV& uv,
+                  const Color4B& colour, BlendMode blend);
     // The texture of an image file through the texture cache; null (reported once) when it cannot load.
     virtual Texture* textureForFile(const std::string& file) = 0;
 

@@ -151,17 +151,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::ui
         x0 = boxW - tw;
     }
     const float y0 = (boxH - th) / 2;
-    const Vec2 corners[4] = {nodeToWorld.apply({x0, y0}), nodeToWorld.apply({x0 + tw, y0}),
-                             nodeToWorld.apply({x0 + tw, y0 + th}), nodeToWorld.apply({x0, y0 + th})};
-    const float us[4] = {0, 1, 1, 0};
-    const float vs[4] = {1, 1, 0, 0};
-    Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) {
-        vertices[i] =
-            Vertex{corners[i].x, corners[i].y, _color.r, _color.g, _color.b, displayedOpacity, us[i], vs[i]};
-    }
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    renderer.drawTriangles(_texture, vertices, 4, kIndices, 6, BlendMode::Normal);
+    renderer.drawQuad(_texture, nodeToWorld, Rect(x0, y0, tw, th), QuadUV{0, 1, 0, 1},
+                      Color4B{_color.r, _color.g, _color.b, displayedOpacity}, BlendMode::Normal);
 }
 
 } // namespace engine

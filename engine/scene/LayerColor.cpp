@@ -41,15 +41,8 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld, st
     if (displayedOpacity == 0 || w <= 0 || h <= 0) {
         return;
     }
-    const Vec2 corners[4] = {nodeToWorld.apply({0, 0}), nodeToWorld.apply({w, 0}), nodeToWorld.apply({w, h}),
-                             nodeToWorld.apply({0, h})};
-    Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) {
-        vertices[i] =
-            Vertex{corners[i].x, corners[i].y, _color.r, _color.g, _color.b, displayedOpacity, 0.0f, 0.0f};
-    }
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    renderer.drawTriangles(nullptr, vertices, 4, kIndices, 6, BlendMode::Normal);
+    renderer.drawQuad(nullptr, nodeToWorld, Rect(0, 0, w, h), QuadUV{0, 0, 0, 0},
+                      Color4B{_color.r, _color.g, _color.b, displayedOpacity}, BlendMode::Normal);
 }
 
 } // namespace engine

@@ -156,19 +156,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::u
     if (_flippedY) {
         std::swap(vTop, vBottom);
     }
-    const AffineTransform& t = nodeToWorld;
-    const std::uint8_t r = _color.r;
-    const std::uint8_t g = _color.g;
-    const std::uint8_t b = _color.b;
-    const std::uint8_t a = displayedOpacity;
-    const Vertex vertices[4] = {
-        {t.tx, t.ty, r, g, b, a, u0, vBottom},
-        {t.a * w + t.tx, t.b * w + t.ty, r, g, b, a, u1, vBottom},
-        {t.a * w + t.c * h + t.tx, t.b * w + t.d * h + t.ty, r, g, b, a, u1, vTop},
-        {t.c * h + t.tx, t.d * h + t.ty, r, g, b, a, u0, vTop},
-    };
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    renderer.drawTriangles(texture, vertices, 4, kIndices, 6, _blendMode);
+    renderer.drawQuad(texture, nodeToWorld, Rect(0, 0, w, h), QuadUV{u0, u1, vTop, vBottom},
+                      Color4B{_color.r, _color.g, _color.b, displayedOpacity}, _blendMode);
 }
 
 } // namespace engine

@@ -52,13 +52,14 @@ void Layout::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::u
     const Rect area(0, 0, _contentSize.width, _contentSize.height);
     if (_hasBackgroundColor) {
         const auto alpha = static_cast<std::uint8_t>(_backgroundColor.a * displayedOpacity / 255);
-        drawQuad(renderer, nullptr, nodeToWorld, area, Rect(0, 0, 1, 1),
-                 Color4B{_backgroundColor.r, _backgroundColor.g, _backgroundColor.b, alpha});
+        renderer.drawQuad(nullptr, nodeToWorld, area, QuadUV{0, 1, 0, 1},
+                          Color4B{_backgroundColor.r, _backgroundColor.g, _backgroundColor.b, alpha},
+                          BlendMode::Normal);
     }
     if (!_backgroundImage.empty()) {
         if (Texture* texture = renderer.textureForFile(_backgroundImage)) {
-            drawQuad(renderer, texture, nodeToWorld, area, Rect(0, 0, 1, 1),
-                     Color4B{_color.r, _color.g, _color.b, displayedOpacity});
+            renderer.drawQuad(texture, nodeToWorld, area, QuadUV{0, 1, 0, 1},
+                              Color4B{_color.r, _color.g, _color.b, displayedOpacity}, BlendMode::Normal);
         }
     }
 }

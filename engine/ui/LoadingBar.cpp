@@ -65,8 +65,8 @@ void LoadingBar::draw(Renderer& renderer, const AffineTransform& nodeToWorld, st
     const Rect filled = getFilledRect();
     const float u0 = filled.getMinX() / _contentSize.width;
     const float u1 = filled.getMaxX() / _contentSize.width;
-    drawQuad(renderer, texture, nodeToWorld, filled, Rect(u0, 0, u1 - u0, 1),
-             Color4B{_color.r, _color.g, _color.b, displayedOpacity});
+    renderer.drawQuad(texture, nodeToWorld, filled, QuadUV{u0, u1, 0, 1},
+                      Color4B{_color.r, _color.g, _color.b, displayedOpacity}, BlendMode::Normal);
 }
 
 } // namespace engine

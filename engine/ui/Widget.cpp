@@ -4,7 +4,6 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Touch.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -127,26 +126,6 @@ void Widget::fitSprite(Sprite* sprite, const Size& box) {
     } else {
         sprite->setScale(1.0f);
     }
-}
-
-void Widget::drawQuad(Renderer& renderer, Texture* texture, const AffineTransform& nodeToWorld,
-                      const Rect& rect, const Rect& uv, const Color4B& colour) {
-    const Vec2 corners[4] = {
-        nodeToWorld.apply(Vec2(rect.getMinX(), rect.getMinY())),
-        nodeToWorld.apply(Vec2(rect.getMaxX(), rect.getMinY())),
-        nodeToWorld.apply(Vec2(rect.getMaxX(), rect.getMaxY())),
-        nodeToWorld.apply(Vec2(rect.getMinX(), rect.getMaxY())),
-    };
-    // v runs down from the image's top, so the quad's bottom edge samples the uv rect's bottom.
-    const float us[4] = {uv.getMinX(), uv.getMaxX(), uv.getMaxX(), uv.getMinX()};
-    const float vs[4] = {uv.getMaxY(), uv.getMaxY(), uv.getMinY(), uv.getMinY()};
-    Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) {
-        vertices[i] =
-            Vertex{corners[i].x, corners[i].y, colour.r, colour.g, colour.b, colour.a, us[i], vs[i]};
-    }
-    static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    renderer.drawTriangles(texture, vertices, 4, indices, 6, BlendMode::Normal);
 }
 
 bool Widget::onTouchBegan(Touch* touch, Event*) {

@@ -10,9 +10,7 @@ namespace engine {
 
 class Event;
 class EventListenerTouchOneByOne;
-class Renderer;
 class Sprite;
-class Texture;
 class Touch;
 
 // A node that can take touches and report their phases to listeners. A widget takes a touch only
@@ -64,10 +62,6 @@ protected:
     void fireTouchEvent(TouchEventType type);
     // Centres sprite in box and stretches it to fill the box (a sprite with no image keeps scale 1).
     static void fitSprite(Sprite* sprite, const Size& box);
-    // Draws the local rectangle rect (node space) showing the part uv of texture (0..1, v down), or
-    // a plain fill when texture is null, in colour, with the node's world transform.
-    static void drawQuad(Renderer& renderer, Texture* texture, const AffineTransform& nodeToWorld,
-                         const Rect& rect, const Rect& uv, const Color4B& colour);
 
 private:
     bool onTouchBegan(Touch* touch, Event* event);

@@ -1,16 +1,14 @@
 #include "engine/anim/Animation.h"
 
+#include "tests/engine/support/TestAssets.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/anim/AnimationCache.h"
 #include "engine/anim/AnimationData.h"
-#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
@@ -19,7 +17,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Animation;
 using engine::MovementEvent;
 
@@ -63,10 +60,7 @@ class AnimationTest : public ::testing::Test {
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::Log::resetOnce();
         engine::Log::setSink([this](const std::string& text) { messages.push_back(text); });
-        char pattern[] = "/tmp/anim-test-XXXXXX";
-        dir = mkdtemp(pattern);
-        savedPaths = engine::FileUtils::getInstance().getSearchPaths();
-        engine::FileUtils::getInstance().setSearchPaths({dir});
+        folder.searchOnlyHere();
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
         step(1);
@@ -76,14 +70,9 @@ class AnimationTest : public ::testing::Test {
         engine::Director::getInstance()->reset();
         engine::AnimationCache::getInstance().clear();
         engine::Log::setSink(nullptr);
-        engine::FileUtils::getInstance().setSearchPaths(savedPaths);
-        fs::remove_all(dir);
     }
 
-    void write(const std::string& name, const std::string& text) {
-        fs::create_directories((fs::path(dir) / name).parent_path());
-        std::ofstream(fs::path(dir) / name, std::ios::binary) << text;
-    }
+    void write(const std::string& name, const std::string& text) { folder.write(name, text); }
 
     // An animation of the test description, on the running scene, recording its events.
     Animation* makeAnimation() {
@@ -108,8 +97,7 @@ class AnimationTest : public ::testing::Test {
         }
     }
 
-    std::string dir;
-    std::vector<std::string> savedPaths;
+    enginetest::TempAssetFolder folder{"anim-test"};
     std::vector<std::string> messages;
     std::vector<Event> events;
     engine::Scene* scene = nullptr;

@@ -1,21 +1,17 @@
 #include "engine/audio/SdlMixerBackend.h"
 
+#include "tests/engine/support/TestAssets.h"
+
 #include <gtest/gtest.h>
 
-
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::SdlMixerBackend;
 
 void putLE(std::string& out, std::uint32_t value, int bytes) {
@@ -62,19 +58,11 @@ class SdlMixerBackendTest : public ::testing::Test {
     void SetUp() override {
         engine::Log::resetOnce();
         engine::Log::setSink([this](const std::string& text) { messages.push_back(text); });
-        char pattern[] = "/tmp/audio-test-XXXXXX";
-        dir = mkdtemp(pattern);
-        savedPaths = engine::FileUtils::getInstance().getSearchPaths();
-        engine::FileUtils::getInstance().setSearchPaths({dir});
-        fs::create_directories(fs::path(dir) / "Music");
-        std::ofstream(fs::path(dir) / "Music/tone.wav", std::ios::binary) << wavFile();
-        std::ofstream(fs::path(dir) / "Music/scene.mid", std::ios::binary) << midiFile();
+        folder.searchOnlyHere();
+        folder.write("Music/tone.wav", wavFile());
+        folder.write("Music/scene.mid", midiFile());
     }
-    void TearDown() override {
-        engine::Log::setSink(nullptr);
-        engine::FileUtils::getInstance().setSearchPaths(savedPaths);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { engine::Log::setSink(nullptr); }
 
     std::size_t countMessages(const std::string& part) const {
         std::size_t n = 0;
@@ -84,8 +72,7 @@ class SdlMixerBackendTest : public ::testing::Test {
         return n;
     }
 
-    std::string dir;
-    std::vector<std::string> savedPaths;
+    enginetest::TempAssetFolder folder{"audio-test"};
     std::vector<std::string> messages;
 };
 
@@ -150,7 +137,7 @@ TEST_F(SdlMixerBackendTest, MissingFilesAreReportedOncePerFile) {
         backend.playMusic("Music/nomusic.mid", true);
         EXPECT_FALSE(backend.isMusicPlaying());
     }
-    std::ofstream(fs::path(dir) / "Music/garbage.mp3", std::ios::binary) << "not a sound";
+    folder.write("Music/garbage.mp3", "not a sound");
     backend.preloadEffect("Music/garbage.mp3");
     backend.playEffect("Music/garbage.mp3", false, 1, 0, 1);
     EXPECT_EQ(messages.size(), 3u);

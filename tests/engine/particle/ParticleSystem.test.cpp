@@ -1,14 +1,12 @@
 #include "engine/particle/ParticleSystem.h"
 
+#include "tests/engine/support/TestAssets.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/particle/ParticleExplosion.h"
@@ -16,7 +14,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::ParticleConfig;
 using engine::ParticleSystem;
 using engine::Vec2;
@@ -53,10 +50,7 @@ class ParticleSystemTest : public ::testing::Test {
         engine::Director::getInstance()->reset();
         engine::Log::resetOnce();
         engine::Log::setSink([this](const std::string& text) { messages.push_back(text); });
-        char pattern[] = "/tmp/particle-test-XXXXXX";
-        dir = mkdtemp(pattern);
-        savedPaths = engine::FileUtils::getInstance().getSearchPaths();
-        engine::FileUtils::getInstance().setSearchPaths({dir});
+        folder.searchOnlyHere();
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
         step(1);
@@ -65,14 +59,9 @@ class ParticleSystemTest : public ::testing::Test {
     void TearDown() override {
         engine::Director::getInstance()->reset();
         engine::Log::setSink(nullptr);
-        engine::FileUtils::getInstance().setSearchPaths(savedPaths);
-        fs::remove_all(dir);
     }
 
-    void write(const std::string& name, const std::string& text) {
-        fs::create_directories((fs::path(dir) / name).parent_path());
-        std::ofstream(fs::path(dir) / name, std::ios::binary) << text;
-    }
+    void write(const std::string& name, const std::string& text) { folder.write(name, text); }
 
     void step(int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -94,8 +83,7 @@ class ParticleSystemTest : public ::testing::Test {
         return frames;
     }
 
-    std::string dir;
-    std::vector<std::string> savedPaths;
+    enginetest::TempAssetFolder folder{"particle-test"};
     std::vector<std::string> messages;
     engine::Scene* scene = nullptr;
 };

@@ -25,12 +25,7 @@ protected:
     }
 
     // The system's DejaVu copied into the asset folder, where the labels' font lives.
-    bool copyFont() {
-        const fs::path system = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-        std::error_code error;
-        fs::create_directories(fs::path(dir) / "fonts", error);
-        return fs::copy_file(system, fs::path(dir) / Label::DEFAULT_FONT, error);
-    }
+    bool copyFont() { return folder.copySystemFont(Label::DEFAULT_FONT); }
 
     // How many pixels of a design rectangle are brighter than the background.
     int litPixels(float x0, float y0, float x1, float y1) {

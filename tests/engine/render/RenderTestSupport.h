@@ -1,19 +1,18 @@
 #pragma once
 
+#include "tests/engine/support/TestAssets.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/HeadlessView.h"
-#include "engine/render/PngWriter.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -39,10 +38,7 @@ protected:
         engine::Director::getInstance()->reset();
         engine::Log::resetOnce();
         engine::Log::setSink([this](const std::string& text) { messages.push_back(text); });
-        char pattern[] = "/tmp/render-test-XXXXXX";
-        dir = mkdtemp(pattern);
-        savedPaths = engine::FileUtils::getInstance().getSearchPaths();
-        engine::FileUtils::getInstance().setSearchPaths({dir});
+        folder.searchOnlyHere();
         // 40 x 20, one colour per quadrant.
         writeImage("quad.png", 40, 20, [](int x, int y) {
             if (y < 10) {
@@ -57,24 +53,13 @@ protected:
         engine::Director::getInstance()->reset();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::TextRasterizer::closeFonts();
-        engine::FileUtils::getInstance().setSearchPaths(savedPaths);
         engine::Log::setSink({});
         engine::Log::resetOnce();
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
     }
 
     void writeImage(const std::string& name, int w, int h,
                     const std::function<engine::Color4B(int, int)>& pixel) {
-        std::vector<std::uint8_t> rgba;
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const engine::Color4B c = pixel(x, y);
-                rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
-            }
-        }
-        fs::create_directories((fs::path(dir) / name).parent_path());
-        ASSERT_TRUE(engine::PngWriter::write((fs::path(dir) / name).string(), w, h, rgba));
+        ASSERT_TRUE(folder.writeImage(name, w, h, pixel)) << name;
     }
 
     // A frame of width x height pixels showing a new, empty running scene.
@@ -94,8 +79,7 @@ protected:
         return view->getPixel(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
     }
 
-    std::string dir;
-    std::vector<std::string> savedPaths;
+    enginetest::TempAssetFolder folder{"render-test"};
     std::vector<std::string> messages;
     engine::HeadlessView* view = nullptr;
     engine::Scene* scene = nullptr;

@@ -17,7 +17,7 @@ protected:
     void writeAtlas() {
         // Left half red, right half green; two frames, one per half.
         writeImage("atlas/fruit.png", 80, 20, [](int x, int) { return x < 40 ? kTopLeft : kTopRight; });
-        std::ofstream(fs::path(dir) / "atlas/fruit.plist") << R"(<?xml version="1.0"?>
+        folder.write("atlas/fruit.plist", R"(<?xml version="1.0"?>
 <plist version="1.0"><dict>
   <key>frames</key><dict>
     <key>fruit/red.png</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>
@@ -27,7 +27,7 @@ protected:
     <key>fruit/broken.png</key><dict><key>x</key><string>left</string></dict>
   </dict>
   <key>metadata</key><dict><key>textureFileName</key><string>fruit.png</string></dict>
-</dict></plist>)";
+</dict></plist>)");
     }
 };
 
@@ -59,9 +59,9 @@ TEST_F(SpriteTest, BrokenImageIsReportedOnceWhenItCannotBeDrawn) {
     // A PNG header that promises pixels the file does not have.
     writeImage("good.png", 8, 8, [](int, int) { return kTopLeft; });
     {
-        std::ifstream in(fs::path(dir) / "good.png", std::ios::binary);
+        std::ifstream in(fs::path(folder.path()) / "good.png", std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::ofstream(fs::path(dir) / "cut.png", std::ios::binary) << bytes.substr(0, 40);
+        folder.write("cut.png", bytes.substr(0, 40));
     }
     openView();
     Sprite* sprite = Sprite::create("cut.png");
@@ -100,9 +100,8 @@ TEST_F(SpriteTest, FrameFromAnAtlasShowsOnlyItsRectangle) {
 }
 
 TEST_F(SpriteTest, BadAtlasDescriptionsAreRefusedWithTheFileNamed) {
-    std::ofstream(fs::path(dir) / "syntax.plist") << "<plist><dict><key>frames</key><dict></plist>";
-    std::ofstream(fs::path(dir) / "noframes.plist")
-        << "<plist><dict><key>metadata</key><dict/></dict></plist>";
+    folder.write("syntax.plist", "<plist><dict><key>frames</key><dict></plist>");
+    folder.write("noframes.plist", "<plist><dict><key>metadata</key><dict/></dict></plist>");
     struct Case {
         const char* file;
         const char* says;
