@@ -61,6 +61,27 @@ void BM_EngineFrame(benchmark::State& state) {
 
 BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// Leaving a scene of count running nodes: every node's actions and timers are dropped. The cost per
+// node should not grow with the number of nodes.
+void BM_EngineTeardown(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::Director* director = engine::Director::getInstance();
+    long calls = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        director->reset();
+        director->runWithScene(buildScene(count, &calls));
+        director->mainLoop(kFrame);
+        state.ResumeTiming();
+        director->reset();
+    }
+    benchmark::DoNotOptimize(calls);
+    state.counters["per_node"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EngineTeardown)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -15,6 +15,7 @@ struct ActionManager::Element {
     std::size_t stepCount = 0;    // actions present when this update began: the ones it steps
     bool paused = false;
     bool dead = false; // every action removed during an update; deleted at its end
+    std::size_t slot = 0; // its place in _elements
 };
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -32,6 +33,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         element = new Element();
         element->target = target;
         element->paused = paused;
+        element->slot = _elements.size();
         _elements.push_back(element);
         _byTarget[target] = element;
     }
@@ -58,11 +60,20 @@ void ActionManager::dropIfUnused(Element* element) {
     if (_updating || !element->actions.empty() || element->paused) {
         return;
     }
-    // Left in _elements, dead, for the next update's compaction: erasing here would make tearing
-    // down many nodes quadratic.
     _byTarget.erase(element->target);
-    element->dead = true;
-    element->target = nullptr;
+    discard(element);
+}
+
+void ActionManager::discard(Element* element) {
+    if (_updating) {
+        element->dead = true; // deleted by this update's compaction
+        element->target = nullptr;
+        return;
+    }
+    // Deleted now, its slot left empty for the next compaction: erasing from the middle of
+    // _elements here would make tearing down many nodes quadratic.
+    _elements[element->slot] = nullptr;
+    delete element;
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -110,9 +121,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
             action = nullptr;
         }
     }
-    // Deleted by the next update's compaction (also when this runs outside an update).
-    element->dead = true;
-    element->target = nullptr;
+    discard(element);
     for (Action* action : removed) {
         action->stop();
         action->release();
@@ -122,7 +131,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 void ActionManager::removeAllActions() {
     std::vector<Node*> targets;
     for (Element* element : _elements) {
-        if (!element->dead) {
+        if (element && !element->dead) {
             targets.push_back(element->target);
         }
     }
@@ -175,6 +184,7 @@ void ActionManager::pauseTarget(Node* target) {
     auto* element = new Element();
     element->target = target;
     element->paused = true;
+    element->slot = _elements.size();
     _elements.push_back(element);
     _byTarget[target] = element;
 }
@@ -201,10 +211,15 @@ void ActionManager::update(float dt) {
     // Elements and actions added from here on wait for the next update.
     const std::size_t elementCount = _elements.size();
     for (std::size_t k = 0; k < elementCount; ++k) {
-        _elements[k]->stepCount = _elements[k]->actions.size();
+        if (_elements[k]) {
+            _elements[k]->stepCount = _elements[k]->actions.size();
+        }
     }
     for (std::size_t k = 0; k < elementCount; ++k) {
         Element* element = _elements[k];
+        if (!element) {
+            continue;
+        }
         for (std::size_t i = 0; i < element->stepCount; ++i) {
             if (element->dead || element->paused) {
                 break;
@@ -234,6 +249,9 @@ void ActionManager::compact() {
     std::vector<Element*> kept;
     kept.reserve(_elements.size());
     for (Element* element : _elements) {
+        if (!element) {
+            continue;
+        }
         if (!element->dead) {
             element->actions.erase(std::remove(element->actions.begin(), element->actions.end(), nullptr),
                                    element->actions.end());
@@ -244,6 +262,7 @@ void ActionManager::compact() {
             }
             delete element;
         } else {
+            element->slot = kept.size();
             kept.push_back(element);
         }
     }

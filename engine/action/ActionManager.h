@@ -45,6 +45,8 @@ private:
     struct Element;
     void removeAt(Element* element, std::size_t index);
     void dropIfUnused(Element* element);
+    // Takes a finished element out: deleted now, or at the end of the running update.
+    void discard(Element* element);
     void compact();
     // Implementation defines the storage; kept ordered by first use so stepping is deterministic.
     std::vector<Element*> _elements;

@@ -1,0 +1,71 @@
+// The board played continuously by the playtest bot: one iteration is one 1/60 s frame of the real
+// game (the level layer's per-frame call, actions, timers, touches) plus the bot's own look at the
+// board; when a level's moves are used up it opens again. Update only (no renderer) and with every
+// frame drawn by the software renderer.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "tools/playtest/PlaytestBot.h"
+#include "tools/playtest/PlaytestSession.h"
+
+namespace {
+
+constexpr std::int64_t kSeed = 20251;
+
+void BM_BoardPlay(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const auto drawing = state.range(1) ? playtest::PlaytestSession::Drawing::Software
+                                        : playtest::PlaytestSession::Drawing::None;
+    playtest::PlaytestSession session;
+    std::string error;
+    if (!session.open(level, kSeed, drawing, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    // The bot checks the board at every settle, not every frame: the board's cost is what is measured.
+    auto bot = std::make_unique<playtest::PlaytestBot>(kSeed, 200);
+    bot->setCheckEveryFrame(false);
+    long swaps = 0;
+    long levels = 0;
+    for (auto _ : state) {
+        session.frame();
+        if (bot->afterFrame() != playtest::PlaytestBot::Outcome::Playing) {
+            if (bot->outcome() == playtest::PlaytestBot::Outcome::Failed) {
+                state.SkipWithError(bot->failure().c_str());
+                break;
+            }
+            swaps += static_cast<long>(bot->moves().size());
+            ++levels;
+            bot = std::make_unique<playtest::PlaytestBot>(kSeed + static_cast<std::uint64_t>(levels), 200);
+            bot->setCheckEveryFrame(false);
+            if (!session.restartLevel(error)) {
+                state.SkipWithError(error.c_str());
+                break;
+            }
+        }
+    }
+    const double gameSeconds = static_cast<double>(state.iterations()) / 60.0;
+    // Game seconds per CPU second: how many times faster than real time the board runs.
+    state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    // CPU seconds per minute of game time (the aim: under 0.030).
+    state.counters["cpu_per_60s"] =
+        benchmark::Counter(gameSeconds / 60.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["levels"] = static_cast<double>(levels);
+    state.counters["swaps"] = static_cast<double>(swaps);
+}
+
+// {level, drawing}: level 10 is a 9 x 9 board of plain cells and soil; level 44 mixes holes, soil,
+// two-layer soil, stars and ice over soil.
+BENCHMARK(BM_BoardPlay)
+    ->ArgNames({"level", "draw"})
+    ->Args({10, 0})
+    ->Args({44, 0})
+    ->Args({10, 1})
+    ->Args({44, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,333 @@
+// A seeded game pinned from end to end: a level of the level file, the fixture's fixed wall clock
+// (from which the game seeds its colours and random pieces), and scripted swaps made through
+// touches, as a player makes them.
+// Each swap must stand and remove the recorded number of pieces in the recorded number of match
+// passes, and the game must end on the recorded board. The values were recorded from a run of the
+// board and checked to be the same in Debug and Release builds; when the board's behaviour changes on
+// purpose, record them again and say so.
+#include "tests/game/GameFixture.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/EventDispatcher.h"
+#include "game/board/GridSprite.h"
+#include "game/board/SushiSprite.h"
+#include "game/data/GameData.h"
+#include "game/screens/GameSelect.h"
+
+namespace {
+
+struct ScriptedSwap {
+    int row, col, toRow, toCol;
+    int removed; // pieces that leave the board until it settles
+    int passes;  // match passes that removed something
+};
+
+struct GoldenCase {
+    const char* name;
+    int level; // as players count, 1..75
+    std::vector<ScriptedSwap> swaps;
+    int stepLeft;
+    // Top row first. Pieces: '0'..'4' the colours, 'a'..'d' a three-hit piece with counter 0..3,
+    // '.' no piece. Blocks: the kind in hex, '-' a hole.
+    std::vector<std::string> pieces;
+    std::vector<std::string> blocks;
+};
+
+class GoldenGame : public GameFixture, public ::testing::WithParamInterface<GoldenCase> {
+protected:
+    static constexpr int OPENING_LIMIT = 30 * 60;
+    static constexpr int SETTLE_LIMIT = 10 * 60;
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        for (bool& bought : GameSelect::isBuyReady) {
+            bought = false;
+        }
+        // The progress of this test's fresh store, not what an earlier test left in memory; the
+        // lessons count as seen, so the first level opens on its ordinary board.
+        GameData* progress = GameData::getInstance();
+        progress->readAll();
+        for (int lesson = 0; lesson < GameData::TEACH_NUM; ++lesson) {
+            progress->saveTeachbool(lesson);
+        }
+    }
+
+    // A piece by its address and its order of arrival on the layer: a removed piece's memory may be
+    // reused by a new piece within the same frame, its order of arrival never.
+    using PieceId = std::pair<const SushiSprite*, std::uint64_t>;
+
+    // Input taken, nothing moving, nothing marked or owed.
+    static bool atRest(const GameRun* run) {
+        if (!run || !run->isReady || !run->canTouch || run->needRefill || !run->matrix) {
+            return false;
+        }
+        for (int i = 0; i < run->rowNum * run->colNum; ++i) {
+            const SushiSprite* piece = run->matrix[i];
+            if (piece && (piece->getNumberOfRunningActions() > 0 || piece->getIsNeedRemove())) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::vector<PieceId> piecesOnBoard() const {
+        std::vector<PieceId> pieces;
+        for (int i = 0; i < run->rowNum * run->colNum; ++i) {
+            if (const SushiSprite* piece = run->matrix[i]) {
+                pieces.emplace_back(piece, piece->getOrderOfArrival());
+            }
+        }
+        std::sort(pieces.begin(), pieces.end());
+        return pieces;
+    }
+
+    // Frames until the board has been at rest for two frames in a row (the second frame's match pass
+    // ran on a still board and found nothing), counting the pieces that leave the board and the
+    // passes that marked some. False when that takes longer than limit frames.
+    bool settle(int limit, int* removed = nullptr, int* passes = nullptr) {
+        std::vector<PieceId> before = piecesOnBoard();
+        bool wasMarked = false;
+        int rest = 0;
+        for (int frame = 0; frame < limit; ++frame) {
+            frames(1);
+            std::vector<PieceId> current = piecesOnBoard();
+            std::vector<PieceId> gone;
+            std::set_difference(before.begin(), before.end(), current.begin(), current.end(),
+                                std::back_inserter(gone));
+            if (removed) {
+                *removed += static_cast<int>(gone.size());
+            }
+            bool marked = false;
+            for (const PieceId& piece : current) {
+                marked = marked || piece.first->getIsNeedRemove();
+            }
+            if (passes && marked && !wasMarked) {
+                ++*passes;
+            }
+            wasMarked = marked;
+            before = std::move(current);
+            rest = atRest(run) ? rest + 1 : 0;
+            if (rest >= 2) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void openLevel(int level) {
+        launch();
+        GameRun::curlev = level - 1;
+        engine::Scene* scene = GameRun::createScene();
+        ASSERT_NE(scene, nullptr);
+        engine::Director::getInstance()->replaceScene(scene);
+        run = GameRun::gameRun;
+        ASSERT_NE(run, nullptr);
+        ASSERT_TRUE(settle(OPENING_LIMIT)) << "the level did not take input";
+    }
+
+    // Drags the piece of (row, col) into the neighbouring cell, one touch phase per frame.
+    void drag(const ScriptedSwap& swap) {
+        auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+        dispatcher->queueTouch(engine::TouchPhase::Began, run->positionOfItem(swap.row, swap.col));
+        frames(1);
+        dispatcher->queueTouch(engine::TouchPhase::Moved, run->positionOfItem(swap.toRow, swap.toCol));
+        frames(1);
+        dispatcher->queueTouch(engine::TouchPhase::Ended, run->positionOfItem(swap.toRow, swap.toCol));
+    }
+
+    std::vector<std::string> piecePicture() const {
+        std::vector<std::string> rows;
+        for (int row = run->rowNum - 1; row >= 0; --row) {
+            std::string line;
+            for (int col = 0; col < run->colNum; ++col) {
+                const SushiSprite* piece = run->sushiAt(row, col);
+                if (!piece) {
+                    line += '.';
+                } else if (piece->getSuShiIconTypeId() == THREE_HIT) {
+                    line += static_cast<char>('a' + std::clamp(piece->getRCount(), 0, 3));
+                } else {
+                    line += static_cast<char>('0' + piece->getSuShiIconTypeId());
+                }
+            }
+            rows.push_back(line);
+        }
+        return rows;
+    }
+
+    std::vector<std::string> blockPicture() const {
+        std::vector<std::string> rows;
+        for (int row = run->rowNum - 1; row >= 0; --row) {
+            std::string line;
+            for (int col = 0; col < run->colNum; ++col) {
+                const GridSprite* block = run->blockAt(row, col);
+                if (!block) {
+                    line += '?';
+                } else if (block->getBlockTypeId() == HOLE) {
+                    line += '-';
+                } else {
+                    line += "0123456789abc"[block->getBlockTypeId()];
+                }
+            }
+            rows.push_back(line);
+        }
+        return rows;
+    }
+
+    GameRun* run = nullptr;
+};
+
+std::string joined(const std::vector<std::string>& rows) {
+    std::string text;
+    for (const std::string& row : rows) {
+        text += "\n  \"" + row + "\",";
+    }
+    return text;
+}
+
+TEST_P(GoldenGame, ScriptedSwapsEndInTheRecordedBoard) {
+    const GoldenCase& golden = GetParam();
+    openLevel(golden.level);
+    if (HasFatalFailure()) {
+        return;
+    }
+    for (std::size_t i = 0; i < golden.swaps.size(); ++i) {
+        const ScriptedSwap& swap = golden.swaps[i];
+        SCOPED_TRACE("swap " + std::to_string(i + 1));
+        const int stepLeft = run->stepLeft;
+        drag(swap);
+        ASSERT_EQ(run->stepLeft, stepLeft - 1) << "the swap did not stand";
+        int removed = 0;
+        int passes = 0;
+        ASSERT_TRUE(settle(SETTLE_LIMIT, &removed, &passes)) << "the board did not settle";
+        EXPECT_EQ(removed, swap.removed);
+        EXPECT_EQ(passes, swap.passes);
+    }
+    EXPECT_EQ(run->stepLeft, golden.stepLeft);
+    EXPECT_EQ(piecePicture(), golden.pieces) << "pieces now:" << joined(piecePicture());
+    EXPECT_EQ(blockPicture(), golden.blocks) << "blocks now:" << joined(blockPicture());
+}
+
+// clang-format off
+// Level 1: holes in the top corners, so the gaps below them fill only by diagonal slides.
+// Level 18: three-hit pieces (a goal of kind 6) beside double floors and holes.
+// Level 47: soil, soil over a double floor and framed soil around holes.
+INSTANTIATE_TEST_SUITE_P(
+    Levels, GoldenGame,
+    ::testing::Values(
+        GoldenCase{"Level1", 1,
+            {
+                {2, 4, 2, 3, 3, 1},
+                {1, 3, 0, 3, 3, 1},
+                {1, 3, 2, 3, 19, 5},
+                {2, 5, 2, 4, 3, 1},
+                {0, 1, 0, 2, 6, 2},
+                {1, 2, 2, 2, 12, 3},
+                {0, 3, 1, 3, 3, 1},
+                {3, 1, 3, 0, 3, 1},
+                {3, 4, 3, 3, 3, 1},
+                {2, 1, 3, 1, 3, 1},
+                {2, 2, 3, 2, 17, 3},
+                {2, 0, 3, 0, 13, 4},
+            },
+            8,
+            {
+                ".1131.",
+                "322131",
+                "030021",
+                "013233",
+                ".0121.",
+            },
+            {
+                "-1111-",
+                "111111",
+                "111111",
+                "111111",
+                "-1111-",
+            }},
+        GoldenCase{"Level18", 18,
+            {
+                {5, 2, 6, 2, 3, 1},
+                {1, 1, 1, 0, 3, 1},
+                {5, 4, 5, 3, 3, 1},
+                {7, 5, 8, 5, 3, 1},
+                {7, 6, 7, 5, 3, 1},
+                {7, 2, 7, 3, 3, 1},
+                {6, 3, 6, 4, 2, 1},
+                {2, 2, 3, 2, 5, 2},
+                {5, 1, 4, 1, 3, 1},
+                {4, 2, 5, 2, 5, 1},
+                {7, 6, 6, 6, 6, 2},
+                {6, 7, 6, 6, 2, 1},
+            },
+            14,
+            {
+                "02dd2124",
+                "21212422",
+                "d0d0404d",
+                "41241100",
+                "101c442c",
+                "d442d404",
+                "0dd44d21",
+                "c12441..",
+                "401.....",
+            },
+            {
+                "11111111",
+                "11111111",
+                "11113111",
+                "11133311",
+                "11113111",
+                "11111111",
+                "11111111",
+                "111111--",
+                "111-----",
+            }},
+        GoldenCase{"Level47", 47,
+            {
+                {5, 5, 5, 4, 10, 2},
+                {3, 7, 3, 6, 6, 2},
+                {1, 6, 0, 6, 3, 1},
+                {3, 0, 4, 0, 3, 1},
+                {2, 2, 3, 2, 3, 1},
+                {2, 8, 1, 8, 3, 1},
+                {3, 1, 2, 1, 3, 1},
+                {2, 7, 2, 8, 3, 1},
+                {4, 3, 4, 2, 6, 2},
+                {3, 5, 2, 5, 6, 2},
+                {5, 4, 6, 4, 3, 1},
+                {5, 1, 5, 0, 8, 2},
+                {3, 4, 2, 4, 6, 2},
+                {5, 8, 5, 7, 3, 1},
+                {2, 2, 3, 2, 6, 2},
+            },
+            13,
+            {
+                "302311420",
+                "023121004",
+                "414240343",
+                "103344042",
+                "430430433",
+                "242112422",
+                "4233.2123",
+                "313...002",
+            },
+            {
+                "111111111",
+                "111111111",
+                "111131111",
+                "111232111",
+                "111132121",
+                "111211111",
+                "1112-2111",
+                "122---271",
+            }}),
+    [](const ::testing::TestParamInfo<GoldenCase>& tested) { return std::string(tested.param.name); });
+// clang-format on
+
+} // namespace

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/playtest/SwapFinder.h"
+
+class GameRun;
+class SushiSprite;
+
+namespace playtest {
+
+// One standing swap and what followed it until the board settled.
+struct MoveReport {
+    int number = 0;
+    Swap swap;
+    int removed = 0; // pieces that left `matrix`
+    int cascade = 0; // match passes that removed something
+    int stepLeft = 0;
+};
+
+// Plays the running level as a player would, one frame at a time: it waits until the board takes
+// input and has settled, picks one of the swaps that make a line (a choice fixed by the seed), drags
+// it through the touch queue (began on the piece's cell centre, moved into the neighbour's cell,
+// ended, one frame apart), then watches the board until it settles again. Every frame it checks the
+// board's structure, and at every settle the whole set of invariants.
+//
+// The bot never calls the game's handlers itself: it only queues touches, reads the level layer
+// (GameRun::gameRun) and, to test a swap, exchanges two pieces and exchanges them back between frames.
+class PlaytestBot {
+public:
+    enum class Outcome {
+        Playing,
+        MovesUsedUp,    // the level's moves ran out
+        MaxMovesPlayed, // the bot played the swaps it was asked for
+        NoMove,         // no swap makes a line
+        LevelEnded,     // the level left the screen (won, lost, or the game quit)
+        Failed,         // an invariant broke, or the board stayed busy too long
+    };
+
+    // Continuous busy time after a swap that counts as a hang.
+    static constexpr int kBusyLimitFrames = 600;
+    // From the level's first frame to its first input: the blocks, the pieces and the goals' opening.
+    static constexpr int kOpeningLimitFrames = 1800;
+
+    PlaytestBot(std::uint64_t seed, int maxMoves);
+
+    // Called after every frame of the level. Returns the outcome so far; once it is not Playing it
+    // stays as it is and the bot queues nothing more.
+    Outcome afterFrame();
+
+    Outcome outcome() const { return _outcome; }
+    // What broke, with the board as it was, when the outcome is Failed.
+    const std::string& failure() const { return _failure; }
+    const std::vector<MoveReport>& moves() const { return _moves; }
+    int totalRemoved() const;
+    int deepestCascade() const;
+    // Whether the structure checks run on every frame (the default) or only when the board settles;
+    // the benchmark turns them off to measure the board rather than the bot.
+    void setCheckEveryFrame(bool on) { _checkEveryFrame = on; }
+    // Called with one line per standing swap; none by default.
+    void setReporter(std::function<void(const MoveReport&)> reporter) { _reporter = std::move(reporter); }
+
+    static const char* outcomeName(Outcome outcome);
+
+private:
+    enum class Phase { Opening, Settling, TouchBegan, TouchMoved, TouchEnded, Ending, Done };
+
+    // The board is at rest for one frame: input accepted, nothing moving, nothing marked or owed.
+    static bool atRest(const GameRun& run);
+    void watchPieces(const GameRun& run);
+    // After a settle: the invariants, then the next swap or the end.
+    void decide(GameRun& run);
+    void fail(const GameRun* run, const std::string& what);
+    void finish(Outcome outcome) {
+        _outcome = outcome;
+        _phase = Phase::Done;
+    }
+    std::uint64_t nextRandom();
+
+    std::uint64_t _random;
+    int _maxMoves;
+    Outcome _outcome = Outcome::Playing;
+    Phase _phase = Phase::Opening;
+    std::string _failure;
+    std::vector<MoveReport> _moves;
+    std::function<void(const MoveReport&)> _reporter;
+    bool _checkEveryFrame = true;
+
+    int _framesInPhase = 0;
+    int _restFrames = 0; // consecutive frames at rest
+    // The pieces of the last frame: how many, and the latest order of arrival among them. A piece's
+    // address may be reused by a new piece within one frame, its order of arrival never.
+    int _lastCount = 0;
+    std::uint64_t _lastArrival = 0;
+    bool _anyMarked = false;
+    MoveReport _current;
+    const SushiSprite* _firstPiece = nullptr;
+    const SushiSprite* _secondPiece = nullptr;
+    int _stepLeftBefore = 0;
+};
+
+} // namespace playtest

@@ -1,0 +1,81 @@
+#include "tools/playtest/PlaytestOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+bool parseInt(const std::string& text, long long low, long long high, long long& out) {
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < low || value > high) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+} // namespace
+
+const char* PlaytestOptions::usage() {
+    return "usage: orchard-playtest --level N [--seed S] [--moves M] [--quiet]\n"
+           "  --level N   the level to play, 1 to 75\n"
+           "  --seed S    seeds the random pieces and the bot's choices (0 to 2^40, default 1)\n"
+           "  --moves M   play at most M standing swaps, 1 to 200 (default 200); fewer when the\n"
+           "              level's moves run out\n"
+           "  --quiet     print only the summary line\n"
+           "Exit status: 0 when every invariant held (also after \"no move\"), 1 when one broke or\n"
+           "the board stayed busy for more than 10 s, 2 for bad options.\n";
+}
+
+bool PlaytestOptions::parse(int argc, char** argv, std::string& error) {
+    bool haveLevel = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+            continue;
+        }
+        if (arg == "--quiet") {
+            quiet = true;
+            continue;
+        }
+        if (arg != "--level" && arg != "--seed" && arg != "--moves") {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = "option " + arg + " needs a value";
+            return false;
+        }
+        const std::string text = argv[++i];
+        long long value = 0;
+        if (arg == "--level") {
+            if (!parseInt(text, 1, 75, value)) {
+                error = "option --level takes a level from 1 to 75, not '" + text + "'";
+                return false;
+            }
+            level = static_cast<int>(value);
+            haveLevel = true;
+        } else if (arg == "--seed") {
+            if (!parseInt(text, 0, 1LL << 40, value)) {
+                error = "option --seed takes a whole number from 0 to 2^40, not '" + text + "'";
+                return false;
+            }
+            seed = value;
+        } else {
+            if (!parseInt(text, 1, 200, value)) {
+                error = "option --moves takes a number of swaps from 1 to 200, not '" + text + "'";
+                return false;
+            }
+            moves = static_cast<int>(value);
+        }
+    }
+    if (!haveLevel && !help) {
+        error = "option --level is required";
+        return false;
+    }
+    return true;
+}

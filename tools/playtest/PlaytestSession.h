@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "game/app/AppDelegate.h"
+
+namespace engine {
+class Application;
+}
+
+namespace playtest {
+
+// The whole game, run by a tool the way the tests run it: no display (or the software renderer), the
+// recording audio backend, a temporary save file, and a wall clock that reads seed + elapsed game
+// seconds, so that a run with the same seed is the same run. Frames are fixed steps of 1/60 s.
+// One session at a time: it sets the engine's process-wide state and restores it when destroyed.
+class PlaytestSession {
+public:
+    enum class Drawing {
+        None,     // update only: the view has no renderer
+        Software, // every frame drawn by the software renderer into memory
+    };
+
+    PlaytestSession();
+    ~PlaytestSession();
+    PlaytestSession(const PlaytestSession&) = delete;
+    PlaytestSession& operator=(const PlaytestSession&) = delete;
+
+    // Starts the game and opens level (1..75, as players count) straight away, as the host's
+    // --level does. The lessons are recorded as seen in the temporary save, so every level opens on
+    // its ordinary board and no lesson holds the touches. False, with a message, on failure.
+    bool open(int level, std::int64_t seed, Drawing drawing, std::string& error);
+    // Opens the same level again, from the start, in a new level scene.
+    bool restartLevel(std::string& error);
+    // One frame of 1/60 s; false once the game has ended.
+    bool frame();
+    std::uint64_t frames() const { return _frames; }
+    double gameSeconds() const { return static_cast<double>(_frames) / 60.0; }
+
+private:
+    AppDelegate _delegate;
+    std::unique_ptr<engine::Application> _app;
+    std::string _savePath;
+    int _level = 0;
+    std::int64_t _seed = 0;
+    std::uint64_t _frames = 0;
+};
+
+} // namespace playtest
