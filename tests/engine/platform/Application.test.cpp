@@ -139,6 +139,7 @@ TEST(ViewTest, HeadlessViewHasNoRendererAndNoScreenshot) {
     EXPECT_EQ(view->getRenderer(), nullptr);
     EXPECT_TRUE(view->pollEvents());
     EXPECT_FALSE(view->saveScreenshot("/tmp/never-written.png"));
+    Director::getInstance()->reset(); // drains the pool that holds the view
 }
 
 } // namespace
