@@ -1,5 +1,6 @@
 #include "game/board/GameRun.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/action/CallFunc.h"
@@ -60,8 +61,14 @@ GridSprite* wallAt(const GameRun& run, int row, int col) {
     return block && GameRun::isNoMoveBlock(block->getBlockTypeId()) ? block : nullptr;
 }
 
-// Falls and slides run at one window height per second, whatever their direction.
+// A fall takes its drop in height at one window height per second, even when the piece starts off
+// its column (a piece whose slide is cut short by the refill goes straight to its new cell).
 float fallTime(const engine::Vec2& from, const engine::Vec2& to, float windowHeight) {
+    return std::max(0.0f, from.y - to.y) / windowHeight;
+}
+
+// The diagonal leg of a slide runs its straight-line length at the same pace.
+float slantTime(const engine::Vec2& from, const engine::Vec2& to, float windowHeight) {
     return from.distance(to) / windowHeight;
 }
 
@@ -168,7 +175,7 @@ void GameRun::slantMoveSushi(int row, int col) {
     const engine::Vec2 end = positionOfItem(landing, next);
     piece->runAction(engine::Sequence::create(
         {engine::MoveTo::create(fallTime(piece->getPosition(), own, _windowHeight), own),
-         engine::MoveTo::create(fallTime(own, corner, _windowHeight), corner),
+         engine::MoveTo::create(slantTime(own, corner, _windowHeight), corner),
          engine::MoveTo::create(fallTime(corner, end, _windowHeight), end),
          engine::CallFunc::create([piece] { piece->setState(1); })}));
     piece->setRow(landing);

@@ -191,6 +191,25 @@ TEST_F(FallTest, ASlideTakesTheSumOfItsThreeLegsAtAWindowHeightPerSecond) {
     EXPECT_EQ(run->sushiSeq[1], 1);
 }
 
+TEST_F(FallTest, APieceOffItsColumnFallsAtAWindowHeightPerSecondOfDropAlone) {
+    // Past the frame at (5, 0) the walk passes over the piece at (4, 0) and the ice at (3, 0) and
+    // counts three empty cells, so the slide lands at (2, 0) above two gaps; the refill that follows
+    // takes the piece on from where it still stands, (5, 1), straight to (0, 0). The time of that
+    // fall is its drop of five rows alone, not the slanted length of the move.
+    board({"32", "43", ".4", ".2", ".3", ".4"}, {"51", "11", "41", "11", "11", "11"});
+    SushiSprite* piece = at(5, 1);
+    run->initSushiSeq();
+    run->slantMoveSushi(5, 1);
+    ASSERT_EQ(at(0, 0), piece);
+    EXPECT_EQ(piece->getPosition(), cell(5, 1));
+    frames(1);
+    EXPECT_NEAR(cell(5, 1).y - piece->getPositionY(), 16.0f, 0.01f);
+    const int expected = static_cast<int>(std::ceil(5 * 58.0f / 960.0f * 60.0f));
+    EXPECT_EQ(framesUntilStill(piece) + 1, expected);
+    EXPECT_EQ(piece->getPosition(), cell(0, 0));
+    expectConsistent();
+}
+
 TEST_F(FallTest, ASlideNeverLandsInsideAnIceBlock) {
     // Past the frame at (4, 0) the walk down column 0 passes over a piece and an ice block before it
     // counts the two empty cells below them, which would put the landing row on the ice.
