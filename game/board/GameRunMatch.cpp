@@ -241,9 +241,12 @@ void GameRun::actionEndCallback(engine::Node* node) {
     piece->removeFromParent();
 }
 
-void GameRun::explodeSpecialH(const engine::Vec2& position) {
-    const engine::Vec2 shift(_windowWidth, 0);
-    const char* files[2] = {"colorHRight.png", "colorHLeft.png"};
+namespace {
+
+// Two sweep pictures that stretch along the cleared row or column, then run off the screen in
+// opposite directions: the first towards position - shift, the second towards position + shift.
+void playSweep(engine::Node* layer, const engine::Vec2& position, const char* const files[2],
+               const engine::Vec2& shift, float scaleX, float scaleY) {
     const engine::Vec2 targets[2] = {position - shift, position + shift};
     for (int i = 0; i < 2; ++i) {
         engine::Sprite* sweep = engine::Sprite::create(files[i]);
@@ -251,28 +254,23 @@ void GameRun::explodeSpecialH(const engine::Vec2& position) {
             continue;
         }
         sweep->setPosition(position);
-        addChild(sweep, 10);
-        sweep->runAction(engine::Sequence::create({engine::ScaleTo::create(0.3f, 4.0f, 0.7f),
+        layer->addChild(sweep, 10);
+        sweep->runAction(engine::Sequence::create({engine::ScaleTo::create(0.3f, scaleX, scaleY),
                                                    engine::MoveTo::create(0.6f, targets[i]),
                                                    engine::RemoveSelf::create()}));
     }
 }
 
+} // namespace
+
+void GameRun::explodeSpecialH(const engine::Vec2& position) {
+    static const char* const files[2] = {"colorHRight.png", "colorHLeft.png"};
+    playSweep(this, position, files, engine::Vec2(_windowWidth, 0), 4.0f, 0.7f);
+}
+
 void GameRun::explodeSpecialV(const engine::Vec2& position) {
-    const engine::Vec2 shift(0, _windowHeight);
-    const char* files[2] = {"colorVDown.png", "colorVUp.png"};
-    const engine::Vec2 targets[2] = {position - shift, position + shift};
-    for (int i = 0; i < 2; ++i) {
-        engine::Sprite* sweep = engine::Sprite::create(files[i]);
-        if (!sweep) {
-            continue;
-        }
-        sweep->setPosition(position);
-        addChild(sweep, 10);
-        sweep->runAction(engine::Sequence::create({engine::ScaleTo::create(0.3f, 0.7f, 4.0f),
-                                                   engine::MoveTo::create(0.6f, targets[i]),
-                                                   engine::RemoveSelf::create()}));
-    }
+    static const char* const files[2] = {"colorVDown.png", "colorVUp.png"};
+    playSweep(this, position, files, engine::Vec2(0, _windowHeight), 0.7f, 4.0f);
 }
 
 void GameRun::explodeGridBlock(GridSprite* block) {
