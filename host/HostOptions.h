@@ -4,13 +4,13 @@
 
 // What the desktop host may decide, and what testing needs, from the command line.
 struct HostOptions {
-    bool noMusic = false;      // --no-music: the host switches music off before the launch
-    bool systemExit = false;   // --system-exit: the back key on the menu quits without the game's dialog
-    std::string saveFile;      // --save FILE: the progress store; empty = the user's data folder
-    bool headless = false;     // --headless: no display; run --frames frames and stop
-    int frames = 60;           // --frames N
-    std::string screenshot;    // --screenshot FILE: the last frame as PNG (headless)
-    int level = 0;             // --level N: start in level N (1..75) instead of the menu; 0 = menu
+    bool noMusic = false;    // --no-music: the host switches music off before the launch
+    bool systemExit = false; // --system-exit: the back key on the menu quits without the game's dialog
+    std::string saveFile;    // --save FILE: the progress store; empty = the user's data folder
+    bool headless = false;   // --headless: no display; run --frames frames and stop
+    int frames = 60;         // --frames N
+    std::string screenshot;  // --screenshot FILE: the last frame as PNG (headless)
+    int level = 0;           // --level N: start in level N (1..75) instead of the menu; 0 = menu
     bool help = false;
 
     static const char* usage();

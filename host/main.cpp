@@ -49,9 +49,10 @@ int main(int argc, char** argv) {
         setShowFrame(0);
     }
 
-    engine::View* view = options.headless
-                             ? static_cast<engine::View*>(engine::HeadlessView::create("Orchard Cascade", 540, 960))
-                             : static_cast<engine::View*>(engine::WindowView::create("Orchard Cascade"));
+    engine::View* view =
+        options.headless
+            ? static_cast<engine::View*>(engine::HeadlessView::create("Orchard Cascade", 540, 960))
+            : static_cast<engine::View*>(engine::WindowView::create("Orchard Cascade"));
     if (!view) {
         std::fprintf(stderr, "orchard: could not open a %s view\n", options.headless ? "headless" : "window");
         return 1;

@@ -14,7 +14,7 @@ struct ActionManager::Element {
     std::vector<Action*> actions; // retained; null = removed during this update
     std::size_t stepCount = 0;    // actions present when this update began: the ones it steps
     bool paused = false;
-    bool dead = false; // every action removed during an update; deleted at its end
+    bool dead = false;    // every action removed during an update; deleted at its end
     std::size_t slot = 0; // its place in _elements
 };
 

@@ -26,7 +26,7 @@ enum class MovementEvent { Start, Complete, LoopComplete };
 // movement of duration 0 on the first update. The handler may call play() or remove the node
 // from its parent; the node stays alive until the end of the frame either way.
 class Animation : public Node {
-  public:
+public:
     using MovementHandler = std::function<void(Animation*, MovementEvent, const std::string& movementName)>;
 
     // Null (reported once) when no description of that name is registered.
@@ -51,7 +51,7 @@ class Animation : public Node {
     void update(float dt) override;
     void onEnter() override;
 
-  protected:
+protected:
     // Shows every part as the current movement has it at time t (rest pose when nothing plays).
     void applyPose(double t);
     // Calls the handler while keeping the node alive; returns false when the handler started

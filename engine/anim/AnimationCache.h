@@ -11,7 +11,7 @@ struct AnimationData;
 // Descriptions of animations by name, registered from their files. Registering the same files twice
 // does nothing; a broken file is reported once and leaves the name unregistered.
 class AnimationCache {
-  public:
+public:
     static AnimationCache& getInstance();
 
     // image and plist may be empty for a description that uses frames registered already. The
@@ -23,7 +23,7 @@ class AnimationCache {
     std::shared_ptr<const AnimationData> findShared(const std::string& name) const;
     void clear();
 
-  private:
+private:
     std::map<std::string, std::shared_ptr<AnimationData>> _byName;
     std::map<std::string, std::string> _nameByDescriptionFile;
 };

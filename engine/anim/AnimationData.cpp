@@ -56,7 +56,7 @@ using rapidjson::Value;
 
 // Reads one description, stopping at the first problem, which it words with the field's path.
 class DescriptionReader {
-  public:
+public:
     explicit DescriptionReader(AnimationData& out) : _out(out) {}
 
     bool read(const Value& root) {
@@ -101,7 +101,7 @@ class DescriptionReader {
 
     const std::string& error() const { return _error; }
 
-  private:
+private:
     static const Value* member(const Value& object, const char* name) {
         auto found = object.FindMember(name);
         return found == object.MemberEnd() ? nullptr : &found->value;

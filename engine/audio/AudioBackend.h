@@ -9,7 +9,7 @@ namespace engine {
 // File names are asset names, looked up through the search folders. No call ever fails loudly:
 // a file that cannot be played is reported once by the backend and the call does nothing.
 class AudioBackend {
-  public:
+public:
     virtual ~AudioBackend() = default;
 
     // Loads the track ahead of playMusic so that starting it does not stall a frame.

@@ -11,7 +11,7 @@ namespace engine {
 // backend. Until a backend is installed, the first call installs the SDL_mixer one, so the game has
 // sound with no set-up; tests install a RecordingBackend before the game starts.
 class AudioEngine {
-  public:
+public:
     static AudioEngine& getInstance();
 
     // Takes ownership; null drops the current backend (the next call installs the SDL_mixer one).
@@ -40,7 +40,7 @@ class AudioEngine {
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
-  private:
+private:
     AudioEngine() = default;
     std::unique_ptr<AudioBackend> _backend;
 };

@@ -12,7 +12,7 @@ namespace engine {
 // It also keeps the music state that a real backend would have, so a test can ask "is the music
 // playing now" after a sequence of calls. Queries (isMusicPlaying) are not recorded.
 class RecordingBackend : public AudioBackend {
-  public:
+public:
     enum class Call {
         PreloadMusic,
         PlayMusic,
@@ -66,7 +66,7 @@ class RecordingBackend : public AudioBackend {
     int getRewindCount() const { return _rewinds; }
     bool areEffectsPaused() const { return _effectsPaused; }
 
-  private:
+private:
     void add(Call call, const std::string& file = std::string()) { _records.push_back(Record{call, file}); }
 
     std::vector<Record> _records;

@@ -273,6 +273,8 @@ void SdlMixerBackend::resumeAllEffects() {
     }
 }
 
-bool SdlMixerBackend::isAudioSubsystemActive() { return SDL_WasInit(SDL_INIT_AUDIO) != 0; }
+bool SdlMixerBackend::isAudioSubsystemActive() {
+    return SDL_WasInit(SDL_INIT_AUDIO) != 0;
+}
 
 } // namespace engine

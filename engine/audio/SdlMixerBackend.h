@@ -16,7 +16,7 @@ namespace engine {
 // MP3 and WAV are decoded by SDL_mixer itself. Pitch is accepted and ignored: SDL_mixer plays at
 // the recorded rate only.
 class SdlMixerBackend : public AudioBackend {
-  public:
+public:
     struct Options {
         // SDL audio driver to open ("" lets SDL choose, honouring SDL_AUDIODRIVER). Takes effect
         // only while no one else holds SDL's audio subsystem.
@@ -34,7 +34,8 @@ class SdlMixerBackend : public AudioBackend {
     // Opens the device if that was not tried yet; true when sound can play.
     bool open();
     bool isSilent() const { return _state == State::Silent; }
-    // Whether any part of the process holds SDL's audio subsystem (tests check the silent path left it closed).
+    // Whether any part of the process holds SDL's audio subsystem (tests check the silent path left it
+    // closed).
     static bool isAudioSubsystemActive();
 
     void preloadMusic(const std::string& file) override;
@@ -50,7 +51,7 @@ class SdlMixerBackend : public AudioBackend {
     void pauseAllEffects() override;
     void resumeAllEffects() override;
 
-  private:
+private:
     enum class State { Closed, Open, Silent };
 
     _Mix_Music* music(const std::string& file);

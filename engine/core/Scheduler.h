@@ -77,7 +77,7 @@ private:
 
     // Removal only marks an entry dead; dead entries are erased after a tick (or at once by
     // unscheduleAll outside a tick), so anything may schedule or unschedule from inside a callback.
-    std::vector<std::unique_ptr<Timer>> _timers; // in the order they were scheduled
+    std::vector<std::unique_ptr<Timer>> _timers;                          // in the order they were scheduled
     std::unordered_map<const Node*, std::vector<Timer*>> _timersByTarget; // live timers only
     std::vector<std::unique_ptr<Update>> _updates;
     std::unordered_map<const Node*, Update*> _updateByTarget; // live only

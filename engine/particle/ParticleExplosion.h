@@ -9,11 +9,11 @@ namespace engine {
 // Defaults: 100 particles of size 15 ± 5 (keeping their size), life 1 s, speed 120 ± 40, no
 // gravity, warm white fading to clear, additive blending, plain squares until setTexture.
 class ParticleExplosion : public ParticleSystem {
-  public:
+public:
     static ParticleExplosion* create();
     bool init() override;
 
-  protected:
+protected:
     // The whole count spread over the emission time, whatever setTotalParticles made it.
     float emissionRate() const override;
 };

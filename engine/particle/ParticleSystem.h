@@ -17,7 +17,7 @@ namespace engine {
 // and the game's srand48 / lrand48 sequence is left alone. Time advances with the per-frame
 // update, which starts when the node enters the running scene.
 class ParticleSystem : public Node {
-  public:
+public:
     struct Particle {
         Vec2 position; // node space, from the emission origin
         Vec2 velocity;
@@ -95,7 +95,7 @@ class ParticleSystem : public Node {
     // All particles in one drawTriangles call.
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
 
-  protected:
+protected:
     // Particles per second while emitting.
     virtual float emissionRate() const { return _config.effectiveEmissionRate(); }
     void emit(const Vec2& worldOrigin);

@@ -50,8 +50,8 @@ protected:
     Color3B _outlineColor{60, 30, 10};
     Texture* _texture = nullptr; // rendered lazily, dropped when the text changes
     bool _textureDirty = true;
-    Size _textSize;            // the measured text block, at 1:1
-    float _textureScale = 0;   // pixels per design unit the texture was drawn at
+    Size _textSize;          // the measured text block, at 1:1
+    float _textureScale = 0; // pixels per design unit the texture was drawn at
 };
 
 } // namespace engine

@@ -13,8 +13,8 @@ class LabelAtlas : public Node {
 public:
     static LabelAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth,
                               int itemHeight, char startChar);
-    bool initWithString(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
-                        char startChar);
+    bool initWithString(const std::string& text, const std::string& charMapFile, int itemWidth,
+                        int itemHeight, char startChar);
 
     void setString(const std::string& text);
     const std::string& getString() const { return _text; }

@@ -45,7 +45,7 @@ protected:
     // The texture to draw with: the one held, or the file's through the renderer's cache.
     Texture* resolveTexture(Renderer& renderer);
 
-    std::string _file;       // image file; empty for a run-time texture
+    std::string _file;           // image file; empty for a run-time texture
     Texture* _texture = nullptr; // retained once resolved
     Rect _textureRect;
     bool _flippedX = false;

@@ -56,7 +56,8 @@ void ImageView::refreshShade() {
         return;
     }
     constexpr int shade = 120;
-    _sprite->setColor(Color3B{static_cast<std::uint8_t>(c.r * shade / 255), static_cast<std::uint8_t>(c.g * shade / 255),
+    _sprite->setColor(Color3B{static_cast<std::uint8_t>(c.r * shade / 255),
+                              static_cast<std::uint8_t>(c.g * shade / 255),
                               static_cast<std::uint8_t>(c.b * shade / 255)});
     _sprite->setOpacity(170);
 }

@@ -4,13 +4,19 @@
 #include "game/audio/Audio.h"
 #include "game/screens/MenuLayer.h"
 
-void HostCalls::callGameExit() { engine::HostBridge::callStaticMethod("HostActivity", "callGameExit"); }
+void HostCalls::callGameExit() {
+    engine::HostBridge::callStaticMethod("HostActivity", "callGameExit");
+}
 
 void HostCalls::registerExports() {
     engine::HostBridge::registerExport("setSoundOn", [](int flag) { setSoundOn(flag); });
     engine::HostBridge::registerExport("setShowFrame", [](int flag) { setShowFrame(flag); });
 }
 
-extern "C" void setSoundOn(int flag) { Audio::isNoMusic = flag != 0; }
+extern "C" void setSoundOn(int flag) {
+    Audio::isNoMusic = flag != 0;
+}
 
-extern "C" void setShowFrame(int flag) { MenuLayer::isShowExit = flag != 0; }
+extern "C" void setShowFrame(int flag) {
+    MenuLayer::isShowExit = flag != 0;
+}

@@ -5,10 +5,10 @@
 bool Audio::isNoMusic = true;
 
 const char* const Audio::effectFiles[Audio::EFFECT_COUNT] = {
-    "Music/erase1.mp3",  "Music/erase2.mp3",   "Music/erase3.mp3",   "Music/erase4.mp3",
-    "Music/erase5.mp3",  "Music/erase6.mp3",   "Music/frame.mp3",    "Music/soil.mp3",
-    "Music/heart.mp3",   "Music/ice.mp3",      "Music/win.mp3",      "Music/winlater.mp3",
-    "Music/winstar.mp3", "Music/zb1.mp3",      "Music/zb2.mp3",      "Music/zb3.mp3",
+    "Music/erase1.mp3",  "Music/erase2.mp3",       "Music/erase3.mp3",  "Music/erase4.mp3",
+    "Music/erase5.mp3",  "Music/erase6.mp3",       "Music/frame.mp3",   "Music/soil.mp3",
+    "Music/heart.mp3",   "Music/ice.mp3",          "Music/win.mp3",     "Music/winlater.mp3",
+    "Music/winstar.mp3", "Music/zb1.mp3",          "Music/zb2.mp3",     "Music/zb3.mp3",
     "Music/lose.mp3",    "Music/finishtarget.mp3", "Music/attboss.mp3", "Music/combo4.mp3",
 };
 

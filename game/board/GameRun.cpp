@@ -14,7 +14,9 @@ int GameRun::maxScore = 0;
 int GameRun::m_colorType = 3;
 int GameRun::colorTypeArray[8] = {};
 
-GameRun* GameRun::create() { return engine::createAutoreleased<GameRun>(); }
+GameRun* GameRun::create() {
+    return engine::createAutoreleased<GameRun>();
+}
 
 engine::Scene* GameRun::createScene() {
     engine::Scene* scene = engine::Scene::create();

@@ -6,7 +6,7 @@
 // Counters' save operations add a signed amount; set operations and per-level operations set.
 // Values are never clamped: callers check an amount before they spend it.
 class GameData {
-  public:
+public:
     static constexpr int LEVEL_NUM = 75;
     static constexpr int PROP_NUM = 5;
     static constexpr int TEACH_NUM = 6;
@@ -68,7 +68,7 @@ class GameData {
     GameData(const GameData&) = delete;
     GameData& operator=(const GameData&) = delete;
 
-  private:
+private:
     GameData() = default;
     ~GameData() = default;
 

@@ -8,7 +8,7 @@
 // One level's record: board size, cell grid, colour count, moves, goals, star scores and the boss
 // flag. Records are read once from the level file and live for the rest of the run.
 class Scenes : public engine::Ref {
-  public:
+public:
     // Every record read so far, in file order; the list holds one reference to each.
     // Never destroyed: the records live for the rest of the run, also through the program's exit.
     static std::vector<Scenes*>& scenelist;
@@ -45,7 +45,7 @@ class Scenes : public engine::Ref {
     virtual void setStarNum(int* value);
     std::string getName() const { return name; }
 
-  private:
+private:
     Scenes() = default;
     void _freeZhenXing();
     void _freeTaskData();

@@ -6,7 +6,7 @@ class Scenes;
 
 // The reader of the level file. No state: every operation is static.
 class readJson {
-  public:
+public:
     // Appends one record per well-formed level object of the file at path (through the asset search
     // paths) to Scenes::scenelist, in file order. Does nothing when the list already holds records,
     // so the file is read once per run. A level object that breaks the level format or the board

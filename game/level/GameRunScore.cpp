@@ -109,6 +109,7 @@ void GameRun::refreshAllNumberData(engine::Node* layout) {
         setTextBMFont(layout->getChildByTag(MOVES_LABEL), stepLeft);
     }
     for (int i = 0; i < GameData::PROP_NUM; ++i) {
-        setTextBMFont(layout->getChildByTag(PROP_LABEL_FIRST + 2 * i), GameData::getInstance()->getPropNum(i));
+        setTextBMFont(layout->getChildByTag(PROP_LABEL_FIRST + 2 * i),
+                      GameData::getInstance()->getPropNum(i));
     }
 }

@@ -14,7 +14,9 @@ bool GameSelect::isNext = false;
 bool GameSelect::isBuyReady[3] = {false, false, false};
 GameSelect* GameSelect::gameSelect = nullptr;
 
-GameSelect* GameSelect::create() { return engine::createAutoreleased<GameSelect>(); }
+GameSelect* GameSelect::create() {
+    return engine::createAutoreleased<GameSelect>();
+}
 
 engine::Scene* GameSelect::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -46,9 +48,13 @@ GameSelect::~GameSelect() {
     }
 }
 
-bool GameSelect::onTouchBegan(engine::Touch*, engine::Event*) { return !isNext; }
+bool GameSelect::onTouchBegan(engine::Touch*, engine::Event*) {
+    return !isNext;
+}
 
-void GameSelect::onTouchEnded(engine::Touch*, engine::Event*) { scheduleOnce(GameSelect::gotoGame, 0.0f, "gotoGame"); }
+void GameSelect::onTouchEnded(engine::Touch*, engine::Event*) {
+    scheduleOnce(GameSelect::gotoGame, 0.0f, "gotoGame");
+}
 
 void GameSelect::gotoGame(float) {
     engine::Scene* next = GameRun::createScene();
@@ -75,10 +81,15 @@ void GameSelect::gotoMenu(float) {
 
 void GameSelect::registerBreak() {
     engine::EventListenerKeyboard* listener = engine::EventListenerKeyboard::create();
-    listener->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    listener->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) {
+        onKeyReleased(key, event);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  this);
 }
 
-void GameSelect::onKeyReleased(engine::KeyCode, engine::Event*) { HostCalls::callGameExit(); }
+void GameSelect::onKeyReleased(engine::KeyCode, engine::Event*) {
+    HostCalls::callGameExit();
+}
 
 void GameSelect::RefreshLifeData() {}

@@ -23,7 +23,9 @@ constexpr int EXIT_CONFIRM = 52;
 constexpr int EXIT_CANCEL = 48;
 } // namespace
 
-MenuLayer* MenuLayer::create() { return engine::createAutoreleased<MenuLayer>(); }
+MenuLayer* MenuLayer::create() {
+    return engine::createAutoreleased<MenuLayer>();
+}
 
 engine::Scene* MenuLayer::scene() {
     engine::Scene* scene = engine::Scene::create();
@@ -47,9 +49,13 @@ bool MenuLayer::init() {
     return true;
 }
 
-bool MenuLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+bool MenuLayer::onTouchBegan(engine::Touch*, engine::Event*) {
+    return true;
+}
 
-void MenuLayer::onTouchEnded(engine::Touch*, engine::Event*) { scheduleOnce(MenuLayer::playGame, 0.0f, "playGame"); }
+void MenuLayer::onTouchEnded(engine::Touch*, engine::Event*) {
+    scheduleOnce(MenuLayer::playGame, 0.0f, "playGame");
+}
 
 void MenuLayer::playGame(float) {
     GameSelect::isNext = false;
@@ -61,8 +67,11 @@ void MenuLayer::playGame(float) {
 
 void MenuLayer::registerBreak() {
     engine::EventListenerKeyboard* listener = engine::EventListenerKeyboard::create();
-    listener->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    listener->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) {
+        onKeyReleased(key, event);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  this);
 }
 
 void MenuLayer::onKeyReleased(engine::KeyCode, engine::Event*) {
@@ -88,9 +97,10 @@ void MenuLayer::exitView() {
         overlay->addChild(dialog, 1);
         for (int tag : {EXIT_CONFIRM, EXIT_CANCEL}) {
             if (auto* button = dynamic_cast<engine::Widget*>(dialog->getChildByTag(tag))) {
-                button->addTouchEventListener([this](engine::Ref* sender, engine::Widget::TouchEventType type) {
-                    exitTouchEvent(sender, static_cast<int>(type));
-                });
+                button->addTouchEventListener(
+                    [this](engine::Ref* sender, engine::Widget::TouchEventType type) {
+                        exitTouchEvent(sender, static_cast<int>(type));
+                    });
             }
         }
     }
@@ -128,9 +138,12 @@ engine::Scene* MenuLayer::getTwoScene() {
     picture->setPosition(visible.width / 2, visible.height / 2);
     picture->setFlippedY(true);
     pictureLayer->addChild(picture);
-    engine::LayerColor* dim = engine::LayerColor::create(engine::Color4B{0, 0, 0, 100}, visible.width, visible.height);
+    engine::LayerColor* dim =
+        engine::LayerColor::create(engine::Color4B{0, 0, 0, 100}, visible.width, visible.height);
     overlay->addChild(dim);
     return overlay;
 }
 
-void MenuLayer::menuCloseCallback2(engine::Ref*) { engine::Director::getInstance()->end(); }
+void MenuLayer::menuCloseCallback2(engine::Ref*) {
+    engine::Director::getInstance()->end();
+}

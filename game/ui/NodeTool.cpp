@@ -15,9 +15,9 @@
 #include "engine/ui/Text.h"
 
 const NodeTool::AtlasStyle NodeTool::atlasStyles[NodeTool::STYLE_COUNT] = {
-    {"number/zi0.png", 24, 26, {0.0f, 1.0f}},     {"number/zi1.png", 23, 33, {0.0f, 1.0f}},
-    {"number/shuzi.png", 8, 13, {0.0f, 1.0f}},    {"number/levshuzi.png", 29, 39, {0.0f, 1.0f}},
-    {"num/number4.png", 45, 62, {0.0f, 1.0f}},    {"qd/SZ_1.png", 20, 24, {0.5f, 0.5f}},
+    {"number/zi0.png", 24, 26, {0.0f, 1.0f}},  {"number/zi1.png", 23, 33, {0.0f, 1.0f}},
+    {"number/shuzi.png", 8, 13, {0.0f, 1.0f}}, {"number/levshuzi.png", 29, 39, {0.0f, 1.0f}},
+    {"num/number4.png", 45, 62, {0.0f, 1.0f}}, {"qd/SZ_1.png", 20, 24, {0.5f, 0.5f}},
     {"qd/SZ_2.png", 20, 24, {0.5f, 0.5f}},
 };
 
@@ -99,4 +99,6 @@ void NodeTool::moveFormLeftToRight(engine::Node* node, const engine::Vec2& start
     }));
 }
 
-std::int64_t NodeTool::getCurrentTime() { return engine::WallClock::now(); }
+std::int64_t NodeTool::getCurrentTime() {
+    return engine::WallClock::now();
+}

@@ -12,7 +12,7 @@ namespace bake {
 // Frame names are global in the engine's frame cache, so callers prefix them with the atlas name
 // ("icon/idle_3.png"). The packing depends only on the frames added, so a bake is repeatable.
 class AtlasWriter {
-  public:
+public:
     // Takes the canvas; the name must be new.
     void add(const std::string& frameName, std::unique_ptr<Canvas> frame);
     // A fresh canvas of that size, added under the name, for the caller to draw on.
@@ -23,7 +23,7 @@ class AtlasWriter {
     // folder). False after printing what failed.
     bool write(const std::string& root, const std::string& imagePath, const std::string& plistPath) const;
 
-  private:
+private:
     struct Entry {
         std::string name;
         std::unique_ptr<Canvas> canvas;

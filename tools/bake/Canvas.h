@@ -34,7 +34,7 @@ struct Pt {
 // An ARGB image with a cairo context on it (y down, pixels). Paths are built with the shape calls and
 // consumed by fill/stroke unless `keep` is set.
 class Canvas {
-  public:
+public:
     Canvas(int width, int height);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -91,7 +91,7 @@ class Canvas {
     // Writes the PNG at path, creating its folders; false (printed) on failure.
     bool writePng(const std::string& path) const;
 
-  private:
+private:
     int _width;
     int _height;
     cairo_surface_t* _surface;

@@ -10,7 +10,7 @@ namespace bake {
 // given in ticks from the start; each track is sorted when the file is written, note-offs before
 // note-ons at the same tick so that repeated notes restrike cleanly.
 class MidiWriter {
-  public:
+public:
     static constexpr int kTicksPerQuarter = 480;
 
     explicit MidiWriter(double beatsPerMinute);
@@ -29,7 +29,7 @@ class MidiWriter {
     // False after printing what failed.
     bool write(const std::string& path) const;
 
-  private:
+private:
     struct Event {
         int tick;
         int order; // 0 note-off, 1 everything else

@@ -6,7 +6,7 @@ namespace bake {
 
 // A small seeded generator so that scattered details land in the same places on every bake.
 class Random {
-  public:
+public:
     explicit Random(uint32_t seed) : _state(seed ? seed : 0x9E3779B9u) {}
 
     // Uniform in [0, 1).
@@ -19,7 +19,7 @@ class Random {
     double range(double lo, double hi) { return lo + (hi - lo) * next(); }
     int below(int n) { return static_cast<int>(next() * n); }
 
-  private:
+private:
     uint32_t _state;
 };
 

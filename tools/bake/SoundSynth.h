@@ -19,7 +19,7 @@ struct Envelope {
 // A mono sound at 44.1 kHz built by adding voices into a buffer, then encoded as MP3.
 // Every voice is deterministic: noise comes from a generator seeded by the caller.
 class SoundSynth {
-  public:
+public:
     static constexpr int kRate = 44100;
 
     explicit SoundSynth(double seconds);
@@ -43,7 +43,7 @@ class SoundSynth {
     // Encodes mono MP3 (44.1 kHz, constant bit rate, no tags) at path. False after printing.
     bool writeMp3(const std::string& path) const;
 
-  private:
+private:
     void add(double start, double length, Envelope env, double gain, const std::vector<float>& voice);
 
     std::vector<float> _samples;

@@ -53,7 +53,7 @@ std::ostream& operator<<(std::ostream& out, const Event& e) {
 }
 
 class AnimationTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::Director::getInstance()->reset();
         engine::AnimationCache::getInstance().clear();

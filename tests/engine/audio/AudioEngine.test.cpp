@@ -13,7 +13,7 @@ using engine::RecordingBackend;
 using Call = RecordingBackend::Call;
 
 class AudioEngineTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         auto backend = std::make_unique<RecordingBackend>();
         recorder = backend.get();

@@ -54,7 +54,7 @@ std::string midiFile() {
 }
 
 class SdlMixerBackendTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::Log::resetOnce();
         engine::Log::setSink([this](const std::string& text) { messages.push_back(text); });

@@ -23,7 +23,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class TrackedScene : public Scene {
-  public:
+public:
     static TrackedScene* create(int* destroyed) {
         auto* scene = createAutoreleased<TrackedScene>();
         scene->_destroyed = destroyed;
@@ -31,13 +31,13 @@ class TrackedScene : public Scene {
     }
     ~TrackedScene() override { ++*_destroyed; }
 
-  private:
+private:
     int* _destroyed = nullptr;
 };
 
 // Records what the director draws: one entry per frame boundary and per draw call.
 class RecordingRenderer : public Renderer {
-  public:
+public:
     struct Call {
         std::string what;
         Color4B colour;
@@ -58,7 +58,7 @@ class RecordingRenderer : public Renderer {
 };
 
 class RecordingView : public View {
-  public:
+public:
     static RecordingView* create() {
         auto* view = new RecordingView();
         view->autorelease();
@@ -69,7 +69,7 @@ class RecordingView : public View {
 };
 
 class DirectorTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { director()->reset(); }
     void TearDown() override { director()->reset(); }
     static Director* director() { return Director::getInstance(); }
@@ -303,7 +303,7 @@ TEST_F(DirectorTest, SceneChangeAskedForInATouchHandlerIsAppliedAtTheNextFrame) 
 
 // A node that logs its per-frame update.
 class UpdateLogger : public Node {
-  public:
+public:
     static UpdateLogger* create(std::vector<std::string>* log) {
         auto* node = createAutoreleased<UpdateLogger>();
         node->_log = log;
@@ -311,7 +311,7 @@ class UpdateLogger : public Node {
     }
     void update(float) override { _log->push_back("update"); }
 
-  private:
+private:
     std::vector<std::string>* _log = nullptr;
 };
 

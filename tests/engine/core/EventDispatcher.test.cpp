@@ -17,7 +17,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class EventDispatcherTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         director()->reset();
         scene = Scene::create();
@@ -288,7 +288,7 @@ TEST_F(EventDispatcherTest, DisablingDropsInputAndCancelsOpenTouches) {
 }
 
 class CountingLayer : public Layer {
-  public:
+public:
     static CountingLayer* create(bool claims) {
         auto* layer = createAutoreleased<CountingLayer>();
         layer->_claims = claims;
@@ -302,7 +302,7 @@ class CountingLayer : public Layer {
     int began = 0;
     int ended = 0;
 
-  private:
+private:
     bool _claims = true;
 };
 

@@ -19,7 +19,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // Counts its update calls and how often it was destroyed, so a test can see both.
 class Probe : public Node {
-  public:
+public:
     static Probe* create(int* destroyed = nullptr) {
         auto* probe = createAutoreleased<Probe>();
         probe->_destroyed = destroyed;
@@ -48,12 +48,12 @@ class Probe : public Node {
     std::function<void()> onUpdate;
     std::function<void()> whenEntering;
 
-  private:
+private:
     int* _destroyed = nullptr;
 };
 
 class SchedulerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         director()->reset();
         scene = Scene::create();

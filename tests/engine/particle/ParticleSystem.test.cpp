@@ -22,7 +22,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // Keeps what the system hands to the renderer.
 class RecordingRenderer : public engine::Renderer {
-  public:
+public:
     struct Draw {
         engine::Texture* texture;
         std::vector<engine::Vertex> vertices;
@@ -45,7 +45,7 @@ class RecordingRenderer : public engine::Renderer {
 };
 
 class ParticleSystemTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::Director::getInstance()->reset();
         engine::Log::resetOnce();

@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 class RecordingDelegate : public ApplicationDelegate {
-  public:
+public:
     bool applicationDidFinishLaunching() override {
         log.push_back("launch");
         return launches;
@@ -27,7 +27,7 @@ class RecordingDelegate : public ApplicationDelegate {
 
 // A view whose events are scripted frame by frame.
 class ScriptedView : public View {
-  public:
+public:
     static ScriptedView* create() {
         auto* view = new ScriptedView();
         view->autorelease();
@@ -53,7 +53,7 @@ class ScriptedView : public View {
 };
 
 class ApplicationTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         director()->reset();
         view = ScriptedView::create();

@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 class LayerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Director::getInstance()->reset(); }
     void TearDown() override { Director::getInstance()->reset(); }
 };
@@ -39,7 +39,7 @@ TEST_F(LayerTest, ScenesAndLayersCoverTheDesignAreaFromTheirPosition) {
 }
 
 class TriangleRecorder : public Renderer {
-  public:
+public:
     void beginFrame(const Color4B&) override {}
     void drawTriangles(Texture* texture, const Vertex* v, int vertexCount, const int* indices, int indexCount,
                        BlendMode) override {

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 class NodeTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Director::getInstance()->reset(); }
     void TearDown() override { Director::getInstance()->reset(); }
 
@@ -263,7 +263,7 @@ TEST_F(NodeTest, OpacityCascadesMultiplicatively) {
 }
 
 class LifecycleNode : public Node {
-  public:
+public:
     static LifecycleNode* create(std::vector<std::string>* log, const std::string& name) {
         auto* node = createAutoreleased<LifecycleNode>();
         node->_log = log;
@@ -279,7 +279,7 @@ class LifecycleNode : public Node {
         Node::onExit();
     }
 
-  private:
+private:
     std::vector<std::string>* _log = nullptr;
 };
 

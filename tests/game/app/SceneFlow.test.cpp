@@ -16,7 +16,9 @@ struct FlowCase {
     std::function<bool(engine::Node*)> arrivesAt;
 };
 
-template <class T> bool isA(engine::Node* node) { return dynamic_cast<T*>(node) != nullptr; }
+template <class T> bool isA(engine::Node* node) {
+    return dynamic_cast<T*>(node) != nullptr;
+}
 
 } // namespace
 
@@ -46,7 +48,8 @@ TEST_F(SceneFlowTest, EachChangeFadesThroughWhiteForItsDurationAndArrivesAtItsSc
         {"menu to map", [] { return MenuLayer::scene(); }, MenuLayer::playGame, 0.5f, isA<GameSelect>},
         {"map to level", [] { return GameSelect::createScene(); }, GameSelect::gotoGame, 0.5f, isA<GameRun>},
         {"map to menu", [] { return GameSelect::createScene(); }, GameSelect::gotoMenu, 1.0f, isA<MenuLayer>},
-        {"level to map", [] { return GameRun::createScene(); }, GameRun::gotoSelectView, 0.5f, isA<GameSelect>},
+        {"level to map", [] { return GameRun::createScene(); }, GameRun::gotoSelectView, 0.5f,
+         isA<GameSelect>},
         {"level again", [] { return GameRun::createScene(); }, GameRun::gotoMySelf, 0.5f, isA<GameRun>},
     };
     for (const FlowCase& c : cases) {
@@ -122,8 +125,8 @@ TEST_F(SceneFlowTest, CancelClosesTheExitConfirmationAndALaterBackOpensItAgain) 
     frames(20); // the dialog has popped in
     auto* cancel = engine::Widget::seekWidgetByTag(running(), 48);
     ASSERT_NE(cancel, nullptr);
-    tap(cancel->convertToWorldSpace(engine::Vec2(cancel->getContentSize().width / 2,
-                                                 cancel->getContentSize().height / 2)));
+    tap(cancel->convertToWorldSpace(
+        engine::Vec2(cancel->getContentSize().width / 2, cancel->getContentSize().height / 2)));
     frames(1);
     EXPECT_EQ(engine::Director::getInstance()->getSceneStackSize(), 1u);
     EXPECT_FALSE(MenuLayer::isShowExitIng);

@@ -10,7 +10,7 @@ TEST_F(AudioTest, EffectsPlayByTheirNumberAndNumbersOutsideTheTablePlayNothing) 
         const char* file; // null: nothing plays
     };
     const Case cases[] = {
-        {-1, nullptr}, {0, "Music/erase1.mp3"}, {5, "Music/erase6.mp3"}, {9, "Music/ice.mp3"},
+        {-1, nullptr},          {0, "Music/erase1.mp3"},  {5, "Music/erase6.mp3"}, {9, "Music/ice.mp3"},
         {16, "Music/lose.mp3"}, {19, "Music/combo4.mp3"}, {20, nullptr},
     };
     for (const Case& c : cases) {

@@ -18,7 +18,7 @@ constexpr std::int64_t FIRST_RUN_TIME = 1712345679;
 
 // Each test starts a run on a new, empty store file at a fixed time.
 class GameDataTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         _path = fs::temp_directory_path() /
                 ("orchard-progress-" + std::to_string(getpid()) + "-" +
@@ -47,7 +47,7 @@ class GameDataTest : public ::testing::Test {
 
     GameData* data = nullptr;
 
-  private:
+private:
     fs::path _path;
 };
 

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 // A level folder of its own as the only search path, an empty level list and captured messages.
 class LevelFileTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         auto& files = engine::FileUtils::getInstance();
         _oldRoot = files.getResourceRoot();
@@ -67,7 +67,7 @@ class LevelFileTest : public ::testing::Test {
 
     std::vector<std::string> messages;
 
-  private:
+private:
     fs::path _root;
     std::string _oldRoot;
     std::vector<std::string> _oldPaths;

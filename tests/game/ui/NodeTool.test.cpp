@@ -24,9 +24,9 @@ TEST_F(NodeToolTest, AtlasStylesGiveTheirImageGlyphSizeAndAnchor) {
         float anchorX, anchorY;
     };
     const Case cases[] = {
-        {0, "number/zi0.png", 24, 26, 0, 1},     {1, "number/zi1.png", 23, 33, 0, 1},
-        {2, "number/shuzi.png", 8, 13, 0, 1},    {3, "number/levshuzi.png", 29, 39, 0, 1},
-        {4, "num/number4.png", 45, 62, 0, 1},    {5, "qd/SZ_1.png", 20, 24, 0.5f, 0.5f},
+        {0, "number/zi0.png", 24, 26, 0, 1},    {1, "number/zi1.png", 23, 33, 0, 1},
+        {2, "number/shuzi.png", 8, 13, 0, 1},   {3, "number/levshuzi.png", 29, 39, 0, 1},
+        {4, "num/number4.png", 45, 62, 0, 1},   {5, "qd/SZ_1.png", 20, 24, 0.5f, 0.5f},
         {6, "qd/SZ_2.png", 20, 24, 0.5f, 0.5f},
     };
     for (const Case& c : cases) {
@@ -40,7 +40,8 @@ TEST_F(NodeToolTest, AtlasStylesGiveTheirImageGlyphSizeAndAnchor) {
         EXPECT_EQ(label->getStartChar(), '0');
         EXPECT_EQ(label->getAnchorPoint(), engine::Vec2(c.anchorX, c.anchorY));
         EXPECT_EQ(label->getPosition(), engine::Vec2(100, 200));
-        EXPECT_EQ(label->getContentSize(), engine::Size(2.0f * static_cast<float>(c.width), static_cast<float>(c.height)));
+        EXPECT_EQ(label->getContentSize(),
+                  engine::Size(2.0f * static_cast<float>(c.width), static_cast<float>(c.height)));
     }
 }
 
