@@ -40,7 +40,9 @@ constexpr const char* FILE = "publish/Page_map.json";
 constexpr int FIRST_LEVEL = 156;
 constexpr int LEVEL_COUNT = 75;
 constexpr int HEIGHT = 3840;
-constexpr int levelButton(int level) { return FIRST_LEVEL + level; }
+constexpr int levelButton(int level) {
+    return FIRST_LEVEL + level;
+}
 } // namespace Map
 
 // The map's top bar.
@@ -61,21 +63,29 @@ namespace PreLevel {
 constexpr const char* FILE = "publish/Page_guanqia.json";
 constexpr int LEVEL = 1280;
 constexpr int PLAY = 245;
-constexpr int FIRST_BUY = 246;  // 246 + booster
+constexpr int FIRST_BUY = 246;   // 246 + booster
 constexpr int FIRST_SHOWN = 255; // 255 + 2 x booster, lit once bought
 constexpr int CLOSE = 696;
-constexpr int buyButton(int booster) { return FIRST_BUY + booster; }
-constexpr int shownImage(int booster) { return FIRST_SHOWN + 2 * booster; }
+constexpr int buyButton(int booster) {
+    return FIRST_BUY + booster;
+}
+constexpr int shownImage(int booster) {
+    return FIRST_SHOWN + 2 * booster;
+}
 } // namespace PreLevel
 
 // Both level panels: the pause button and the five prop buttons with their counts.
 namespace LevelPanel {
 constexpr int PAUSE = 61;
 constexpr int PROP_COUNT = 5;
-constexpr int FIRST_PROP = 63;        // 63 + 2 x prop
+constexpr int FIRST_PROP = 63;         // 63 + 2 x prop
 constexpr int FIRST_PROP_LABEL = 1014; // 1014 + 2 x prop
-constexpr int propButton(int prop) { return FIRST_PROP + 2 * prop; }
-constexpr int propLabel(int prop) { return FIRST_PROP_LABEL + 2 * prop; }
+constexpr int propButton(int prop) {
+    return FIRST_PROP + 2 * prop;
+}
+constexpr int propLabel(int prop) {
+    return FIRST_PROP_LABEL + 2 * prop;
+}
 } // namespace LevelPanel
 
 // The panel of a normal level.
@@ -187,7 +197,9 @@ constexpr int GOAL_PANEL = 2122;
 constexpr int BOSS_OFFER = 2123;
 constexpr int HERO_SHOT = 4000;
 constexpr int FIRST_GOAL_COUNT = 300; // 300 + goal
-constexpr int goalCount(int goal) { return FIRST_GOAL_COUNT + goal; }
+constexpr int goalCount(int goal) {
+    return FIRST_GOAL_COUNT + goal;
+}
 } // namespace LevelScene
 
 } // namespace LayoutTags

@@ -22,6 +22,7 @@
 #include "game/audio/Audio.h"
 #include "game/board/GameRun.h"
 #include "game/screens/GameSelect.h"
+#include "game/screens/GameValues.h"
 #include "game/screens/MenuLayer.h"
 
 // The whole game, headless: the baked assets, a temporary save file, the recording audio backend,
@@ -47,13 +48,7 @@ protected:
         engine::AudioEngine::getInstance().setBackend(std::move(backend));
         engine::HostBridge::registerStaticMethod("HostActivity", "callGameExit", [this] { ++hostQuits; });
 
-        MenuLayer::isShowExit = true;
-        MenuLayer::isShowExitIng = false;
-        GameSelect::isNext = false;
-        GameSelect::gameSelect = nullptr;
-        GameRun::gameRun = nullptr;
-        GameRun::curlev = 0;
-        Audio::isNoMusic = true;
+        GameValues::reset();
     }
 
     void TearDown() override {

@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "game/board/GameRun.h"
 #include "game/data/GameData.h"
+#include "game/screens/GameValues.h"
 
 namespace playtest {
 namespace {
@@ -62,6 +63,7 @@ bool PlaytestSession::open(int level, std::int64_t seed, Drawing drawing, std::s
 
     engine::Director* director = engine::Director::getInstance();
     director->reset();
+    GameValues::reset();
     engine::FileUtils::getInstance().setResourceRoot(resourceRoot());
     _savePath = temporarySavePath();
     if (_savePath.empty()) {
