@@ -31,14 +31,22 @@ void LifeClock::initGetLifeTime() {
         return;
     }
     const std::int64_t elapsed = now - anchor;
+    creditLives(elapsed / PERIOD);
+    // The periods since the anchor are all counted now; re-anchoring them credits nothing more.
+    _periodsCounted = elapsed / PERIOD;
+    lifeCountdown =
+        data->getLifeNum() < data->getMaxLife() ? static_cast<float>(PERIOD - elapsed % PERIOD) : PERIOD;
+}
+
+void LifeClock::creditLives(std::int64_t periods) {
+    GameData* data = GameData::getInstance();
     const int cap = data->getMaxLife();
-    if (data->getLifeNum() < cap) {
-        const std::int64_t due = elapsed / PERIOD;
-        // Credited at most up to the cap, so that a clock far ahead cannot overflow the count.
-        const std::int64_t room = cap - data->getLifeNum();
-        data->saveLifeNum(static_cast<int>(due < room ? due : room));
+    if (periods <= 0 || data->getLifeNum() >= cap) {
+        return;
     }
-    lifeCountdown = data->getLifeNum() < cap ? static_cast<float>(PERIOD - elapsed % PERIOD) : PERIOD;
+    // Credited at most up to the cap, so that a clock far ahead cannot overflow the count.
+    const std::int64_t room = cap - data->getLifeNum();
+    data->saveLifeNum(static_cast<int>(periods < room ? periods : room));
 }
 
 void LifeClock::RefreshLifeData(engine::Node* layout) {
@@ -47,10 +55,16 @@ void LifeClock::RefreshLifeData(engine::Node* layout) {
     const std::int64_t now = NodeTool::getCurrentTime();
     const std::int64_t anchor = data->getLifeTime();
     if (anchor <= now) {
-        const std::int64_t moved = now - (now - anchor) % PERIOD;
-        if (moved != anchor) {
-            data->saveLifeTime(static_cast<long>(moved));
+        // Whole periods that passed without the countdown seeing them (the clock moved on while the
+        // screen stood still, or jumped) are credited before the anchor moves past them, so that no
+        // life is lost and none is given twice.
+        const std::int64_t periods = (now - anchor) / PERIOD;
+        creditLives(periods - _periodsCounted);
+        _periodsCounted = 0;
+        if (periods > 0) {
+            data->saveLifeTime(static_cast<long>(now - (now - anchor) % PERIOD));
         }
+        NodeTool::RefreshTextBMFontNum(layout, _lifeLabel, data->getLifeNum());
     }
 }
 
@@ -61,6 +75,7 @@ void LifeClock::updateTime(engine::Node* layout, float dt) {
         if (lifeCountdown <= 0) {
             lifeCountdown = PERIOD;
             data->saveLifeNum(1);
+            _periodsCounted = 1; // the period this life stands for
             RefreshLifeData(layout);
         }
         const int s = static_cast<int>(lifeCountdown);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace engine {
 class Node;
 }
@@ -25,8 +27,14 @@ public:
     void setCountdown(float seconds) { lifeCountdown = seconds; }
 
 private:
+    // Adds up to periods lives, never past the cap.
+    void creditLives(std::int64_t periods);
+
     int _lifeLabel;
     int _countdownLabel;
     // Time left until the next life; counts down only while the lives are below the cap.
     float lifeCountdown = 10;
+    // Periods since the anchor that a life was already given for, so that moving the anchor past
+    // them gives nothing again.
+    std::int64_t _periodsCounted = 0;
 };

@@ -48,15 +48,34 @@ PlaytestSession::~PlaytestSession() {
     engine::KeyValueStore::getInstance().close();
     engine::WallClock::setSource(nullptr);
     engine::HostBridge::reset();
-    if (!_savePath.empty()) {
+    if (!_savePath.empty() && !_keepSave) {
         std::remove(_savePath.c_str());
     }
 }
 
 bool PlaytestSession::open(int level, std::int64_t seed, Drawing drawing, std::string& error) {
     _level = level;
+    const std::string savePath = temporarySavePath();
+    if (savePath.empty()) {
+        error = "could not make a temporary save file";
+        return false;
+    }
+    if (!start(seed, drawing, savePath, true, error)) {
+        return false;
+    }
+    return restartLevel(error);
+}
+
+bool PlaytestSession::openMenu(const std::string& savePath, std::int64_t seed, std::string& error) {
+    _keepSave = true;
+    return start(seed, Drawing::None, savePath, false, error);
+}
+
+bool PlaytestSession::start(std::int64_t seed, Drawing drawing, const std::string& savePath, bool lessonsSeen,
+                            std::string& error) {
     _seed = seed;
     _frames = 0;
+    _clockOffset = 0;
     // Headless whatever the caller's environment says: SDL's dummy drivers for the software view.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -65,13 +84,10 @@ bool PlaytestSession::open(int level, std::int64_t seed, Drawing drawing, std::s
     director->reset();
     GameValues::reset();
     engine::FileUtils::getInstance().setResourceRoot(resourceRoot());
-    _savePath = temporarySavePath();
-    if (_savePath.empty()) {
-        error = "could not make a temporary save file";
-        return false;
-    }
+    _savePath = savePath;
     engine::KeyValueStore::getInstance().setPath(_savePath);
-    engine::WallClock::setSource([this] { return _seed + static_cast<std::int64_t>(_frames / 60); });
+    engine::WallClock::setSource(
+        [this] { return _seed + _clockOffset + static_cast<std::int64_t>(_frames / 60); });
     srand48(static_cast<long>(seed));
     engine::AudioEngine::getInstance().setBackend(std::make_unique<engine::RecordingBackend>());
     engine::HostBridge::registerStaticMethod("HostActivity", "callGameExit", [director] { director->end(); });
@@ -90,8 +106,10 @@ bool PlaytestSession::open(int level, std::int64_t seed, Drawing drawing, std::s
 
     GameData* progress = GameData::getInstance();
     progress->readAll();
-    for (int lesson = 0; lesson < GameData::TEACH_NUM; ++lesson) {
-        progress->saveTeachbool(lesson);
+    if (lessonsSeen) {
+        for (int lesson = 0; lesson < GameData::TEACH_NUM; ++lesson) {
+            progress->saveTeachbool(lesson);
+        }
     }
 
     _app = std::make_unique<engine::Application>(_delegate);
@@ -99,7 +117,7 @@ bool PlaytestSession::open(int level, std::int64_t seed, Drawing drawing, std::s
         error = "the game did not start";
         return false;
     }
-    return restartLevel(error);
+    return true;
 }
 
 bool PlaytestSession::restartLevel(std::string& error) {

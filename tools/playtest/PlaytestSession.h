@@ -32,6 +32,11 @@ public:
     // --level does. The lessons are recorded as seen in the temporary save, so every level opens on
     // its ordinary board and no lesson holds the touches. False, with a message, on failure.
     bool open(int level, std::int64_t seed, Drawing drawing, std::string& error);
+    // Starts the game on its menu with the progress in savePath, which stays after the session, and
+    // the lessons as the progress has them: a campaign played from the menu.
+    bool openMenu(const std::string& savePath, std::int64_t seed, std::string& error);
+    // Moves the wall clock on, as time passing while the game is closed.
+    void advanceClock(std::int64_t seconds) { _clockOffset += seconds; }
     // Opens the same level again, from the start, in a new level scene.
     bool restartLevel(std::string& error);
     // One frame of 1/60 s; false once the game has ended.
@@ -40,12 +45,17 @@ public:
     double gameSeconds() const { return static_cast<double>(_frames) / 60.0; }
 
 private:
+    bool start(std::int64_t seed, Drawing drawing, const std::string& savePath, bool lessonsSeen,
+               std::string& error);
+
     AppDelegate _delegate;
     std::unique_ptr<engine::Application> _app;
     std::string _savePath;
     int _level = 0;
     std::int64_t _seed = 0;
     std::uint64_t _frames = 0;
+    std::int64_t _clockOffset = 0;
+    bool _keepSave = false;
 };
 
 } // namespace playtest

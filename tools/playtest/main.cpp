@@ -1,7 +1,9 @@
 // orchard-playtest: plays one level of the real game with the bot, headless, and checks the board.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "tools/playtest/CampaignBot.h"
 #include "tools/playtest/PlaytestBot.h"
 #include "tools/playtest/PlaytestOptions.h"
 #include "tools/playtest/PlaytestSession.h"
@@ -14,9 +16,69 @@ void printMove(const playtest::MoveReport& move) {
                 move.stepLeft);
 }
 
+// orchard-playtest --campaign --save FILE --levels K [--seed S]: K levels won from the menu on, the
+// progress kept in FILE, so that a second run goes on from the first.
+int runCampaign(int argc, char** argv) {
+    std::string save;
+    long long levels = 0;
+    long long seed = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--campaign") {
+            continue;
+        }
+        if ((arg == "--save" || arg == "--levels" || arg == "--seed") && i + 1 < argc) {
+            const std::string value = argv[++i];
+            char* end = nullptr;
+            const long long number = std::strtoll(value.c_str(), &end, 10);
+            const bool whole = !value.empty() && end && *end == '\0';
+            if (arg == "--save") {
+                save = value;
+            } else if (arg == "--levels" && whole && number >= 1 && number <= 75) {
+                levels = number;
+            } else if (arg == "--seed" && whole && number >= 0) {
+                seed = number;
+            } else {
+                std::fprintf(stderr, "orchard-playtest: option %s does not take '%s'\n", arg.c_str(),
+                             value.c_str());
+                return 2;
+            }
+            continue;
+        }
+        std::fprintf(stderr, "orchard-playtest: unknown campaign option '%s'\n", arg.c_str());
+        return 2;
+    }
+    if (save.empty() || levels == 0) {
+        std::fprintf(stderr, "orchard-playtest: --campaign needs --save FILE and --levels K (1 to 75)\n");
+        return 2;
+    }
+    playtest::PlaytestSession session;
+    std::string error;
+    if (!session.openMenu(save, seed, error)) {
+        std::fprintf(stderr, "orchard-playtest: %s\n", error.c_str());
+        return 1;
+    }
+    playtest::CampaignBot campaign(session, static_cast<std::uint64_t>(seed), static_cast<int>(levels));
+    while (session.frame() && campaign.afterFrame()) {
+    }
+    if (campaign.failed()) {
+        std::fprintf(stderr, "orchard-playtest: campaign, frame %llu: %s\n",
+                     static_cast<unsigned long long>(session.frames()), campaign.failure().c_str());
+        return 1;
+    }
+    std::printf("campaign: %d levels won in %.1f s of game time\n", campaign.levelsWon(),
+                session.gameSeconds());
+    return campaign.levelsWon() >= levels ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--campaign") {
+            return runCampaign(argc, argv);
+        }
+    }
     PlaytestOptions options;
     std::string error;
     if (!options.parse(argc, argv, error)) {

@@ -57,3 +57,21 @@ TEST_F(LifeClockTest, ACountdownThatRunsOutGivesOneLifeAndStartsAgain) {
     clock.updateTime(bar, 0.5f);
     EXPECT_EQ(text(bar, LayoutTags::MapBar::COUNTDOWN), "1 : 5");
 }
+
+TEST_F(LifeClockTest, TimeThatPassesWhileTheScreenStandsStillIsCountedOnceWhenTheAnchorMoves) {
+    data->setLifeNum(1);
+    data->saveLifeTime(now);
+    engine::Widget* bar = engine::LayoutReader::load(LayoutTags::MapBar::FILE);
+    LifeClock clock(LayoutTags::MapBar::LIVES, LayoutTags::MapBar::COUNTDOWN);
+    clock.initGetLifeTime();
+    clock.RefreshLifeData(bar);
+    now += 1250; // away for a while, the screen still up (the game in the background)
+    clock.RefreshLifeData(bar);
+    EXPECT_EQ(data->getLifeNum(), 3);
+    EXPECT_EQ(data->getLifeTime(), now - 50);
+    clock.RefreshLifeData(bar);
+    EXPECT_EQ(data->getLifeNum(), 3) << "the same periods were counted twice";
+    now += 10 * 600;
+    clock.RefreshLifeData(bar);
+    EXPECT_EQ(data->getLifeNum(), 5) << "credited past the cap";
+}
