@@ -3,12 +3,12 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer (clang and libFuzzer), seeded with the baked files.
 # Fails on any crash, sanitizer report or leak; the input that caused it is kept under
 # build/fuzz/artifacts/<target>/ and belongs in tests/fuzz/regressions/<target>/ once fixed.
-# FUZZ_SECONDS (default 30) is the time per target, FUZZ_JOBS (default 3) how many run at once.
+# FUZZ_SECONDS (default 30) is the time per target, FUZZ_JOBS (default: the cores, at most 6) how many run at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 seconds=${FUZZ_SECONDS:-30}
-jobs=${FUZZ_JOBS:-3}
+jobs=${FUZZ_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}
 targets=(LevelFile LayoutFile SceneFile AtlasPlist ParticlePlist AnimationFile)
 
 # The seeds are the baked assets; the baker is built by the ordinary compiler (the test build's).

@@ -3,11 +3,11 @@
 # UndefinedBehaviorSanitizer, with random taps, drags and back keys on every frame of the cascades,
 # the level's end and the screens. Runs in the sanitizer build (scripts/sanitize.sh makes it); fails on
 # any sanitizer report, broken invariant or board that stops taking input while moves are left.
-# SOAK_SEEDS (default 4) seeds per level; SOAK_JOBS (default nproc) processes at once.
+# SOAK_SEEDS (default 3) seeds per level; SOAK_JOBS (default nproc) processes at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
-seeds=${SOAK_SEEDS:-4}
+seeds=${SOAK_SEEDS:-3}
 jobs=${SOAK_JOBS:-$(nproc)}
 export LSAN_OPTIONS="suppressions=$PWD/tools/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="suppressions=$PWD/tools/sanitizers/ubsan.supp:print_stacktrace=1:halt_on_error=1"

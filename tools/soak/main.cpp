@@ -128,7 +128,11 @@ void playLevel(int level, long seed, Totals& totals) {
         totals.failures.push_back(name + ": still playing after " + std::to_string(MAX_LEVEL_FRAMES) +
                                   " frames (" + std::to_string(bot.moves().size()) + " swaps)");
     } else if (outcome == playtest::PlaytestBot::Outcome::NoMove) {
+        // Not a failure of the board (it still takes touches), but worth a look: said, not failed.
         ++totals.noMove;
+        const GameRun* run = GameRun::gameRun;
+        std::printf("%s: no swap makes a line after %zu swaps, %d moves left\n", name.c_str(),
+                    bot.moves().size(), run ? run->stepLeft : -1);
     }
     // The level's end and whatever screen follows it, under noise on every frame.
     for (int frame = 0; running && frame < TAIL_FRAMES; ++frame) {
