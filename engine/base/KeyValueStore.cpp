@@ -88,6 +88,21 @@ bool isRegularFile(const std::string& path) {
     return fs::symlink_status(path, error).type() == fs::file_type::regular && !error;
 }
 
+// Waits a millisecond at a time until BUSY_TIMEOUT_MS have passed: a lock that another process takes
+// and drops again for every short write is caught in one of its gaps, where SQLite's own handler
+// sleeps ever longer and can keep missing them.
+int waitForLock(void* since, int attempts) {
+    auto& start = *static_cast<std::chrono::steady_clock::time_point*>(since);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempts == 0) {
+        start = now;
+    } else if (now - start >= std::chrono::milliseconds(KeyValueStore::BUSY_TIMEOUT_MS)) {
+        return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
 bool isBusy(int code) {
     return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED;
 }
@@ -277,7 +292,7 @@ KeyValueStore::OpenResult KeyValueStore::openFile(const std::string& path, std::
         problem = db ? sqlite3_errmsg(db) : "cannot open";
         result = OpenResult::Refused;
     } else {
-        sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+        sqlite3_busy_handler(db, waitForLock, &_busySince);
         bool notAStore = false;
         if (sqlite3_db_readonly(db, "main") == 1) {
             // SQLite opens a file it may only read read-only; every later save would fail.

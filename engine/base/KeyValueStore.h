@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -86,6 +87,8 @@ private:
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _add = nullptr;
     std::map<std::string, Pending> _pending;
+    // When the current wait for another process's lock began (the busy handler's clock).
+    std::chrono::steady_clock::time_point _busySince;
     bool _inMemory = false;
     bool _toldWriteFailure = false;
 };

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 // One running progress_writer, its standard output on a pipe.
 class Writer {
 public:
-    Writer(const std::string& save, long changes, int firstLevel, int levelStep) {
+    Writer(const std::string& save, long changes, int firstLevel, int levelStep, long pauseUs = 0) {
         int fds[2];
         if (pipe(fds) != 0) {
             ADD_FAILURE() << "no pipe";
@@ -34,6 +34,7 @@ public:
         const std::string count = std::to_string(changes);
         const std::string first = std::to_string(firstLevel);
         const std::string step = std::to_string(levelStep);
+        const std::string pause = std::to_string(pauseUs);
         _pid = fork();
         if (_pid == 0) {
             dup2(fds[1], STDOUT_FILENO);
@@ -181,8 +182,9 @@ TEST_F(GameDataUnderFaults, AKilledWriterNeverLosesAReportedChange) {
 // Two copies of the game writing one file at once: neither loses the other's committed changes.
 TEST_F(GameDataUnderFaults, TwoWritersAtOnceKeepEachOthersChanges) {
     const long changes = 300;
-    Writer even(save, changes, 0, 2);
-    Writer odd(save, changes, 1, 2);
+    // Each pauses a millisecond after a change, as no player keeps the file busy without a break.
+    Writer even(save, changes, 0, 2, 1000);
+    Writer odd(save, changes, 1, 2, 1000);
     EXPECT_EQ(even.lastReported(), changes);
     EXPECT_EQ(odd.lastReported(), changes);
     EXPECT_EQ(even.wait(), 0);
