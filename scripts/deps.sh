@@ -9,6 +9,7 @@ packages=(
   libcairo2-dev libmp3lame-dev fonts-dejavu-core
   fluidsynth fluid-soundfont-gm
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

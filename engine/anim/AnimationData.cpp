@@ -1,12 +1,12 @@
 #include "engine/anim/AnimationData.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <map>
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/JsonParser.h"
 
 namespace engine {
 
@@ -297,10 +297,9 @@ bool AnimationData::parse(const std::string& file, const std::string& text, Anim
     out = AnimationData();
     out.file = file;
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError()) {
-        error = file + ": syntax error at offset " + std::to_string(document.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(document.GetParseError());
+    std::string problem;
+    if (!JsonParser::parse(text, document, problem)) {
+        error = file + ": " + problem;
         return false;
     }
     DescriptionReader reader(out);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <map>
 #include <string>
 
 struct sqlite3;
@@ -8,10 +11,15 @@ struct sqlite3_stmt;
 namespace engine {
 
 // Persistent values by key in an SQLite file, one row per key. Every set is committed before it
-// returns, so a crash never loses a change. A file that is not a usable store is never overwritten:
-// it is renamed aside (with a message naming both paths) and a fresh store starts in its place.
+// returns, so a crash never loses a change. Only a regular file that the store opened and found to be
+// no usable store is ever renamed aside (with a message naming both paths) for a fresh store; a path
+// that is not a regular file, a file it may not read or write, and a file another process keeps
+// locked are left as they are, with one message, and the game runs on a store in memory.
 class KeyValueStore {
 public:
+    // How long a read or write waits for another process's lock on the file before it gives up.
+    static constexpr int BUSY_TIMEOUT_MS = 2000;
+
     static KeyValueStore& getInstance();
 
     // The file used from the next access on; closes an open one. Empty means defaultPath().
@@ -19,9 +27,14 @@ public:
     const std::string& getPath() const { return _path; }
     // $XDG_DATA_HOME/orchard-cascade/progress.sqlite, else ~/.local/share/orchard-cascade/...
     static std::string defaultPath();
+    // Writes what is still waiting for a lock (once more), then closes the file.
     void close();
+    // True while the values live only in memory (no usable file), after the message that said so.
+    bool isInMemory();
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    // A stored value outside the int range (or a real number) is read into it, with one message
+    // naming the key; a value that is not a number gives the default, also with a message.
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
     double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
     float getFloatForKey(const std::string& key, float defaultValue = 0.0f);
@@ -29,22 +42,55 @@ public:
     void setIntegerForKey(const std::string& key, int value);
     void setDoubleForKey(const std::string& key, double value);
     void setFloatForKey(const std::string& key, float value);
+    // Adds delta to the stored integer (defaultValue when missing) in one statement, so two processes
+    // adding to one file never lose each other's amounts. True with the new value read into the int
+    // range; false when the file could not take it now (the amount is kept and added later).
+    bool addIntegerForKey(const std::string& key, int delta, int defaultValue, int& result);
 
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
 private:
+    enum class OpenResult { Ok, NotAStore, Refused };
+    // A write the file could not take (locked too long, disk full): kept and tried again before the
+    // next write, so the memory copy and the file agree again as soon as the file allows.
+    struct Pending {
+        bool isSet = false;
+        const char* type = "int";
+        bool isReal = false;
+        std::int64_t integer = 0;
+        double real = 0.0;
+        std::int64_t added = 0;
+        int defaultValue = 0;
+    };
+
     KeyValueStore() = default;
     ~KeyValueStore();
     // Opens the file on first use; falls back to a store in memory (with a message) when no file
     // can be used, so the game still runs and is only unable to keep its progress.
     bool ensureOpen();
-    bool openFile(const std::string& path, std::string& problem, int& code);
+    OpenResult openFile(const std::string& path, std::string& problem);
+    // Runs the bound statement; on failure keeps the change as pending and says so once.
+    bool write(sqlite3_stmt* statement, const std::string& key);
+    // The first failed write of an open file says so; later ones wait quietly with it.
+    void reportWriteFailure(const std::string& key);
+    bool writePending(const std::string& key, const Pending& pending);
+    bool flushPending();
+    void setValue(const std::string& key, const Pending& value);
+    // The row of key with any pending change applied: false when there is none.
+    bool readValue(const std::string& key, bool& isReal, std::int64_t& integer, double& real, bool& isNumber);
 
     std::string _path;
+    std::string _openPath;
     sqlite3* _db = nullptr;
     sqlite3_stmt* _select = nullptr;
     sqlite3_stmt* _upsert = nullptr;
+    sqlite3_stmt* _add = nullptr;
+    std::map<std::string, Pending> _pending;
+    // When the current wait for another process's lock began (the busy handler's clock).
+    std::chrono::steady_clock::time_point _busySince;
+    bool _inMemory = false;
+    bool _toldWriteFailure = false;
 };
 
 } // namespace engine

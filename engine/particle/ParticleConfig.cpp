@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -42,7 +43,7 @@ bool readInteger(const pugi::xml_node& value, int& out) {
     const char* text = value.child_value();
     char* end = nullptr;
     long parsed = std::strtol(text, &end, 10);
-    if (end == text) {
+    if (end == text || parsed < std::numeric_limits<int>::min() || parsed > std::numeric_limits<int>::max()) {
         return false;
     }
     out = static_cast<int>(parsed);
@@ -97,7 +98,7 @@ std::map<std::string, Reader> readersFor(ParticleConfig& c) {
         {"maxParticles",
          [&c](const pugi::xml_node& v) {
              int count = 0;
-             if (!readInteger(v, count) || count < 0) {
+             if (!readInteger(v, count) || count < 0 || count > ParticleConfig::MAX_PARTICLES) {
                  return false;
              }
              c.maxParticles = count;

@@ -14,13 +14,17 @@ struct ParticleColor {
 // How an emitter behaves, as a particle file describes it; every field has the file format's
 // default. A "variance" widens a value to value ± variance, drawn uniformly per particle.
 struct ParticleConfig {
+    // The most particles a file may keep alive at once: far above any effect, and a bound on the
+    // memory and time a hostile file can cost.
+    static constexpr int MAX_PARTICLES = 10000;
+
     enum class PositionType {
         Free,     // particles stay where they were emitted when the emitter moves (a trail)
         Relative, // particles move with the emitter
     };
 
     std::string texture;     // asset name; "" draws plain squares
-    int maxParticles = 50;   // alive at once
+    int maxParticles = 50;   // alive at once, 0 to MAX_PARTICLES
     float duration = 0.5f;   // seconds of emission; < 0 emits until stopped
     float emissionRate = -1; // particles per second; < 0 means maxParticles / lifespan
     float lifespan = 1, lifespanVariance = 0;

@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "rapidjson/error/en.h"
-
 #include "engine/base/FileUtils.h"
+#include "engine/base/JsonParser.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -15,11 +14,9 @@ bool JsonFieldReader::parseFile(const std::string& file, rapidjson::Document& do
         Log::warnOnce(file, file + ": missing or unreadable");
         return false;
     }
-    // Iterative parsing: a hostile nesting depth cannot exhaust the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document.HasParseError()) {
-        Log::warnOnce(file, file + ": syntax error at offset " + std::to_string(document.GetErrorOffset()) +
-                                ": " + GetParseError_En(document.GetParseError()));
+    std::string problem;
+    if (!JsonParser::parse(text, document, problem)) {
+        Log::warnOnce(file, file + ": " + problem);
         return false;
     }
     if (!document.IsObject()) {

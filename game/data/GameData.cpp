@@ -1,8 +1,13 @@
 #include "game/data/GameData.h"
 
 #include "engine/base/KeyValueStore.h"
+#include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -20,6 +25,23 @@ std::string key(const char* prefix, int index) {
 bool inRange(int index, int count) {
     return index >= 0 && index < count;
 }
+
+// Adds delta to the counter in the store and takes the stored sum, which also holds what another
+// running copy of the game added; when the file cannot take it now, the memory copy adds alone (the
+// store keeps the amount for later and has said so).
+void addToCounter(const std::string& name, int& counter, int delta, int firstRunValue) {
+    int stored = 0;
+    if (store().addIntegerForKey(name, delta, firstRunValue, stored)) {
+        counter = stored;
+        return;
+    }
+    const long long sum = static_cast<long long>(counter) + delta;
+    counter = static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Whole calendar seconds a double holds exactly; a life clock outside is no time the game can use.
+constexpr double MAX_CLOCK_SECONDS = 9007199254740992.0;
 
 } // namespace
 
@@ -78,8 +100,17 @@ void GameData::readMaxLife() {
 
 void GameData::readLifeTime() {
     // Stored as a double, which holds every whole second exactly; reading drops any fraction.
-    double now = static_cast<double>(engine::WallClock::now());
-    _lifeTime = static_cast<long>(store().getDoubleForKey("z_lifentime", now));
+    const double now = static_cast<double>(engine::WallClock::now());
+    const double stored = store().getDoubleForKey("z_lifentime", now);
+    if (std::isfinite(stored) && stored >= 0 && stored <= MAX_CLOCK_SECONDS) {
+        _lifeTime = static_cast<long>(stored);
+        return;
+    }
+    std::ostringstream text;
+    text << stored;
+    engine::Log::message("progress: \"z_lifentime\" holds " + text.str() +
+                         ", no calendar second; the life clock starts again from now");
+    _lifeTime = static_cast<long>(now);
 }
 
 void GameData::readPropNum() {
@@ -153,7 +184,7 @@ int GameData::getLifeNum() const {
 }
 
 void GameData::saveLifeNum(int delta) {
-    setLifeNum(_lifeNum + delta);
+    addToCounter("z_lifenum", _lifeNum, delta, DEFAULT_LIFE);
 }
 
 void GameData::setLifeNum(int value) {
@@ -166,8 +197,7 @@ int GameData::getMaxLife() const {
 }
 
 void GameData::saveMaxLife(int delta) {
-    _maxLife += delta;
-    store().setIntegerForKey("z_maxlife", _maxLife);
+    addToCounter("z_maxlife", _maxLife, delta, DEFAULT_LIFE);
 }
 
 long GameData::getLifeTime() const {
@@ -186,8 +216,7 @@ int GameData::getPropNum(int prop) const {
 void GameData::savePropNum(int prop, int delta) {
     if (!inRange(prop, PROP_NUM))
         return;
-    _propNum[prop] += delta;
-    store().setIntegerForKey(key("propnum", prop), _propNum[prop]);
+    addToCounter(key("propnum", prop), _propNum[prop], delta, 0);
 }
 
 int GameData::getAppleNum() const {
@@ -195,8 +224,7 @@ int GameData::getAppleNum() const {
 }
 
 void GameData::saveAppleNum(int delta) {
-    _appleNum += delta;
-    store().setIntegerForKey("z_applenum", _appleNum);
+    addToCounter("z_applenum", _appleNum, delta, 0);
 }
 
 int GameData::getZuanShiNum() const {
@@ -204,8 +232,7 @@ int GameData::getZuanShiNum() const {
 }
 
 void GameData::saveZuanShiNum(int delta) {
-    _zuanShiNum += delta;
-    store().setIntegerForKey("z_zuanshinum", _zuanShiNum);
+    addToCounter("z_zuanshinum", _zuanShiNum, delta, 0);
 }
 
 int GameData::getLastLev() const {

@@ -3,8 +3,11 @@
 // The player's progress: open levels, best scores and stars, first-win rewards, lives and their
 // clock, props, apples, diamonds, the last level won and the lessons seen. Everything is kept in
 // memory and each change is written to the engine's key/value store before the call returns.
-// Counters' save operations add a signed amount; set operations and per-level operations set.
-// Values are never clamped: callers check an amount before they spend it.
+// Counters' save operations add a signed amount in the store itself, so a second running copy of the
+// game on the same file never loses the other's amounts (the counter then reads the stored sum); set
+// operations and per-level operations set. Values are only held to the int range (a stored value
+// beyond it is read into it, with a message naming the key): callers check an amount before they
+// spend it.
 class GameData {
 public:
     static constexpr int LEVEL_NUM = 75;

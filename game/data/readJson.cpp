@@ -2,18 +2,25 @@
 
 #include "game/data/Scenes.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/JsonParser.h"
 #include "engine/base/Log.h"
 
 #include "rapidjson/document.h"
-#include "rapidjson/error/en.h"
 
 #include <cstddef>
+#include <limits>
 #include <string>
 
 namespace {
 
-// The board has to fit the 540-wide screen with 58-unit cells.
-constexpr int MAX_BOARD_SIDE = 9;
+// The board is centred on the 540 x 960 screen with 58-unit cells and has to fit it.
+constexpr int SCREEN_WIDTH = 540;
+constexpr int SCREEN_HEIGHT = 960;
+constexpr int CELL_SIDE = 58;
+constexpr int MAX_BOARD_ROWS = SCREEN_HEIGHT / CELL_SIDE;
+constexpr int MAX_BOARD_COLS = SCREEN_WIDTH / CELL_SIDE;
+// The level computes its full score scale as stars[2] * 100 / 80 in int.
+constexpr int MAX_STAR_SCORE = std::numeric_limits<int>::max() / 100;
 constexpr int MAX_CELL_CODE = 12;
 constexpr int GOAL_SLOTS = 4;
 constexpr int MAX_GOAL_KIND = 8;
@@ -152,10 +159,12 @@ std::string checkFormat(const rapidjson::Value& level, LevelValues& out) {
         out.stepNum = stepNum->value.GetInt();
     }
     // The board limits are checked before the grid so that a huge row count is refused cheaply.
-    if (out.row > MAX_BOARD_SIDE)
-        return "\"row\" is " + std::to_string(out.row) + ", a board has at most 9 rows";
-    if (out.col > MAX_BOARD_SIDE)
-        return "\"col\" is " + std::to_string(out.col) + ", a board has at most 9 columns";
+    if (out.row > MAX_BOARD_ROWS)
+        return "\"row\" is " + std::to_string(out.row) + ", a board has at most " +
+               std::to_string(MAX_BOARD_ROWS) + " rows to fit the screen";
+    if (out.col > MAX_BOARD_COLS)
+        return "\"col\" is " + std::to_string(out.col) + ", a board has at most " +
+               std::to_string(MAX_BOARD_COLS) + " columns to fit the screen";
     auto zhenxing = level.FindMember("zhenxing");
     if (zhenxing != level.MemberEnd()) {
         if (!(problem = checkZhenxing(zhenxing->value, out.row, out.col)).empty())
@@ -172,6 +181,12 @@ std::string checkFormat(const rapidjson::Value& level, LevelValues& out) {
     if (starNumdata != level.MemberEnd()) {
         if (!(problem = checkIntArray(starNumdata->value, 3, "\"starNumdata\"")).empty())
             return problem;
+        for (rapidjson::SizeType i = 0; i < 3; ++i) {
+            const int stars = starNumdata->value[i].GetInt();
+            if (stars < 0 || stars > MAX_STAR_SCORE)
+                return "\"starNumdata\" value " + std::to_string(i) + " is " + std::to_string(stars) +
+                       ", star scores run 0 to " + std::to_string(MAX_STAR_SCORE);
+        }
         out.starNumdata = &starNumdata->value;
     }
     return "";
@@ -264,11 +279,9 @@ void readJson::readandCreat(const std::string& path) {
     }
 
     rapidjson::Document document;
-    document.Parse(contents.data(), contents.size());
-    if (document.HasParseError()) {
-        engine::Log::message(path + ": not valid JSON at offset " +
-                             std::to_string(document.GetErrorOffset()) + ": " +
-                             rapidjson::GetParseError_En(document.GetParseError()));
+    std::string parseProblem;
+    if (!engine::JsonParser::parse(contents, document, parseProblem, "not valid JSON")) {
+        engine::Log::message(path + ": " + parseProblem);
         return;
     }
     if (!document.IsObject()) {

@@ -1,14 +1,19 @@
 #include "engine/base/KeyValueStore.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/base/Log.h"
@@ -175,3 +180,172 @@ TEST_F(KeyValueStoreTest, TheDefaultPathIsUnderTheDataFolderAndItsFoldersAreMade
 }
 
 } // namespace
+
+namespace {
+
+// Names in dir other than the store's own file: what a store that moved something aside leaves.
+std::vector<std::string> brokenCopies(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().find(".broken-") != std::string::npos) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    return names;
+}
+
+// Runs sql on the file through a connection of its own, as another process would.
+void runSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+// A directory, a named pipe or a device given as the save file is never moved or replaced: the
+// game says so, naming the path, and keeps its progress in memory.
+TEST_F(KeyValueStoreTest, APathThatIsNoRegularFileIsLeftAsItIsAndTheStoreRunsInMemory) {
+    const fs::path folder = _dir / "folder";
+    fs::create_directories(folder);
+    const fs::path pipe = _dir / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path device = _dir / "device"; // a link to /dev/null: the device itself is never touched
+    fs::create_symlink("/dev/null", device);
+    for (const auto& [path, kind] :
+         {std::pair{folder, "a directory"}, std::pair{pipe, "a named pipe"}, std::pair{device, "a device"}}) {
+        SCOPED_TRACE(path.string());
+        _messages.clear();
+        store().setPath(path.string());
+        EXPECT_TRUE(store().isInMemory());
+        store().setIntegerForKey("apples", 7);
+        EXPECT_EQ(store().getIntegerForKey("apples"), 7);
+        ASSERT_EQ(_messages.size(), 1u);
+        EXPECT_NE(_messages[0].find(path.string() + " (it is " + kind + ", not a save file; left as it is)"),
+                  std::string::npos)
+            << _messages[0];
+        EXPECT_NE(_messages[0].find("kept in memory"), std::string::npos) << _messages[0];
+    }
+    store().close();
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_symlink(device));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(brokenCopies(_dir).empty());
+}
+
+// A save file the game may not read or write is refused, never taken for a broken one and moved.
+TEST_F(KeyValueStoreTest, ASaveFileTheGameMayNotUseIsRefusedAndKept) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "file permissions do not hold for root";
+    }
+    store().setIntegerForKey("apples", 12);
+    store().close();
+    const std::string saved = readFile(_path);
+    for (const fs::perms perms : {fs::perms::none, fs::perms::owner_read}) {
+        SCOPED_TRACE(static_cast<int>(perms));
+        _messages.clear();
+        fs::permissions(_path, perms);
+        store().setPath(_path);
+        EXPECT_TRUE(store().isInMemory());
+        EXPECT_EQ(store().getIntegerForKey("apples", 0), 0);
+        store().close();
+        fs::permissions(_path, fs::perms::owner_read | fs::perms::owner_write);
+        ASSERT_EQ(_messages.size(), 1u);
+        EXPECT_NE(_messages[0].find("cannot use " + _path), std::string::npos) << _messages[0];
+        EXPECT_NE(_messages[0].find("left as it is"), std::string::npos) << _messages[0];
+        EXPECT_TRUE(brokenCopies(_dir).empty());
+        EXPECT_EQ(readFile(_path), saved);
+    }
+}
+
+// Numbers written by anything else are read into what an int holds, with one message naming the key.
+TEST_F(KeyValueStoreTest, StoredValuesBeyondAnIntAreReadIntoItWithOneMessage) {
+    store().setIntegerForKey("lives", 3);
+    store().close();
+    runSql(_path, "INSERT OR REPLACE INTO kv VALUES('lives', 'int', 3800301568);"
+                  "INSERT OR REPLACE INTO kv VALUES('debt', 'int', -9223372036854775807);"
+                  "INSERT OR REPLACE INTO kv VALUES('clock', 'double', 1e300);"
+                  "INSERT OR REPLACE INTO kv VALUES('apples', 'int', 'many');"
+                  "INSERT OR REPLACE INTO kv VALUES('ratio', 'double', 2.5)");
+    store().setPath(_path);
+    EXPECT_EQ(store().getIntegerForKey("lives"), 2147483647);
+    EXPECT_EQ(store().getIntegerForKey("lives"), 2147483647);
+    EXPECT_EQ(store().getIntegerForKey("debt"), -2147483647 - 1);
+    EXPECT_EQ(store().getIntegerForKey("clock"), 2147483647);
+    EXPECT_EQ(store().getIntegerForKey("apples", 4), 4);
+    EXPECT_EQ(store().getIntegerForKey("ratio"), 2);
+    EXPECT_EQ(store().getFloatForKey("clock"), std::numeric_limits<float>::max());
+    ASSERT_EQ(_messages.size(), 4u);
+    EXPECT_NE(_messages[0].find("\"lives\" holds 3800301568"), std::string::npos) << _messages[0];
+    EXPECT_NE(_messages[1].find("\"debt\""), std::string::npos) << _messages[1];
+    EXPECT_NE(_messages[2].find("\"clock\" holds 1e+300"), std::string::npos) << _messages[2];
+    EXPECT_NE(_messages[3].find("\"apples\" does not hold a number"), std::string::npos) << _messages[3];
+
+    // An amount added beyond the range is kept whole in the file and read into the range.
+    int result = 0;
+    ASSERT_TRUE(store().addIntegerForKey("lives", 1, 5, result));
+    EXPECT_EQ(result, 2147483647);
+    ASSERT_TRUE(store().addIntegerForKey("fresh", -2, 5, result));
+    EXPECT_EQ(result, 3) << "a missing counter starts from its default";
+}
+
+// Another process holding the file's lock: the store waits for it a bounded time; a lock that
+// stays is reported once, and the change is kept and written as soon as the file takes it.
+TEST_F(KeyValueStoreTest, AWriteWaitsForAnotherProcesssLockAndNeverLosesTheChange) {
+    store().setIntegerForKey("apples", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(_path.c_str(), &other), SQLITE_OK);
+
+    // A lock released within the wait costs nothing.
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    store().setIntegerForKey("apples", 2);
+    release.join();
+    EXPECT_TRUE(_messages.empty());
+
+    // A lock held past the wait: one message, the values still read back, then saved with the next.
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store().setIntegerForKey("apples", 3);
+    int lives = 0;
+    EXPECT_FALSE(store().addIntegerForKey("lives", 2, 5, lives));
+    ASSERT_EQ(_messages.size(), 1u);
+    EXPECT_NE(_messages[0].find("could not save \"apples\" to " + _path), std::string::npos) << _messages[0];
+    EXPECT_EQ(store().getIntegerForKey("apples"), 3);
+    EXPECT_EQ(store().getIntegerForKey("lives"), 7);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    store().setIntegerForKey("pears", 1);
+    store().close();
+    store().setPath(_path);
+    EXPECT_EQ(store().getIntegerForKey("apples"), 3);
+    EXPECT_EQ(store().getIntegerForKey("lives"), 7);
+    EXPECT_EQ(store().getIntegerForKey("pears"), 1);
+    EXPECT_EQ(_messages.size(), 1u);
+}
+
+// A file locked at start is not mistaken for a broken one: the game says so and runs in memory.
+TEST_F(KeyValueStoreTest, AFileLockedAtStartIsReportedAndLeftAsItIs) {
+    store().setIntegerForKey("apples", 9);
+    store().close();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(_path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store().setPath(_path);
+    EXPECT_TRUE(store().isInMemory());
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_EQ(_messages.size(), 1u);
+    EXPECT_NE(_messages[0].find(_path + " (another process keeps it locked"), std::string::npos)
+        << _messages[0];
+    EXPECT_NE(_messages[0].find("kept in memory"), std::string::npos) << _messages[0];
+    EXPECT_TRUE(brokenCopies(_dir).empty());
+    store().close();
+    store().setPath(_path);
+    EXPECT_EQ(store().getIntegerForKey("apples"), 9);
+}

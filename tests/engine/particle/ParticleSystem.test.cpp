@@ -293,3 +293,30 @@ TEST_F(ParticleSystemTest, RandomnessIsOwnAndRepeatable) {
 }
 
 } // namespace
+
+namespace {
+
+// A file asking for billions of particles once ran the game out of memory; the count is refused
+// (the default used) with one message, and the effect plays as usual.
+TEST_F(ParticleSystemTest, AnAbsurdParticleCountIsRefusedWithOneMessage) {
+    for (const char* count : {"2000000000", "99999999999", "10001"}) {
+        SCOPED_TRACE(count);
+        messages.clear();
+        const std::string file = std::string("lizi/huge-") + count + ".plist";
+        write(file,
+              std::string("<plist><dict><key>maxParticles</key><integer>") + count +
+                  "</integer><key>emissionRate</key><real>1e12</real>"
+                  "<key>lifespan</key><real>100</real><key>duration</key><real>-1</real></dict></plist>");
+        ParticleSystem* system = ParticleSystem::create(file);
+        ASSERT_NE(system, nullptr);
+        EXPECT_EQ(system->getTotalParticles(), engine::ParticleConfig().maxParticles);
+        scene->addChild(system);
+        step(60);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(file + ": maxParticles has a bad integer value"), std::string::npos)
+            << messages[0];
+        system->removeFromParent();
+    }
+}
+
+} // namespace

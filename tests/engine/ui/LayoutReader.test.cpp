@@ -1,6 +1,8 @@
 #include "engine/ui/LayoutReader.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -112,11 +114,11 @@ TEST_F(LayoutReaderTest, BuildsTheWidgetTreeWithItsFields) {
 
 TEST(LayoutReader, RefusedFilesGiveOneMessageNamingTheFile) {
     struct Case {
-        const char* contents; // null: no file at all
+        std::optional<std::string> contents; // none: no file at all
         std::string expected;
     };
     const Case cases[] = {
-        {nullptr, "publish/bad.json: missing"},
+        {std::nullopt, "publish/bad.json: missing"},
         // Offset 26 is the second comma.
         {R"({"root": {"type": "Panel",, "tag": 1}})", "publish/bad.json: syntax error at offset 26: "},
         {R"({"root": {"type": "Panel")", "publish/bad.json: syntax error at offset 25: "},
@@ -124,12 +126,14 @@ TEST(LayoutReader, RefusedFilesGiveOneMessageNamingTheFile) {
         {R"({"kind": "scene", "root": {"tag": 1}})", "publish/bad.json: "},
         {R"({"kind": "layout", "root": 5})", "publish/bad.json: root: "},
         {R"({"kind": "layout"})", "publish/bad.json: root: "},
+        {std::string(130000, '[') + std::string(130000, ']'),
+         "publish/bad.json: nested deeper than 256 levels at offset 256"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.contents ? c.contents : "(no file)");
+        SCOPED_TRACE(c.contents ? c.contents->substr(0, 80) : "(no file)");
         uitest::UiTestFolder fresh;
         if (c.contents) {
-            fresh.write("publish/bad.json", c.contents);
+            fresh.write("publish/bad.json", *c.contents);
         }
         EXPECT_EQ(LayoutReader::load("publish/bad.json"), nullptr);
         EXPECT_EQ(LayoutReader::load("publish/bad.json"), nullptr);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationCache.h"
 #include "engine/core/Director.h"
@@ -132,22 +135,31 @@ TEST(SceneReader, ButtonsOfAHiddenLayoutNodeTakeTouchesOnceItIsShown) {
     EXPECT_EQ(ended, 1);
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
 TEST(SceneReader, RefusedSceneFileGivesOneMessageNamingIt) {
     struct Case {
-        const char* contents;
+        std::optional<std::string> contents;
         const char* expected;
     };
     const Case cases[] = {
-        {nullptr, "publish/fm-c.json: missing"},
+        {std::nullopt, "publish/fm-c.json: missing"},
         {R"({"root": {"tag": 1 "x": 2}})", "publish/fm-c.json: syntax error at offset 19: "},
         {R"({"kind": "layout", "root": {"type": "Panel"}})", "publish/fm-c.json: "},
         {R"({"kind": "scene"})", "publish/fm-c.json: root: "},
+        {repeated(R"({"root":)", 40000), "publish/fm-c.json: nested deeper than 256 levels at offset 2048"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         uitest::UiTestFolder folder;
         if (c.contents) {
-            folder.write("publish/fm-c.json", c.contents);
+            folder.write("publish/fm-c.json", *c.contents);
         }
         EXPECT_EQ(SceneReader::load("publish/fm-c.json"), nullptr);
         ASSERT_EQ(folder.messages.size(), 1u) << folder.joined();

@@ -1,13 +1,16 @@
 #include "game/data/GameData.h"
 
 #include "engine/base/KeyValueStore.h"
+#include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -188,6 +191,47 @@ TEST_F(GameDataTest, TheUnsavedLifeClockIsTheTimeOfTheFirstRead) {
     engine::WallClock::setSource([] { return FIRST_RUN_TIME + 600; });
     restart();
     EXPECT_EQ(data->getLifeTime(), FIRST_RUN_TIME + 600);
+}
+
+// Values out of the game's range, written by anything else, are read into it with a message naming
+// the key, and the rest of the progress is kept.
+TEST_F(GameDataTest, OutOfRangeStoredValuesAreReadIntoRangeAndTheRestIsKept) {
+    std::vector<std::string> messages;
+    engine::Log::setSink([&messages](const std::string& text) { messages.push_back(text); });
+    data->saveAppleNum(40);
+    for (const double clock : {1e300, std::numeric_limits<double>::infinity(), -5.0}) {
+        SCOPED_TRACE(clock);
+        messages.clear();
+        engine::Log::resetOnce();
+        store().setDoubleForKey("z_lifentime", clock);
+        store().setDoubleForKey("z_lifenum", 3800301568.0);
+        restart();
+        EXPECT_EQ(data->getLifeTime(), FIRST_RUN_TIME) << "the clock starts again from now";
+        EXPECT_EQ(data->getLifeNum(), 2147483647) << "never wrapped round to a negative count";
+        EXPECT_EQ(data->getAppleNum(), 40);
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_NE(messages[0].find("\"z_lifenum\""), std::string::npos) << messages[0];
+        EXPECT_NE(messages[1].find("\"z_lifentime\""), std::string::npos) << messages[1];
+    }
+    data->saveLifeNum(1);
+    EXPECT_EQ(data->getLifeNum(), 2147483647) << "adding to the top of the range stays there";
+    engine::Log::setSink({});
+}
+
+// Two copies of the game on one file: each adds to its counters, and neither loses the other's amount.
+TEST_F(GameDataTest, CountersAddToWhatAnotherCopyOfTheGameStored) {
+    data->saveAppleNum(10);
+    // Another copy adds 5 apples and 2 lives to the file behind this one's back.
+    int stored = 0;
+    ASSERT_TRUE(store().addIntegerForKey("z_applenum", 5, 0, stored));
+    ASSERT_TRUE(store().addIntegerForKey("z_lifenum", 2, 5, stored));
+    data->saveAppleNum(1);
+    data->saveLifeNum(-1);
+    EXPECT_EQ(data->getAppleNum(), 16);
+    EXPECT_EQ(data->getLifeNum(), 6);
+    restart();
+    EXPECT_EQ(data->getAppleNum(), 16);
+    EXPECT_EQ(data->getLifeNum(), 6);
 }
 
 // Indices outside the tables are ignored rather than written past them.

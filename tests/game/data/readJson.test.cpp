@@ -193,8 +193,15 @@ TEST_F(LevelFileTest, LeavesOutABrokenLevelWithOneMessage) {
          "\"starNumdata\" value 2 is not an integer"},
         {R"([1, 2])", "no id", "the level is not an object"},
         // The board limits.
-        {R"({"name": "x", "id": 5, "row": 10, "col": 9, "colorType": 4})", "id 5", "\"row\" is 10"},
-        {R"({"name": "x", "id": 5, "row": 9, "col": 10, "colorType": 4})", "id 5", "\"col\" is 10"},
+        {R"({"name": "x", "id": 5, "row": 17, "col": 9, "colorType": 4})", "id 5",
+         "\"row\" is 17, a board has at most 16 rows to fit the screen"},
+        {R"({"name": "x", "id": 5, "row": 9, "col": 10, "colorType": 4})", "id 5",
+         "\"col\" is 10, a board has at most 9 columns to fit the screen"},
+        // The level's score scale is the third star score times 100, which has to fit an int.
+        {R"({"name": "x", "id": 5, "row": 3, "col": 3, "colorType": 4, "starNumdata": [1, 2, 2147483647]})",
+         "id 5", "\"starNumdata\" value 2 is 2147483647, star scores run 0 to 21474836"},
+        {R"({"name": "x", "id": 5, "row": 3, "col": 3, "colorType": 4, "starNumdata": [-5, 2, 3]})", "id 5",
+         "\"starNumdata\" value 0 is -5"},
         {R"({"name": "x", "id": 5, "row": 3, "col": 3, "colorType": 4, "taskdata": [[2, 5], [4, 5], [2, 9], [0, 0]]})",
          "id 5", "\"taskdata\" gives the colour goal of kind 2 twice"},
         {R"({"name": "x", "id": 5, "row": 3, "col": 3, "colorType": 2, "taskdata": [[1, 5], [6, 5], [3, 9], [7, 1]]})",
@@ -231,14 +238,15 @@ TEST_F(LevelFileTest, KeepsLevelsAtTheEdgeOfTheLimits) {
         {"name": "c", "id": 2, "row": 3, "col": 3, "colorType": 2, "taskdata": [[7, 5], [8, 3], [1, 1], [5, 1]]},
         {"name": "d", "id": 3, "row": 1, "col": 1, "colorType": 1, "zhenxing": [[0]]},
         {"name": "e", "id": 4, "row": 2, "col": 1, "colorType": 5, "zhenxing": [[12], [0]],
-         "taskdata": [[1, 1], [2, 1], [3, 1], [4, 1]]}
+         "taskdata": [[1, 1], [2, 1], [3, 1], [4, 1]]},
+        {"name": "f", "id": 5, "row": 16, "col": 9, "colorType": 4, "starNumdata": [0, 1, 21474836]}
     ]})");
     EXPECT_TRUE(messages.empty()) << messages.front();
-    EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
 struct UnreadableFile {
-    const char* text;
+    std::string text;
     const char* message;
 };
 
@@ -254,9 +262,11 @@ TEST_F(LevelFileTest, AnUnusableFileGivesOneMessageAndNoLevels) {
         {R"([{"scenes": []}])", "the top level is not an object"},
         {R"({"levels": []})", "no \"scenes\" array"},
         {R"({"scenes": {"0": 1}})", "no \"scenes\" array"},
+        // 130 000 nested arrays once overflowed the stack of a recursive parse.
+        {std::string(130000, '['), "nested deeper than 256 levels at offset 256"},
     };
     for (const UnreadableFile& file : cases) {
-        SCOPED_TRACE(file.text);
+        SCOPED_TRACE(file.text.substr(0, 80));
         messages.clear();
         load(file.text);
         EXPECT_TRUE(Scenes::scenelist.empty());
