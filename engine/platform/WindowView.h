@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/base/Types.h"
+#include "engine/core/Event.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/View.h"
 
 struct SDL_Renderer;
@@ -37,6 +41,12 @@ public:
     // The renderer SDL chose ("opengl", "software", ...).
     std::string getDriverName() const;
 
+    // Told of every touch phase and back-key release as it joins the input queue, in design units
+    // (the event's frame is left for the observer to fill), and of F12 as a shot with no name.
+    // This is what a recording hears; a touch cancelled by minimising the window is not told.
+    using InputObserver = std::function<void(const InputScript::Event&)>;
+    void setInputObserver(InputObserver observer) { _observer = std::move(observer); }
+
 private:
     WindowView() = default;
     bool init(const std::string& title);
@@ -46,6 +56,9 @@ private:
     // A window point (mouse coordinates) in design units.
     Vec2 toDesign(float windowX, float windowY) const;
     void cancelOpenTouch();
+    // Queues a touch phase at _lastTouch and tells the observer.
+    void queueTouch(TouchPhase phase);
+    void tell(InputScript::Kind kind);
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdlRenderer = nullptr;
@@ -58,6 +71,7 @@ private:
     Pointer _pointer = Pointer::None;
     std::int64_t _fingerId = 0;
     Vec2 _lastTouch;
+    InputObserver _observer;
 };
 
 } // namespace engine
