@@ -156,8 +156,8 @@ bool ScriptedRun::finish(std::string& error) {
             ok = false;
         }
         if (const int line = _player->firstUnplayedLine()) {
-            error = _replayFile + ":" + std::to_string(line) + ": the game ended at frame " +
-                    std::to_string(frameCount()) + ", before this line could be played";
+            error = _replayFile + ":" + std::to_string(line) + ": the game ended in frame " +
+                    std::to_string(frameCount() - 1) + ", before this line could be played";
             ok = false;
         }
     }

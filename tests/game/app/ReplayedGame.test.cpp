@@ -1,0 +1,284 @@
+// A game recorded as the window records it and played back from the file as a headless replay
+// does: the same seed and clock, the same fixed frames, and the touches of the file alone must give
+// the same board, score, moves and end screen as the game that was recorded.
+#include "tests/game/GameFixture.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/HeadlessView.h"
+#include "engine/platform/InputPlayer.h"
+#include "engine/platform/InputRecorder.h"
+#include "engine/platform/InputScript.h"
+#include "game/board/SushiSprite.h"
+#include "game/data/GameData.h"
+#include "game/ui/NodeTool.h"
+#include "tests/engine/support/TestAssets.h"
+
+namespace {
+
+using engine::InputScript;
+
+constexpr std::int64_t SEED = 20'261'224;
+constexpr std::int64_t CLOCK = 1'800'000'000;
+constexpr int LEVEL = 1;
+constexpr int SWAPS = 5;
+constexpr int FRAME_LIMIT = 60 * 90;
+
+// What the end of a game looks like: the board (top row first, '.' no piece), score, moves left,
+// and the last frame's picture.
+struct EndState {
+    std::vector<std::string> board;
+    int score = 0;
+    int stepLeft = 0;
+    std::string picture; // the bytes of the end shot
+};
+
+class ReplayedGame : public GameFixture {
+protected:
+    void TearDown() override {
+        app.reset();
+        NodeTool::clearFixedSeed();
+        GameFixture::TearDown();
+    }
+
+    // A fresh store, the seed and a clock that runs with the frames, a drawing view, and the level
+    // opened as `orchard --level` opens it.
+    void startRun(std::int64_t seed) {
+        engine::Director::getInstance()->reset();
+        engine::KeyValueStore::getInstance().close();
+        std::remove(savePath.c_str());
+        GameData* progress = GameData::getInstance();
+        progress->readAll();
+        for (int lesson = 0; lesson < GameData::TEACH_NUM; ++lesson) {
+            progress->saveTeachbool(lesson);
+        }
+        GameRun::gameRun = nullptr;
+        srand48(static_cast<long>(seed));
+        NodeTool::setFixedSeed(seed);
+        app = std::make_unique<engine::Application>(delegate);
+        engine::WallClock::setSource([this] { return CLOCK + app->getFrameCount() / 60; });
+        view = engine::HeadlessView::create("Orchard Cascade", 540, 960);
+        ASSERT_NE(view, nullptr);
+        engine::Director::getInstance()->setView(view);
+        ASSERT_TRUE(app->launch());
+        GameRun::curlev = LEVEL - 1;
+        engine::Scene* scene = GameRun::createScene();
+        ASSERT_NE(scene, nullptr);
+        engine::Director::getInstance()->replaceScene(scene);
+    }
+
+    static bool atRest(const GameRun* run) {
+        if (!run || !run->isReady || !run->canTouch || run->needRefill || !run->matrix) {
+            return false;
+        }
+        for (int i = 0; i < run->rowNum * run->colNum; ++i) {
+            const SushiSprite* piece = run->matrix[i];
+            if (piece && (piece->getNumberOfRunningActions() > 0 || piece->getIsNeedRemove())) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // A swap of two neighbouring pieces of plain colours that makes a line of three, read off the
+    // board as a player would; false when none is seen.
+    static bool findSwap(const GameRun* run, int& row, int& col, int& toRow, int& toCol) {
+        const int rows = run->rowNum;
+        const int cols = run->colNum;
+        std::vector<int> types(static_cast<std::size_t>(rows * cols), -1);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                const SushiSprite* piece = run->sushiAt(r, c);
+                const int type = piece ? piece->getSuShiIconTypeId() : -1;
+                types[static_cast<std::size_t>(r * cols + c)] = type >= 0 && type < 5 ? type : -1;
+            }
+        }
+        auto at = [&](int r, int c) {
+            return r < 0 || c < 0 || r >= rows || c >= cols ? -1
+                                                            : types[static_cast<std::size_t>(r * cols + c)];
+        };
+        auto lineThrough = [&](int r, int c) {
+            const int type = at(r, c);
+            int across = 1;
+            int down = 1;
+            for (int k = 1; at(r, c - k) == type; ++k) {
+                ++across;
+            }
+            for (int k = 1; at(r, c + k) == type; ++k) {
+                ++across;
+            }
+            for (int k = 1; at(r - k, c) == type; ++k) {
+                ++down;
+            }
+            for (int k = 1; at(r + k, c) == type; ++k) {
+                ++down;
+            }
+            return type >= 0 && (across >= 3 || down >= 3);
+        };
+        for (row = 0; row < rows; ++row) {
+            for (col = 0; col < cols; ++col) {
+                for (const int right : {0, 1}) {
+                    toRow = row + 1 - right;
+                    toCol = col + right;
+                    if (at(row, col) < 0 || at(toRow, toCol) < 0) {
+                        continue;
+                    }
+                    std::swap(types[static_cast<std::size_t>(row * cols + col)],
+                              types[static_cast<std::size_t>(toRow * cols + toCol)]);
+                    const bool makesLine = lineThrough(row, col) || lineThrough(toRow, toCol);
+                    std::swap(types[static_cast<std::size_t>(row * cols + col)],
+                              types[static_cast<std::size_t>(toRow * cols + toCol)]);
+                    if (makesLine) {
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+    // Plays SWAPS swaps through touches, recording every touch phase as the window's recorder does,
+    // then shoots the end screen once the board is at rest. Returns the frames run.
+    int recordGame(const std::string& path) {
+        engine::InputRecorder recorder;
+        std::string error;
+        EXPECT_TRUE(recorder.open(path, {"a test's game"}, error)) << error;
+        auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+        int swaps = 0;
+        int rest = 0;
+        int phase = 0; // 0 waiting, 1 down sent, 2 moved
+        engine::Vec2 from;
+        engine::Vec2 to;
+        bool done = false;
+        auto touch = [&](int frame, InputScript::Kind kind, engine::Vec2 at) {
+            dispatcher->queueTouch(kind == InputScript::Kind::Down   ? engine::TouchPhase::Began
+                                   : kind == InputScript::Kind::Move ? engine::TouchPhase::Moved
+                                                                     : engine::TouchPhase::Ended,
+                                   at);
+            InputScript::Event event;
+            event.frame = frame;
+            event.kind = kind;
+            event.location = at;
+            recorder.record(event);
+        };
+        app->setFrameHooks(
+            [&](int frame) {
+                const GameRun* run = GameRun::gameRun;
+                if (phase == 1) {
+                    touch(frame, InputScript::Kind::Move, to);
+                    phase = 2;
+                    return;
+                }
+                if (phase == 2) {
+                    touch(frame, InputScript::Kind::Up, to);
+                    phase = 0;
+                    return;
+                }
+                rest = atRest(run) ? rest + 1 : 0;
+                int row = 0, col = 0, toRow = 0, toCol = 0;
+                if (rest >= 2 && swaps < SWAPS && findSwap(run, row, col, toRow, toCol)) {
+                    from = run->positionOfItem(row, col);
+                    to = run->positionOfItem(toRow, toCol);
+                    touch(frame, InputScript::Kind::Down, from);
+                    phase = 1;
+                    rest = 0;
+                    ++swaps;
+                }
+            },
+            [&](int frame) {
+                if (swaps == SWAPS && phase == 0 && rest >= 2 && !done) {
+                    InputScript::Event shot;
+                    shot.frame = frame;
+                    shot.kind = InputScript::Kind::Shot;
+                    shot.shot = "end.png";
+                    EXPECT_TRUE(view->saveScreenshot(folder.path() + "/recorded-end.png"));
+                    recorder.record(shot);
+                    done = true;
+                }
+            });
+        int frames = 0;
+        while (!done && frames < FRAME_LIMIT) {
+            app->step();
+            ++frames;
+        }
+        EXPECT_TRUE(done) << "the recorded game did not make " << SWAPS << " swaps and come to rest";
+        EXPECT_TRUE(recorder.close(error)) << error;
+        app->setFrameHooks(nullptr, nullptr);
+        return frames;
+    }
+
+    EndState endState(const std::string& picturePath) const {
+        EndState state;
+        const GameRun* run = GameRun::gameRun;
+        EXPECT_NE(run, nullptr);
+        if (!run) {
+            return state;
+        }
+        for (int row = run->rowNum - 1; row >= 0; --row) {
+            std::string line;
+            for (int col = 0; col < run->colNum; ++col) {
+                const SushiSprite* piece = run->sushiAt(row, col);
+                line += piece ? static_cast<char>('0' + piece->getSuShiIconTypeId()) : '.';
+            }
+            state.board.push_back(line);
+        }
+        state.score = GameRun::score;
+        state.stepLeft = run->stepLeft;
+        std::ifstream in(picturePath, std::ios::binary);
+        state.picture.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(state.picture.empty()) << picturePath << " was not written";
+        return state;
+    }
+
+    // Plays the recording at path from a fresh start with seed; returns the frames run.
+    int replay(const std::string& path, std::int64_t seed) {
+        startRun(seed);
+        InputScript script;
+        std::string error;
+        EXPECT_TRUE(script.load(path, error)) << error;
+        engine::InputPlayer player(script, folder.path());
+        app->setFrameHooks([&](int frame) { player.beforeFrame(frame); },
+                           [&](int frame) { player.afterFrame(frame, view); });
+        const int frames = app->runFrames(player.framesNeeded());
+        EXPECT_EQ(player.firstUnplayedLine(), 0);
+        EXPECT_EQ(player.getFailedShots(), 0);
+        app->setFrameHooks(nullptr, nullptr);
+        return frames;
+    }
+
+    enginetest::TempAssetFolder folder{"replayed-game-test"};
+    std::unique_ptr<engine::Application> app;
+    engine::HeadlessView* view = nullptr;
+};
+
+TEST_F(ReplayedGame, ARecordingReplaysToTheSameBoardScoreAndEndScreen) {
+    const std::string recording = folder.path() + "/game.txt";
+    startRun(SEED);
+    ASSERT_FALSE(HasFatalFailure());
+    const int stepsAtStart = GameRun::gameRun->stepLeft;
+    const int recordedFrames = recordGame(recording);
+    ASSERT_FALSE(HasFatalFailure());
+    const EndState recorded = endState(folder.path() + "/recorded-end.png");
+    EXPECT_EQ(recorded.stepLeft, stepsAtStart - SWAPS) << "every recorded swap stood";
+    EXPECT_GT(recorded.score, 0);
+
+    EXPECT_EQ(replay(recording, SEED), recordedFrames);
+    const EndState replayed = endState(folder.path() + "/end.png");
+    EXPECT_EQ(replayed.board, recorded.board);
+    EXPECT_EQ(replayed.score, recorded.score);
+    EXPECT_EQ(replayed.stepLeft, recorded.stepLeft);
+    EXPECT_TRUE(replayed.picture == recorded.picture) << "the end screens differ";
+
+    // The seed is what makes it the same game: the same touches on another seed's board end elsewhere.
+    replay(recording, SEED + 1);
+    EXPECT_NE(endState(folder.path() + "/end.png").board, recorded.board);
+}
+
+} // namespace
