@@ -21,9 +21,9 @@ class SdlRenderer;
 
 // The desktop window: 540 x 960 pixels (scaled down to fit a smaller display), resizable, drawn with
 // show-all fitting. The left mouse button or one finger becomes the game's single touch, in design
-// units; Escape and the Android back key become a release of the back key and every other key is
-// left to the host; the close button asks the host to quit; minimising the window sends the
-// application to the background and restoring it brings it back.
+// units; Escape and the Android back key become a release of the back key, F12 is told to the input
+// observer as a request for a shot, and every other key is left alone; the close button asks the host to
+// quit; minimising the window sends the application to the background and restoring it brings it back.
 class WindowView : public View {
 public:
     // Opens the window and sets the director's frame size to its drawable size. Null, with a
