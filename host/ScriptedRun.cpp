@@ -7,9 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/base/KeyValueStore.h"
+#include "engine/base/TemporaryFile.h"
 #include "engine/base/WallClock.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/InputPlayer.h"
@@ -22,22 +21,18 @@ namespace {
 
 constexpr int FRAMES_PER_SECOND = 60;
 
-std::string makeTemporaryStore() {
-    const char* folder = std::getenv("TMPDIR");
-    std::string path = std::string(folder && *folder ? folder : "/tmp") + "/orchard-replay-XXXXXX";
-    const int fd = mkstemp(path.data());
-    if (fd < 0) {
-        return std::string();
-    }
-    close(fd);
-    return path;
-}
-
 } // namespace
 
 ScriptedRun::ScriptedRun() = default;
 
 ScriptedRun::~ScriptedRun() {
+    // Nothing may call back into this object once it is gone (the clock outlives main's scope).
+    if (_ownsClock) {
+        engine::WallClock::setSource(nullptr);
+    }
+    if (_window) {
+        _window->setInputObserver(nullptr);
+    }
     if (!_temporaryStore.empty()) {
         engine::KeyValueStore::getInstance().close();
         std::remove(_temporaryStore.c_str());
@@ -53,7 +48,7 @@ bool ScriptedRun::prepare(const HostOptions& options, std::string& error) {
         _player = std::make_unique<engine::InputPlayer>(std::move(script));
         _replayFile = options.replayFile;
         if (options.saveFile.empty()) {
-            _temporaryStore = makeTemporaryStore();
+            _temporaryStore = engine::TemporaryFile::create("orchard-replay-");
             if (_temporaryStore.empty()) {
                 error = "no temporary progress store could be made for the replay; name one with --save";
                 return false;
@@ -68,6 +63,7 @@ bool ScriptedRun::prepare(const HostOptions& options, std::string& error) {
     const std::int64_t seed = options.hasSeed ? options.seed : now;
     if (options.hasClock || recording) {
         _clockStart = options.hasClock ? options.clock : now;
+        _ownsClock = true;
         engine::WallClock::setSource([this] { return _clockStart + frameCount() / FRAMES_PER_SECOND; });
     }
     if (fixSeed) {
@@ -80,13 +76,12 @@ bool ScriptedRun::prepare(const HostOptions& options, std::string& error) {
         if (options.level > 0) {
             replay += " --level " + std::to_string(options.level);
         }
+        const std::string progress =
+            options.saveFile.empty() ? "the player's own" : "--save " + options.saveFile;
         const std::vector<std::string> header = {
-            "Orchard Cascade input: FRAME down|move|up X Y (design units), FRAME key back, FRAME shot "
-            "NAME.png",
+            "input of Orchard Cascade, one event a line (docs/input-scripts.md)",
             "replay with: " + replay,
-            "from the progress this run started with (" +
-                (options.saveFile.empty() ? std::string("the player's own") : "--save " + options.saveFile) +
-                ")",
+            "from the progress this run started with (" + progress + ")",
         };
         if (!_recorder.open(options.recordFile, header, error)) {
             return false;
@@ -107,22 +102,22 @@ void ScriptedRun::attach(engine::Application& app, engine::View* view) {
     if (!_recorder.isOpen() || !window) {
         return;
     }
+    _window = window;
     // F12 asks for a shot; it is taken once the frame it falls in is drawn, as a replay takes it.
-    auto shotPending = std::make_shared<bool>(false);
-    window->setInputObserver([this, shotPending](const engine::InputScript::Event& heard) {
+    window->setInputObserver([this](const engine::InputScript::Event& heard) {
         if (heard.kind == engine::InputScript::Kind::Shot) {
-            *shotPending = true;
+            _shotPending = true;
             return;
         }
         engine::InputScript::Event event = heard;
         event.frame = _app->getFrameCount();
         _recorder.record(event);
     });
-    app.setFrameHooks(nullptr, [this, shotPending, window](int frame) {
-        if (!*shotPending) {
+    app.setFrameHooks(nullptr, [this, window](int frame) {
+        if (!_shotPending) {
             return;
         }
-        *shotPending = false;
+        _shotPending = false;
         engine::InputScript::Event event;
         event.kind = engine::InputScript::Kind::Shot;
         event.frame = frame;

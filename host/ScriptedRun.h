@@ -10,6 +10,7 @@ namespace engine {
 class Application;
 class InputPlayer;
 class View;
+class WindowView;
 } // namespace engine
 
 struct HostOptions;
@@ -39,7 +40,10 @@ private:
     std::int64_t frameCount() const;
 
     engine::Application* _app = nullptr;
+    engine::WindowView* _window = nullptr; // told of input while recording
     std::int64_t _clockStart = 0;
+    bool _ownsClock = false;
+    bool _shotPending = false; // F12 was pressed while recording
     std::unique_ptr<engine::InputPlayer> _player;
     std::string _replayFile;
     engine::InputRecorder _recorder;

@@ -16,7 +16,7 @@
 #include "engine/platform/WindowView.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/HostCalls.h"
-#include "game/board/GameRun.h"
+#include "game/app/SceneFlow.h"
 #include "host/HostOptions.h"
 #include "host/ScriptedRun.h"
 
@@ -74,8 +74,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options.level > 0) {
-        GameRun::curlev = options.level - 1;
-        if (engine::Scene* level = GameRun::createScene()) {
+        if (engine::Scene* level = SceneFlow::levelScene(options.level - 1)) {
             director->replaceScene(level);
         } else {
             std::fprintf(stderr, "orchard: level %d is not in data.json\n", options.level);

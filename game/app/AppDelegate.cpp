@@ -4,7 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/View.h"
 #include "game/app/HostCalls.h"
-#include "game/screens/MenuLayer.h"
+#include "game/app/SceneFlow.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
@@ -18,7 +18,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60.0);
     HostCalls::registerExports();
 
-    engine::Scene* first = MenuLayer::scene();
+    engine::Scene* first = SceneFlow::menuScene();
     if (!first) {
         return false;
     }

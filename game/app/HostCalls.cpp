@@ -1,8 +1,8 @@
 #include "game/app/HostCalls.h"
 
 #include "engine/base/HostBridge.h"
+#include "game/app/SceneFlow.h"
 #include "game/audio/Audio.h"
-#include "game/screens/MenuLayer.h"
 
 void HostCalls::callGameExit() {
     engine::HostBridge::callStaticMethod("HostActivity", "callGameExit");
@@ -18,5 +18,5 @@ extern "C" void setSoundOn(int flag) {
 }
 
 extern "C" void setShowFrame(int flag) {
-    MenuLayer::isShowExit = flag != 0;
+    SceneFlow::setMenuShowsExit(flag != 0);
 }

@@ -1,10 +1,9 @@
 #include "game/board/GameRun.h"
 
-#include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/data/Scenes.h"
 #include "game/data/readJson.h"
-#include "game/screens/GameSelect.h"
+#include "game/ui/SceneKit.h"
 
 int GameRun::curlev = 0;
 GameRun* GameRun::gameRun = nullptr;
@@ -19,14 +18,7 @@ GameRun* GameRun::create() {
 }
 
 engine::Scene* GameRun::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    GameRun* layer = GameRun::create();
-    if (!scene || !layer) {
-        return nullptr;
-    }
-    scene->addChild(layer);
-    gameRun = layer;
-    return scene;
+    return SceneKit::sceneWith<GameRun>(&gameRun);
 }
 
 GameRun::~GameRun() {
@@ -45,18 +37,4 @@ bool GameRun::getCurScenes(int id) {
     }
     curScenesData = record;
     return true;
-}
-
-void GameRun::gotoSelectView(float) {
-    gameRun = nullptr;
-    if (engine::Scene* next = GameSelect::createScene()) {
-        engine::Director::getInstance()->replaceSceneWithFade(next, 0.5f, engine::Color3B::WHITE);
-    }
-}
-
-void GameRun::gotoMySelf(float) {
-    gameRun = nullptr;
-    if (engine::Scene* next = GameRun::createScene()) {
-        engine::Director::getInstance()->replaceSceneWithFade(next, 0.5f, engine::Color3B::WHITE);
-    }
 }

@@ -18,52 +18,62 @@ class GridSprite;
 class Scenes;
 class SushiSprite;
 
-// The layer of the level scene, one per level attempt. Its board half (the grids, set-up, touch and
-// swap, matching and clearing, falling and refill) lives in board/; its rules half (score, goals and
-// moves, the level's screen) in level/.
+// The layer of the level scene, one per level attempt. Its board half lives in board/ and includes
+// nothing above it; everything the board hands upward (a line cleared, a piece removed, the board
+// settled, a touch that a lesson or a prop takes first, the boosters bought for the level) goes
+// through the members of the section "handed upward", which level/ defines with the level's rules.
+// Each section below names the file that defines it.
 class GameRun : public engine::Layer {
 public:
+    // --- Class-wide values (board/GameRun.cpp) ---
+
     // The level being played, counted from 0 (shown as 1..75).
     static int curlev;
     // The level layer that is alive, if any.
     static GameRun* gameRun;
     // Request to close the open in-level offer on the next frame.
     static bool isShowTwoView;
-    // The score of the level just played, and the score that counts as 100 %.
+    // The score of the level being played, and the score that counts as 100 %.
     static int score;
     static int maxScore;
     // How many piece types this level draws from, and which.
     static int m_colorType;
     static int colorTypeArray[8];
 
+    // --- The level scene (board/GameRun.cpp) ---
+
     static GameRun* create();
     // A scene holding a new level layer for curlev, stored in gameRun; null when the level file has
     // no record for curlev.
     static engine::Scene* createScene();
-    bool init() override;
     ~GameRun() override;
-
     // Takes the record of level id from the level list into curScenesData; false when there is none.
     static bool getCurScenes(int id);
 
-    // Scene changes, each run from a one-shot timer of 0 s.
-    static void gotoSelectView(float dt);
-    static void gotoMySelf(float dt);
+    // --- Board model (board/GameRunChain.cpp) ---
 
-    // --- board model ---
+    // Blocks that hold their cell: pieces neither fall into nor out of it.
     static bool isNoMoveBlock(int kind);
+    // Frame blocks, whose pieces are locked in place.
     static bool isNoFrame(GridSprite* block);
     // Appends the horizontal line through piece: the piece, its left run nearest first, its right run.
     void getColChain(SushiSprite* piece, std::list<SushiSprite*>& line);
     // Appends the vertical line through piece; marked or ignored pieces stop the walk.
     void getRowChain(SushiSprite* piece, std::list<SushiSprite*>& line);
+    // The piece or block of a cell; null outside the board.
     SushiSprite* sushiAt(int row, int col) const;
     GridSprite* blockAt(int row, int col) const;
 
-    // --- set-up ---
+    // --- Set-up (board/GameRunSetup.cpp) ---
+
+    // Reads the level, builds its screen and starts the board; false when the level is missing.
+    bool init() override;
+    // Sizes the board from the level record and resets the score, moves and goal list.
     void initData();
+    // The goal list and the colours the level draws from.
     void initJellyType();
     void initSushiSeq();
+    // Flies the blocks in, then drops the pieces 2.5 s later.
     void startGame();
     void startGameMatrix(float dt);
     void initBlockMatrix();
@@ -72,25 +82,39 @@ public:
     void createNullFrameJiao(int row, int col);
     void initMatrix();
     void createAndDropSushi(int row, int col);
+    // Breaks up every ready-made line of the new board by exchanging pieces.
     void startNoConnect();
     void againMove(SushiSprite* piece);
+    // The centre of a cell, and where its block starts its flight.
     engine::Vec2 positionOfItem(int row, int col) const;
     engine::Vec2 posBlockStart(int row, int col) const;
 
-    // --- touch and swap ---
+    // --- Touch and swap (board/GameRunTouch.cpp) ---
+
     void registerTouch();
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     SushiSprite* sushiOfPoint(const engine::Vec2& point);
     // (centre x, centre y, width, height): left and bottom edges inside, right and top outside.
     static bool pointInRect(const engine::Vec2& point, const engine::Rect& rect);
+    // Swaps firstSushi and secondSushi; the swap stands only when it makes a line.
     void swapSushi();
 
-    // --- matching and clearing ---
+    // --- Matching and clearing (board/GameRunMatch.cpp) ---
+
+    // One match pass over an idle board: clears every line, or runs the win and loss tests.
     void checkAndRemoveChain();
+    // Marks piece for removal; a row or column clearer spreads the mark along its line.
     void markRemove(SushiSprite* piece);
     void markBlockRemove(SushiSprite* piece);
+    // Marks the pieces, scores them as one line and runs the removal pass: how a blast, a prop or
+    // the bonus sweep clears pieces the way the match pass does.
+    void clearSushis(const std::list<SushiSprite*>& pieces);
+    // Scores a cleared line and moves the multipliers around it.
+    void scoreLine(const std::list<SushiSprite*>& line);
+    // The removal pass: every marked piece is credited, scored and shrinks away.
     void removeSushi();
+    // The removal pass of the level-end bonus sweep.
     void removeSushi2();
     void removeGridBlock();
     void explodeSushi(SushiSprite* piece);
@@ -99,40 +123,84 @@ public:
     void explodeSpecialV(const engine::Vec2& position);
     void explodeGridBlock(GridSprite* block);
 
-    // --- falling, sliding and refill ---
+    // --- Falling, sliding and refill (board/GameRunFall.cpp) ---
+
+    // The per-frame driver: refill after a removal, else a match pass, on every idle frame.
     void update(float dt) override;
     void fillVacancies();
     void chechSlant();
     void slantMoveSushi(int row, int col);
 
-    // --- level rules (score, goals and moves, level end, props, boss, screen) ---
+    // --- Handed upward: what the board calls and level/ defines ---
+
+    // A line or a blast was cleared: its score and multipliers (level/GameRunScore.cpp).
     void addScore(std::list<SushiSprite*> chain);
-    // Redraws the score, stars, moves and prop counts of the head-up display; null does nothing.
-    void refreshAllNumberData(engine::Node* layout);
-    static void setTextBMFont(engine::Node* label, int n);
-    static void setTextBMFontAndSymbol(engine::Node* label, int n);
-    void addBaseScore();
     void clearMultiple(std::list<SushiSprite*> chain);
     void addMultiple(std::list<SushiSprite*> chain);
-    void subStep(int n);
+    // A piece was taken off: 5 points (level/GameRunScore.cpp).
+    void addBaseScore();
+    // Redraws the score, stars, moves and prop counts of layout; null does nothing
+    // (level/GameRunScore.cpp).
+    void refreshAllNumberData(engine::Node* layout);
+    // A removed piece is credited to the goals (level/GameRunGoals.cpp) or, on a boss level, feeds
+    // the hero (level/GameRunBoss.cpp).
     void judgeInIcon(SushiSprite* piece);
     void judgeSushiInHero(SushiSprite* piece);
-    void addIconNum(int n, int i);
+    // A swap stood: n moves are spent (level/GameRunGoals.cpp).
+    void subStep(int n);
+    // The settled board found no line: the win test, then the loss test (level/GameRunGoals.cpp).
     bool judgeSucceed();
     void judgeFail();
+    // The board is filled: present the goals (level/GameRunGoals.cpp) or the boss
+    // (level/GameRunBoss.cpp); input is taken once that is over.
     void targetView(float dt);
     void showBoss(float dt);
-    void initView();
-    void initBossView();
-    void eatBeanManRun();
+    // The moves the map's booster adds to the level now starting (level/GameRunGoals.cpp).
+    int boughtExtraMoves();
+    // Bombs on the new board, when the map's booster was bought (level/GameRunProps.cpp).
+    void placeBoughtBombs();
+    // A bomb swapped into place goes off (level/GameRunProps.cpp).
     void GoundBoomBlock(SushiSprite* piece);
+    // The armed prop acts on the touched piece (level/GameRunProps.cpp).
+    void usePropOn(SushiSprite* piece);
+    // Moves the eat-bean man on, each frame it runs; the refill waits for it (level/GameRunProps.cpp).
+    void eatBeanManRun();
+    // A lesson shows and decides the touches (level/GameRunLesson.cpp): whether one is showing, the
+    // lesson's answer to a touch that begins, and whether it lets the pair of the touch swap.
+    bool lessonHoldsTouches() const;
+    bool lessonTouchBegan(const engine::Vec2& location);
+    bool lessonAllowsSwap();
+    // A particle effect at a node's position or at a point of the level (level/GameRunScreen.cpp).
+    engine::Node* lizi(engine::Node* node, const std::string& file);
+    engine::Node* liziVec2(const engine::Vec2& position, const std::string& file);
+
+    // --- Level screen (level/GameRunScreen.cpp) ---
+
+    // The background and the head-up display around the board, then the board starts.
+    void initView();
+    // Scene changes, each run from a one-shot timer of 0 s.
+    static void gotoSelectView(float dt);
+    static void gotoMySelf(float dt);
+    static void setTextBMFont(engine::Node* label, int n);
+    static void setTextBMFontAndSymbol(engine::Node* label, int n);
+
+    // --- Props and the bomb booster (level/GameRunProps.cpp) ---
+
     void randomBoom();
     void propSpoon(SushiSprite* piece);
     void propEatBeanMan(SushiSprite* piece);
     void propMagicStick(SushiSprite* piece);
     void propRainbowBlock(SushiSprite* piece);
-    engine::Node* lizi(engine::Node* node, const std::string& file);
-    engine::Node* liziVec2(const engine::Vec2& position, const std::string& file);
+
+    // --- Goals and moves (level/GameRunGoals.cpp) ---
+
+    // Adds n to goal i, at most up to its target.
+    void addIconNum(int n, int i);
+
+    // --- Boss battle (level/GameRunBoss.cpp) ---
+
+    // The boss level's screen, then the board starts.
+    void initBossView();
 
     // Board members.
     SushiSprite** matrix = nullptr;
@@ -141,30 +209,43 @@ public:
     int rowNum = 0;
     float originX = 0;
     float originY = 0;
+    // The board takes a new touch: false while anything on it moves.
     bool canTouch = true;
+    // The pair of the latest touch: the touched piece and its neighbour in the drag's direction.
     SushiSprite* firstSushi = nullptr;
     SushiSprite* secondSushi = nullptr;
+    // Some piece runs an action; set again on every frame.
     bool isBusy = true;
+    // A removal left gaps that the next idle frame fills.
     bool needRefill = false;
+    // Slide passes owed by the refill: one per gap below a wall.
     int slantPasses = 0;
+    // Per column, how many new pieces queue above the board.
     int* sushiSeq = nullptr;
     engine::Animation* propEffect = nullptr;
 
-    // Rules members used by the board.
+    // Rules members the board reads.
     int taskList[4][2] = {};
     int taskCount = 0;
     int iconTypeNum[4] = {};
     int stepLeft = 0;
     int stepNum = 0;
+    // Player input is accepted: set once the goals or the boss have been presented.
     bool isReady = false;
     bool isBoss = false;
+    // A bonus sweep wave is running: the board takes no touches.
     bool isJiangLi = false;
     bool propOn[5] = {};
+    // The eat-bean man crosses row eatBeanRow: the refill waits for him.
     bool isEatBeanRun = false;
     int eatBeanRow = -1;
     engine::Node* rootLayout = nullptr;
 
 private:
+    // Loads the head-up display layoutFile over the background and shows the level number
+    // (level/GameRunScreen.cpp).
+    void buildScreen(const char* layoutFile, int levelLabelTag);
+
     float _windowWidth = 540;
     float _windowHeight = 960;
 };

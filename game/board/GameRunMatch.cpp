@@ -92,9 +92,7 @@ void GameRun::checkAndRemoveChain() {
         if (line.size() > 3) {
             Audio::getInstance()->playEffect(EFFECT_COMBO4);
         }
-        addScore(line);
-        clearMultiple(line);
-        addMultiple(line);
+        scoreLine(line);
         // Unless a swapped piece took the line's hit, its last THREE_HIT piece stands, one hit lower.
         SushiSprite* last = line.back();
         if (!hit && last->getSuShiIconTypeId() == THREE_HIT && last->getRCount() > 0) {
@@ -156,6 +154,21 @@ void GameRun::markBlockRemove(SushiSprite* piece) {
     if (!own->getIsNeedRemove() && own->getBlockTypeId() != PLAIN) {
         own->setIsNeedRemove(true);
     }
+}
+
+void GameRun::scoreLine(const std::list<SushiSprite*>& line) {
+    addScore(line);
+    clearMultiple(line);
+    addMultiple(line);
+}
+
+void GameRun::clearSushis(const std::list<SushiSprite*>& pieces) {
+    for (SushiSprite* piece : pieces) {
+        markRemove(piece);
+    }
+    scoreLine(pieces);
+    removeSushi();
+    removeGridBlock();
 }
 
 void GameRun::removeSushi() {

@@ -23,7 +23,6 @@
 #include "game/data/GameData.h"
 #include "game/data/Scenes.h"
 #include "game/data/readJson.h"
-#include "game/screens/GameSelect.h"
 #include "game/ui/NodeTool.h"
 
 namespace {
@@ -102,11 +101,7 @@ void GameRun::initData() {
     taskdata = curScenesData->getTaskData();
     isBoss = curScenesData->getIsBoss();
     stepNum = curScenesData->getStepNum();
-    stepLeft = stepNum;
-    if (GameSelect::isBuyReady[0]) {
-        GameSelect::isBuyReady[0] = false;
-        stepLeft += 5;
-    }
+    stepLeft = stepNum + boughtExtraMoves();
     initJellyType();
 
     delete[] sushiSeq;
@@ -333,10 +328,7 @@ void GameRun::initMatrix() {
             createAndDropSushi(row, col);
         }
     }
-    if (GameSelect::isBuyReady[2]) {
-        GameSelect::isBuyReady[2] = false;
-        randomBoom();
-    }
+    placeBoughtBombs();
     startNoConnect();
 }
 

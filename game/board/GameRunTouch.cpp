@@ -11,8 +11,6 @@
 #include "engine/core/Touch.h"
 #include "game/board/GridSprite.h"
 #include "game/board/SushiSprite.h"
-#include "game/data/GameData.h"
-#include "game/level/Teach.h"
 
 namespace {
 
@@ -45,24 +43,8 @@ bool GameRun::onTouchBegan(engine::Touch* touch, engine::Event*) {
         return false;
     }
     const engine::Vec2 location = touch->getLocation();
-    if (Teach::teaching) {
-        if (curlev != 0) {
-            return false;
-        }
-        auto* teach = dynamic_cast<Teach*>(getChildByTag(Teach::TAG));
-        if (!teach) {
-            return false;
-        }
-        firstSushi = nullptr;
-        secondSushi = nullptr;
-        if (!canTouch) {
-            return false;
-        }
-        if (!pointInRect(location, teach->coverRect)) {
-            return false;
-        }
-        firstSushi = sushiOfPoint(location);
-        return canTouch;
+    if (lessonHoldsTouches()) {
+        return lessonTouchBegan(location);
     }
 
     firstSushi = nullptr;
@@ -70,19 +52,7 @@ bool GameRun::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (canTouch) {
         firstSushi = sushiOfPoint(location);
         if (firstSushi) {
-            // Prop 3 acts without a touch; the others act on the touched piece.
-            if (propOn[0]) {
-                propSpoon(firstSushi);
-            }
-            if (propOn[1]) {
-                propEatBeanMan(firstSushi);
-            }
-            if (propOn[2]) {
-                propMagicStick(firstSushi);
-            }
-            if (propOn[4]) {
-                propRainbowBlock(firstSushi);
-            }
+            usePropOn(firstSushi);
         }
     }
     return canTouch;
@@ -151,15 +121,8 @@ void GameRun::swapSushi() {
     if ((blockA && isNoFrame(blockA)) || (blockB && isNoFrame(blockB))) {
         return;
     }
-    if (Teach::teaching && curlev == 0) {
-        if (auto* teach = dynamic_cast<Teach*>(getChildByTag(Teach::TAG))) {
-            if (!pointInRect(firstSushi->getPosition(), teach->coverRect) ||
-                !pointInRect(secondSushi->getPosition(), teach->coverRect)) {
-                return;
-            }
-            teach->removeMySelf();
-            GameData::getInstance()->saveTeachbool(0);
-        }
+    if (!lessonAllowsSwap()) {
+        return;
     }
     if (stepLeft <= 0) {
         return;

@@ -1,34 +1,20 @@
 #include "game/board/GameRun.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/ui/LoadingBar.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/board/SushiSprite.h"
 #include "game/data/GameData.h"
+#include "game/ui/LayoutTags.h"
 
 // The score of the level, and the numbers of its head-up display.
 
 namespace {
 
-constexpr int SCORE_LABEL = 1294;
-constexpr int SCORE_BAR = 72;
-constexpr int STAR_TAGS[3] = {75, 77, 79};
 constexpr int STAR_MARKS[3] = {39, 59, 79}; // a star shows above its mark
-constexpr int MOVES_LABEL = 1295;
-constexpr int BOSS_MOVES_LABEL = 1013;
-constexpr int BOSS_MOVES_BAR = 100;
-constexpr int PROP_LABEL_FIRST = 1014;
 
 } // namespace
-
-void GameRun::subStep(int n) {
-    stepLeft = std::max(0, stepLeft - n);
-    refreshAllNumberData(rootLayout);
-}
 
 void GameRun::addScore(std::list<SushiSprite*> chain) {
     const int n = static_cast<int>(chain.size());
@@ -68,48 +54,39 @@ void GameRun::addBaseScore() {
     refreshAllNumberData(rootLayout);
 }
 
-void GameRun::setTextBMFont(engine::Node* label, int n) {
-    if (auto* text = dynamic_cast<engine::Text*>(label)) {
-        char buffer[16];
-        std::snprintf(buffer, sizeof buffer, "%d", n);
-        text->setString(buffer);
-    }
-}
-
-void GameRun::setTextBMFontAndSymbol(engine::Node* label, int n) {
-    if (auto* text = dynamic_cast<engine::Text*>(label)) {
-        char buffer[16];
-        std::snprintf(buffer, sizeof buffer, "%d%%", n);
-        text->setString(buffer);
-    }
-}
-
 void GameRun::refreshAllNumberData(engine::Node* layout) {
     if (!layout) {
         return;
     }
     if (isBoss) {
-        setTextBMFont(layout->getChildByTag(BOSS_MOVES_LABEL), stepLeft);
-        if (auto* bar = dynamic_cast<engine::LoadingBar*>(layout->getChildByTag(BOSS_MOVES_BAR))) {
+        setTextBMFont(layout->getChildByTag(LayoutTags::BossPanel::MOVES), stepLeft);
+        if (auto* bar =
+                dynamic_cast<engine::LoadingBar*>(layout->getChildByTag(LayoutTags::BossPanel::MOVES_BAR))) {
             bar->setPercent(stepNum > 0 ? static_cast<float>(stepLeft * 100 / stepNum) : 0.0f);
         }
     } else {
         // A level without a three-star score has no scale to measure against: it shows 0 %.
         const int percent = maxScore > 0 ? score * 100 / maxScore : 0;
-        setTextBMFontAndSymbol(layout->getChildByTag(SCORE_LABEL), percent);
-        if (auto* bar = dynamic_cast<engine::LoadingBar*>(layout->getChildByTag(SCORE_BAR))) {
+        setTextBMFontAndSymbol(layout->getChildByTag(LayoutTags::GamePanel::SCORE_PERCENT), percent);
+        if (auto* bar =
+                dynamic_cast<engine::LoadingBar*>(layout->getChildByTag(LayoutTags::GamePanel::SCORE_BAR))) {
             bar->setPercent(static_cast<float>(percent));
         }
         for (int i = 0; i < 3; ++i) {
-            if (auto* star = dynamic_cast<engine::Widget*>(layout->getChildByTag(STAR_TAGS[i]))) {
+            if (auto* star =
+                    dynamic_cast<engine::Widget*>(layout->getChildByTag(LayoutTags::GamePanel::STARS[i]))) {
                 star->setTouchEnabled(false);
                 star->setBright(percent > STAR_MARKS[i]);
             }
         }
-        setTextBMFont(layout->getChildByTag(MOVES_LABEL), stepLeft);
+        setTextBMFont(layout->getChildByTag(LayoutTags::GamePanel::MOVES), stepLeft);
     }
     for (int i = 0; i < GameData::PROP_NUM; ++i) {
-        setTextBMFont(layout->getChildByTag(PROP_LABEL_FIRST + 2 * i),
+        setTextBMFont(layout->getChildByTag(LayoutTags::LevelPanel::propLabel(i)),
                       GameData::getInstance()->getPropNum(i));
     }
 }
+
+void GameRun::clearMultiple(std::list<SushiSprite*>) {}
+
+void GameRun::addMultiple(std::list<SushiSprite*>) {}

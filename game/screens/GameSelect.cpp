@@ -7,26 +7,38 @@
 #include "engine/scene/Scene.h"
 #include "game/app/HostCalls.h"
 #include "game/app/PlaceholderView.h"
+#include "game/app/SceneFlow.h"
 #include "game/board/GameRun.h"
 #include "game/screens/MenuLayer.h"
+#include "game/ui/SceneKit.h"
 
 bool GameSelect::isNext = false;
 bool GameSelect::isBuyReady[3] = {false, false, false};
 GameSelect* GameSelect::gameSelect = nullptr;
+
+namespace {
+constexpr float LEVEL_FADE = 0.5f;
+constexpr float MENU_FADE = 1.0f;
+} // namespace
+
+engine::Scene* SceneFlow::mapScene() {
+    return GameSelect::createScene();
+}
+
+bool SceneFlow::takeBoughtBooster(int booster) {
+    if (booster < 0 || booster >= 3 || !GameSelect::isBuyReady[booster]) {
+        return false;
+    }
+    GameSelect::isBuyReady[booster] = false;
+    return true;
+}
 
 GameSelect* GameSelect::create() {
     return engine::createAutoreleased<GameSelect>();
 }
 
 engine::Scene* GameSelect::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    GameSelect* layer = GameSelect::create();
-    if (!scene || !layer) {
-        return nullptr;
-    }
-    scene->addChild(layer);
-    gameSelect = layer;
-    return scene;
+    return SceneKit::sceneWith<GameSelect>(&gameSelect);
 }
 
 bool GameSelect::init() {
@@ -65,7 +77,7 @@ void GameSelect::gotoGame(float) {
         return;
     }
     gameSelect = nullptr;
-    engine::Director::getInstance()->replaceSceneWithFade(next, 0.5f, engine::Color3B::WHITE);
+    SceneKit::changeScene(next, LEVEL_FADE);
 }
 
 void GameSelect::gotoMenu(float) {
@@ -73,10 +85,7 @@ void GameSelect::gotoMenu(float) {
         gameSelect->RefreshLifeData();
     }
     gameSelect = nullptr;
-    engine::Scene* next = MenuLayer::scene();
-    if (next) {
-        engine::Director::getInstance()->replaceSceneWithFade(next, 1.0f, engine::Color3B::WHITE);
-    }
+    SceneKit::changeScene(MenuLayer::scene(), MENU_FADE);
 }
 
 void GameSelect::registerBreak() {

@@ -3,38 +3,40 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
-#include "engine/render/Snapshot.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
-#include "engine/ui/LayoutReader.h"
 #include "engine/ui/Widget.h"
 #include "game/app/HostCalls.h"
 #include "game/app/PlaceholderView.h"
+#include "game/app/SceneFlow.h"
 #include "game/audio/Audio.h"
 #include "game/screens/GameSelect.h"
+#include "game/ui/LayoutTags.h"
 #include "game/ui/NodeTool.h"
+#include "game/ui/SceneKit.h"
 
 bool MenuLayer::isShowExit = true;
 bool MenuLayer::isShowExitIng = false;
 
 namespace {
-constexpr int EXIT_CONFIRM = 52;
-constexpr int EXIT_CANCEL = 48;
+constexpr int EXIT_CONFIRM = LayoutTags::Exit::CONFIRM;
+constexpr int EXIT_CANCEL = LayoutTags::Exit::CANCEL;
+constexpr float MAP_FADE = 0.5f;
 } // namespace
+
+engine::Scene* SceneFlow::menuScene() {
+    return MenuLayer::scene();
+}
+
+void SceneFlow::setMenuShowsExit(bool show) {
+    MenuLayer::isShowExit = show;
+}
 
 MenuLayer* MenuLayer::create() {
     return engine::createAutoreleased<MenuLayer>();
 }
 
 engine::Scene* MenuLayer::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    MenuLayer* layer = MenuLayer::create();
-    if (!scene || !layer) {
-        return nullptr;
-    }
-    scene->addChild(layer);
-    return scene;
+    return SceneKit::sceneWith<MenuLayer>();
 }
 
 bool MenuLayer::init() {
@@ -59,10 +61,7 @@ void MenuLayer::onTouchEnded(engine::Touch*, engine::Event*) {
 
 void MenuLayer::playGame(float) {
     GameSelect::isNext = false;
-    engine::Scene* next = GameSelect::createScene();
-    if (next) {
-        engine::Director::getInstance()->replaceSceneWithFade(next, 0.5f, engine::Color3B::WHITE);
-    }
+    SceneKit::changeScene(GameSelect::createScene(), MAP_FADE);
 }
 
 void MenuLayer::registerBreak() {
@@ -88,11 +87,8 @@ void MenuLayer::exitView() {
     }
     isShowExitIng = true;
     engine::Scene* overlay = getTwoScene();
-    engine::Widget* dialog = engine::LayoutReader::load("publish/Page_tuichu.json");
+    engine::Widget* dialog = SceneKit::loadCentredLayout(LayoutTags::Exit::FILE);
     if (dialog) {
-        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-        dialog->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        dialog->setPosition(dialog->getPosition() + engine::Vec2(visible.width / 2, visible.height / 2));
         NodeTool::scaleSize(dialog);
         overlay->addChild(dialog, 1);
         for (int tag : {EXIT_CONFIRM, EXIT_CANCEL}) {
@@ -108,40 +104,18 @@ void MenuLayer::exitView() {
 }
 
 void MenuLayer::exitTouchEvent(engine::Ref* sender, int type) {
-    const auto phase = static_cast<engine::Widget::TouchEventType>(type);
-    if (phase == engine::Widget::TouchEventType::Began) {
-        Audio::getInstance()->playBtnM();
-        return;
-    }
-    if (phase != engine::Widget::TouchEventType::Ended) {
-        return;
-    }
-    auto* button = dynamic_cast<engine::Node*>(sender);
-    if (!button) {
-        return;
-    }
-    if (button->getTag() == EXIT_CONFIRM) {
+    const int tag = SceneKit::endedButtonTag(sender, type);
+    if (tag == EXIT_CONFIRM) {
         isShowExitIng = false;
         menuCloseCallback2(sender);
-    } else if (button->getTag() == EXIT_CANCEL) {
+    } else if (tag == EXIT_CANCEL) {
         isShowExitIng = false;
         engine::Director::getInstance()->popScene();
     }
 }
 
 engine::Scene* MenuLayer::getTwoScene() {
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    engine::Scene* overlay = engine::Scene::create();
-    engine::Layer* pictureLayer = engine::Layer::create();
-    overlay->addChild(pictureLayer);
-    engine::Sprite* picture = engine::Sprite::createWithTexture(engine::Snapshot::capture(getScene()));
-    picture->setPosition(visible.width / 2, visible.height / 2);
-    picture->setFlippedY(true);
-    pictureLayer->addChild(picture);
-    engine::LayerColor* dim =
-        engine::LayerColor::create(engine::Color4B{0, 0, 0, 100}, visible.width, visible.height);
-    overlay->addChild(dim);
-    return overlay;
+    return SceneKit::overlayOver(this);
 }
 
 void MenuLayer::menuCloseCallback2(engine::Ref*) {

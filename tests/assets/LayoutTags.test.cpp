@@ -1,3 +1,4 @@
+#include "game/ui/LayoutTags.h"
 #include "tests/assets/AssetFolder.h"
 
 #include <gtest/gtest.h>
@@ -29,94 +30,108 @@ void PrintTo(const LayoutCase& layout, std::ostream* out) {
     *out << layout.file;
 }
 
-void addRange(std::vector<Lookup>& to, int first, int last, int step, const char* type) {
-    for (int tag = first; tag <= last; tag += step) {
-        to.push_back({tag, type});
-    }
-}
-
 std::vector<LayoutCase> layoutCases() {
     std::vector<LayoutCase> cases;
-    cases.push_back({"publish/Page_menu.json",
-                     {{7, "Button"},
-                      {8, "Button", true},
-                      {9, "Button"},
-                      {10, "Button", true},
-                      {11, "Button"},
-                      {12, "Button", true},
-                      {1840, "Button"}}});
-    cases.push_back({"publish/Page_tuichu.json", {{52, "Button"}, {48, "Button"}}});
+    cases.push_back({LayoutTags::Menu::FILE,
+                     {{LayoutTags::Menu::START, "Button"},
+                      {LayoutTags::Menu::SHOP, "Button", true},
+                      {LayoutTags::Menu::HELP, "Button"},
+                      {LayoutTags::Menu::DAILY, "Button", true},
+                      {LayoutTags::Menu::EXIT, "Button"},
+                      {LayoutTags::Menu::MORE, "Button", true},
+                      {LayoutTags::Menu::MUSIC, "Button"}}});
+    cases.push_back({LayoutTags::Exit::FILE,
+                     {{LayoutTags::Exit::CONFIRM, "Button"}, {LayoutTags::Exit::CANCEL, "Button"}}});
 
-    LayoutCase map{"publish/Page_map.json", {}};
-    addRange(map.lookups, 156, 230, 1, "Button");
+    LayoutCase map{LayoutTags::Map::FILE, {}};
+    for (int level = 0; level < LayoutTags::Map::LEVEL_COUNT; ++level) {
+        map.lookups.push_back({LayoutTags::Map::levelButton(level), "Button"});
+    }
     cases.push_back(map);
-    cases.push_back({"publish/Page_map1.json",
-                     {{152, "Button"},
-                      {153, "Button"},
-                      {154, "Button"},
-                      {155, "Button"},
-                      {1275, "Text"},
-                      {1276, "Text"},
-                      {1277, "Text"},
-                      {1279, "Text"}}});
-    cases.push_back({"publish/Page_guanqia.json",
-                     {{1280, "Text"},
-                      {245, "Button"},
-                      {246, "Button"},
-                      {247, "Button"},
-                      {248, "Button"},
-                      {255, "ImageView"},
-                      {257, "ImageView"},
-                      {259, "ImageView"},
-                      {696, "Button"}}});
+    cases.push_back({LayoutTags::MapBar::FILE,
+                     {{LayoutTags::MapBar::MENU, "Button"},
+                      {LayoutTags::MapBar::LIFE_SHOP, "Button"},
+                      {LayoutTags::MapBar::APPLE_SHOP, "Button"},
+                      {LayoutTags::MapBar::DIAMOND_SHOP, "Button"},
+                      {LayoutTags::MapBar::COUNTDOWN, "Text"},
+                      {LayoutTags::MapBar::LIVES, "Text"},
+                      {LayoutTags::MapBar::APPLES, "Text"},
+                      {LayoutTags::MapBar::DIAMONDS, "Text"}}});
+    LayoutCase preLevel{LayoutTags::PreLevel::FILE,
+                        {{LayoutTags::PreLevel::LEVEL, "Text"},
+                         {LayoutTags::PreLevel::PLAY, "Button"},
+                         {LayoutTags::PreLevel::CLOSE, "Button"}}};
+    for (int booster = 0; booster < 3; ++booster) {
+        preLevel.lookups.push_back({LayoutTags::PreLevel::buyButton(booster), "Button"});
+        preLevel.lookups.push_back({LayoutTags::PreLevel::shownImage(booster), "ImageView"});
+    }
+    cases.push_back(preLevel);
 
-    LayoutCase normal{"publish/Page_game_pt.json",
-                      {{1010, "Text"},
-                       {1294, "Text"},
-                       {72, "LoadingBar"},
-                       {75, "ImageView"},
-                       {77, "ImageView"},
-                       {79, "ImageView"},
-                       {1295, "Text"},
-                       {61, "Button"}}};
-    LayoutCase boss{"publish/Page_game_boss.json",
-                    {{1675, "Text"},
-                     {1013, "Text"},
-                     {100, "LoadingBar"},
-                     {1011, "Text"},
-                     {105, "LoadingBar"},
-                     {61, "Button"}}};
+    LayoutCase normal{LayoutTags::GamePanel::FILE,
+                      {{LayoutTags::GamePanel::LEVEL, "Text"},
+                       {LayoutTags::GamePanel::SCORE_PERCENT, "Text"},
+                       {LayoutTags::GamePanel::SCORE_BAR, "LoadingBar"},
+                       {LayoutTags::GamePanel::STARS[0], "ImageView"},
+                       {LayoutTags::GamePanel::STARS[1], "ImageView"},
+                       {LayoutTags::GamePanel::STARS[2], "ImageView"},
+                       {LayoutTags::GamePanel::MOVES, "Text"}}};
+    LayoutCase boss{LayoutTags::BossPanel::FILE,
+                    {{LayoutTags::BossPanel::LEVEL, "Text"},
+                     {LayoutTags::BossPanel::MOVES, "Text"},
+                     {LayoutTags::BossPanel::MOVES_BAR, "LoadingBar"},
+                     {LayoutTags::BossPanel::BOSS_HP, "Text"},
+                     {LayoutTags::BossPanel::BOSS_HP_BAR, "LoadingBar"}}};
     for (LayoutCase* level : {&normal, &boss}) {
-        addRange(level->lookups, 63, 71, 2, "Button");
-        addRange(level->lookups, 1014, 1022, 2, "Text");
+        level->lookups.push_back({LayoutTags::LevelPanel::PAUSE, "Button"});
+        for (int prop = 0; prop < LayoutTags::LevelPanel::PROP_COUNT; ++prop) {
+            level->lookups.push_back({LayoutTags::LevelPanel::propButton(prop), "Button"});
+            level->lookups.push_back({LayoutTags::LevelPanel::propLabel(prop), "Text"});
+        }
     }
     cases.push_back(normal);
     cases.push_back(boss);
-    cases.push_back({"publish/Page_zanting.json",
-                     {{773, "Button"}, {942, "Button"}, {944, "Button", true}, {946, "Button"}}});
-    cases.push_back({"publish/Page_tishimubiao.json", {{106, "Panel"}}});
-    cases.push_back(
-        {"publish/Page_boss.json", {{767, "Button"}, {768, "Button"}, {769, "Button"}, {770, "Button"}}});
-    cases.push_back(
-        {"publish/Page_win.json", {{738, "Button"}, {1281, "Text"}, {1282, "Text"}, {1284, "Text"}}});
-    cases.push_back({"publish/Page_lose.json",
-                     {{738, "Button"},
-                      {759, "Button"},
-                      {761, "Button"},
-                      {1502, "Text"},
-                      {1287, "Text"},
-                      {1285, "Text"}}});
-    cases.push_back(
-        {"publish/Page_shop_tili.json", {{954, "Button"}, {980, "Button"}, {982, "Button"}, {1290, "Text"}}});
-    LayoutCase apples{"publish/Page_shop_pg.json", {{954, "Button"}, {1292, "Text"}}};
-    LayoutCase diamonds{"publish/Page_shop_zs.json", {{954, "Button"}, {1288, "Text"}}};
-    addRange(apples.lookups, 956, 960, 1, "Button");
-    addRange(diamonds.lookups, 956, 960, 1, "Button");
+    cases.push_back({LayoutTags::Pause::FILE,
+                     {{LayoutTags::Pause::RESUME, "Button"},
+                      {LayoutTags::Pause::MAP, "Button"},
+                      {LayoutTags::Pause::HELP, "Button", true},
+                      {LayoutTags::Pause::MUSIC, "Button"}}});
+    cases.push_back({LayoutTags::GoalBanner::FILE, {{LayoutTags::GoalBanner::HOLDER, "Panel"}}});
+    cases.push_back({LayoutTags::BossOffer::FILE,
+                     {{LayoutTags::BossOffer::FIGHT, "Button"},
+                      {LayoutTags::BossOffer::HP_30, "Button"},
+                      {LayoutTags::BossOffer::HP_60, "Button"},
+                      {LayoutTags::BossOffer::HP_80, "Button"}}});
+    cases.push_back({LayoutTags::Win::FILE,
+                     {{LayoutTags::Win::CONTINUE, "Button"},
+                      {LayoutTags::Win::LEVEL, "Text"},
+                      {LayoutTags::Win::SCORE, "Text"},
+                      {LayoutTags::Win::APPLES, "Text"}}});
+    cases.push_back({LayoutTags::Lose::FILE,
+                     {{LayoutTags::Lose::LIFE_SHOP, "Button"},
+                      {LayoutTags::Lose::RETRY, "Button"},
+                      {LayoutTags::Lose::MAP, "Button"},
+                      {LayoutTags::Lose::LEVEL, "Text"},
+                      {LayoutTags::Lose::LIVES, "Text"},
+                      {LayoutTags::Lose::COUNTDOWN, "Text"}}});
+    cases.push_back({LayoutTags::LifeShop::FILE,
+                     {{LayoutTags::Shop::CLOSE, "Button"},
+                      {LayoutTags::LifeShop::MAX_LIFE, "Button"},
+                      {LayoutTags::LifeShop::ONE_LIFE, "Button"},
+                      {LayoutTags::LifeShop::LIVES, "Text"}}});
+    LayoutCase apples{LayoutTags::AppleShop::FILE,
+                      {{LayoutTags::Shop::CLOSE, "Button"}, {LayoutTags::AppleShop::APPLES, "Text"}}};
+    LayoutCase diamonds{LayoutTags::DiamondShop::FILE,
+                        {{LayoutTags::Shop::CLOSE, "Button"}, {LayoutTags::DiamondShop::DIAMONDS, "Text"}}};
+    for (LayoutCase* shop : {&apples, &diamonds}) {
+        for (int row = 0; row < LayoutTags::Shop::ROW_COUNT; ++row) {
+            shop->lookups.push_back({LayoutTags::Shop::FIRST_ROW + row, "Button"});
+        }
+    }
     cases.push_back(apples);
     cases.push_back(diamonds);
-    for (int number : {1, 2, 3, 4, 5, 6, 7, 8, 10}) {
-        cases.push_back({"publish/Page_erji_goumai" + std::to_string(number) + ".json",
-                         {{305, "Button"}, {501, "Button"}}});
+    for (int kind = 0; kind < LayoutTags::Offer::KIND_COUNT; ++kind) {
+        cases.push_back({LayoutTags::Offer::file(kind),
+                         {{LayoutTags::Offer::CLOSE, "Button"}, {LayoutTags::Offer::BUY, "Button"}}});
     }
     return cases;
 }
@@ -207,60 +222,67 @@ INSTANTIATE_TEST_SUITE_P(Layouts, LayoutTagsTest, ::testing::ValuesIn(layoutCase
                          });
 
 TEST(GoalBannerLayout, BannerSitsInsideItsHolder) {
+    const std::string file = LayoutTags::GoalBanner::FILE;
     rapidjson::Document document;
     std::string why;
-    ASSERT_TRUE(AssetFolder::readJson("publish/Page_tishimubiao.json", document, why)) << why;
+    ASSERT_TRUE(AssetFolder::readJson(file, document, why)) << why;
     const rapidjson::Value* holder = nullptr;
     for (const rapidjson::Value& child : childrenOf(document["root"])->GetArray()) {
-        if (tagOf(child) == 106) {
+        if (tagOf(child) == LayoutTags::GoalBanner::HOLDER) {
             holder = &child;
         }
     }
-    ASSERT_NE(holder, nullptr) << "Page_tishimubiao.json: missing tag 106";
+    ASSERT_NE(holder, nullptr) << file << ": missing tag " << LayoutTags::GoalBanner::HOLDER;
     const rapidjson::Value* inside = childrenOf(*holder);
-    ASSERT_NE(inside, nullptr) << "Page_tishimubiao.json: tag 106 holds nothing";
+    ASSERT_NE(inside, nullptr) << file << ": tag " << LayoutTags::GoalBanner::HOLDER << " holds nothing";
     bool banner = false;
     for (const rapidjson::Value& child : inside->GetArray()) {
-        banner = banner || tagOf(child) == 107;
+        banner = banner || tagOf(child) == LayoutTags::GoalBanner::BANNER;
     }
-    EXPECT_TRUE(banner) << "Page_tishimubiao.json: missing tag 107 inside tag 106";
+    EXPECT_TRUE(banner) << file << ": missing tag " << LayoutTags::GoalBanner::BANNER << " inside tag "
+                        << LayoutTags::GoalBanner::HOLDER;
 }
 
-// The map scrolls between y 0 and -2880 and centres a level by its button's height, so the
-// levels must climb from the first screen to the last one.
+// The map scrolls by up to its height less one screen and centres a level by its button's height,
+// so the levels must climb from the first screen to the last one.
 TEST(LevelMapLayout, LevelsClimbTheMapFromTheFirstScreenToTheLast) {
+    const double screenHeight = 960;
+    const double height = LayoutTags::Map::HEIGHT;
+    const int levelCount = LayoutTags::Map::LEVEL_COUNT;
     rapidjson::Document document;
     std::string why;
-    ASSERT_TRUE(AssetFolder::readJson("publish/Page_map.json", document, why)) << why;
-    std::map<int, std::pair<double, double>> centres;
+    ASSERT_TRUE(AssetFolder::readJson(LayoutTags::Map::FILE, document, why)) << why;
+    std::map<int, std::pair<double, double>> centres; // by level, from 0
     for (const rapidjson::Value& child : childrenOf(document["root"])->GetArray()) {
-        const int tag = tagOf(child);
-        if (tag >= 156 && tag <= 230) {
-            centres[tag] = {child["x"].GetDouble(), child["y"].GetDouble()};
+        const int level = tagOf(child) - LayoutTags::Map::levelButton(0);
+        if (level >= 0 && level < levelCount) {
+            centres[level] = {child["x"].GetDouble(), child["y"].GetDouble()};
         }
     }
-    ASSERT_EQ(centres.size(), 75u);
-    EXPECT_LT(centres[156].second, 480) << "level 1 is not on the map's first screen";
-    EXPECT_GT(centres[230].second, 2880 + 480) << "level 75 is not on the map's last screen";
-    EXPECT_LT(centres[230].second, 3840 - 100) << "level 75 hides under the top bar";
-    for (int tag = 157; tag <= 230; ++tag) {
-        EXPECT_GT(centres[tag].second, centres[tag - 1].second)
-            << "level " << tag - 155 << " is not above the one before";
-        const double dx = centres[tag].first - centres[tag - 1].first;
-        const double dy = centres[tag].second - centres[tag - 1].second;
-        EXPECT_GE(dx * dx + dy * dy, 64.0 * 64.0)
-            << "levels " << tag - 156 << " and " << tag - 155 << " overlap";
+    ASSERT_EQ(centres.size(), static_cast<std::size_t>(levelCount));
+    const int last = levelCount - 1;
+    EXPECT_LT(centres[0].second, screenHeight / 2) << "level 1 is not on the map's first screen";
+    EXPECT_GT(centres[last].second, height - screenHeight / 2)
+        << "level " << levelCount << " is not on the map's last screen";
+    EXPECT_LT(centres[last].second, height - 100) << "level " << levelCount << " hides under the top bar";
+    for (int level = 1; level < levelCount; ++level) {
+        EXPECT_GT(centres[level].second, centres[level - 1].second)
+            << "level " << level + 1 << " is not above the one before";
+        const double dx = centres[level].first - centres[level - 1].first;
+        const double dy = centres[level].second - centres[level - 1].second;
+        EXPECT_GE(dx * dx + dy * dy, 64.0 * 64.0) << "levels " << level << " and " << level + 1 << " overlap";
     }
-    for (const auto& [tag, centre] : centres) {
+    for (const auto& [level, centre] : centres) {
         EXPECT_TRUE(centre.first >= 40 && centre.first <= 500)
-            << "level " << tag - 155 << " leaves the screen";
+            << "level " << level + 1 << " leaves the screen";
     }
 }
 
 TEST(MenuSceneFile, NodesCarryTheOpeningTheMenuAndItsScenery) {
+    const std::string file = LayoutTags::MenuScene::FILE;
     rapidjson::Document document;
     std::string why;
-    ASSERT_TRUE(AssetFolder::readJson("publish/fm-c.json", document, why)) << why;
+    ASSERT_TRUE(AssetFolder::readJson(file, document, why)) << why;
     ASSERT_STREQ(document["kind"].GetString(), "scene");
     std::map<int, const rapidjson::Value*> nodes;
     for (const rapidjson::Value& child : childrenOf(document["root"])->GetArray()) {
@@ -274,8 +296,8 @@ TEST(MenuSceneFile, NodesCarryTheOpeningTheMenuAndItsScenery) {
         return &(*nodes[tag])["components"][0];
     };
 
-    const rapidjson::Value* opening = component(10006);
-    ASSERT_NE(opening, nullptr) << "fm-c.json: node 10006 has no component";
+    const rapidjson::Value* opening = component(LayoutTags::MenuScene::OPENING);
+    ASSERT_NE(opening, nullptr) << file << ": node " << LayoutTags::MenuScene::OPENING << " has no component";
     EXPECT_STREQ((*opening)["type"].GetString(), "animation");
     EXPECT_STREQ((*opening)["name"].GetString(), "kaichang");
     EXPECT_STREQ((*opening)["image"].GetString(), "publish/kaichang0.png");
@@ -285,13 +307,13 @@ TEST(MenuSceneFile, NodesCarryTheOpeningTheMenuAndItsScenery) {
         EXPECT_TRUE(AssetFolder::exists((*opening)[field].GetString())) << (*opening)[field].GetString();
     }
 
-    const rapidjson::Value* menu = component(10007);
-    ASSERT_NE(menu, nullptr) << "fm-c.json: node 10007 has no component";
+    const rapidjson::Value* menu = component(LayoutTags::MenuScene::MENU);
+    ASSERT_NE(menu, nullptr) << file << ": node " << LayoutTags::MenuScene::MENU << " has no component";
     EXPECT_STREQ((*menu)["type"].GetString(), "layout");
-    EXPECT_STREQ((*menu)["file"].GetString(), "publish/Page_menu.json");
+    EXPECT_STREQ((*menu)["file"].GetString(), LayoutTags::Menu::FILE);
 
-    const rapidjson::Value* scenery = component(10012);
-    ASSERT_NE(scenery, nullptr) << "fm-c.json: node 10012 has no component";
+    const rapidjson::Value* scenery = component(LayoutTags::MenuScene::SCENERY);
+    ASSERT_NE(scenery, nullptr) << file << ": node " << LayoutTags::MenuScene::SCENERY << " has no component";
     EXPECT_TRUE(AssetFolder::exists((*scenery)["file"].GetString())) << (*scenery)["file"].GetString();
 }
 

@@ -21,7 +21,9 @@
 #include "game/app/AppDelegate.h"
 #include "game/audio/Audio.h"
 #include "game/board/GameRun.h"
+#include "game/board/SushiSprite.h"
 #include "game/screens/GameSelect.h"
+#include "game/screens/GameValues.h"
 #include "game/screens/MenuLayer.h"
 
 // The whole game, headless: the baked assets, a temporary save file, the recording audio backend,
@@ -47,13 +49,7 @@ protected:
         engine::AudioEngine::getInstance().setBackend(std::move(backend));
         engine::HostBridge::registerStaticMethod("HostActivity", "callGameExit", [this] { ++hostQuits; });
 
-        MenuLayer::isShowExit = true;
-        MenuLayer::isShowExitIng = false;
-        GameSelect::isNext = false;
-        GameSelect::gameSelect = nullptr;
-        GameRun::gameRun = nullptr;
-        GameRun::curlev = 0;
-        Audio::isNoMusic = true;
+        GameValues::reset();
     }
 
     void TearDown() override {
@@ -92,6 +88,19 @@ protected:
         frames(1);
         dispatcher->queueTouch(engine::TouchPhase::Ended, at);
         frames(1);
+    }
+    // The board takes input, and nothing on it is moving, marked or owed.
+    static bool atRest(const GameRun* run) {
+        if (!run || !run->isReady || !run->canTouch || run->needRefill || !run->matrix) {
+            return false;
+        }
+        for (int i = 0; i < run->rowNum * run->colNum; ++i) {
+            const SushiSprite* piece = run->matrix[i];
+            if (piece && (piece->getNumberOfRunningActions() > 0 || piece->getIsNeedRemove())) {
+                return false;
+            }
+        }
+        return true;
     }
     void backKey() {
         engine::Director::getInstance()->getEventDispatcher()->queueKeyReleased(engine::KeyCode::Back);

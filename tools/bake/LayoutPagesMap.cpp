@@ -1,3 +1,4 @@
+#include "game/ui/LayoutTags.h"
 #include "tools/bake/LayoutKit.h"
 #include "tools/bake/LayoutPages.h"
 #include "tools/bake/LevelBaker.h"
@@ -12,8 +13,6 @@ using namespace kit;
 
 namespace {
 
-constexpr int kLevelCount = 75;
-constexpr double kMapHeight = 3840;
 constexpr double kPi = 3.14159265358979323846;
 
 struct MapPoint {
@@ -52,24 +51,24 @@ std::vector<MapPoint> pathPoints(int count) {
 } // namespace
 
 LayoutWidget pageMap() {
-    W root = W::panel(kScreenWidth, kMapHeight).name("map");
+    W root = W::panel(kScreenWidth, LayoutTags::Map::HEIGHT).name("map");
     for (int piece = 0; piece < 4; ++piece) {
         root.add(W::image(art::kMaps[piece]).at(270, 480 + 960 * piece).name("scenery"));
     }
     // A stepping stone halfway between every pair of levels.
-    const std::vector<MapPoint> path = pathPoints(2 * kLevelCount - 1);
+    const std::vector<MapPoint> path = pathPoints(2 * LayoutTags::Map::LEVEL_COUNT - 1);
     for (std::size_t i = 0; i < path.size(); ++i) {
         if (i % 2 != 0) {
             root.add(W::image(art::kMapDot).at(path[i].x, path[i].y).name("path"));
         }
     }
     const std::vector<Level> levels = designLevels();
-    for (int i = 0; i < kLevelCount; ++i) {
+    for (int i = 0; i < LayoutTags::Map::LEVEL_COUNT; ++i) {
         const bool boss = i < static_cast<int>(levels.size()) && levels[i].isBoss;
         const MapPoint& p = path[2 * i];
         root.add(W::button(boss ? art::kLevelBoss : art::kLevelOpen)
                      .disabledImage(art::kLevelLocked)
-                     .tag(156 + i)
+                     .tag(LayoutTags::Map::levelButton(i))
                      .at(p.x, p.y)
                      .z(1)
                      .name("level " + std::to_string(i + 1)));
@@ -82,7 +81,11 @@ LayoutWidget pageMap1() {
     const double barY = 850, barHeight = 110;
     root.add(W::panel(kScreenWidth, barHeight + 4).at(0, barY - 4).color(pal::outline).name("bar edge"));
     root.add(W::panel(kScreenWidth, barHeight).at(0, barY).color(pal::leafDark).name("bar"));
-    root.add(W::button(art::kButtonBack, art::kButtonBackDown).tag(152).at(42, 905).scale(0.9).name("menu"));
+    root.add(W::button(art::kButtonBack, art::kButtonBackDown)
+                 .tag(LayoutTags::MapBar::MENU)
+                 .at(42, 905)
+                 .scale(0.9)
+                 .name("menu"));
 
     // Each counter: a pill with its icon over the left end and its shop button to the right. The
     // lives have their countdown underneath; apples and diamonds, which run to six figures, stack
@@ -93,9 +96,10 @@ LayoutWidget pageMap1() {
         int shopTag;
         double x, y;
     };
-    const Counter counters[3] = {{art::kIconLife, 1276, 153, 172, 928},
-                                 {art::kIconApple, 1277, 154, 400, 930},
-                                 {art::kIconDiamond, 1279, 155, 400, 877}};
+    const Counter counters[3] = {
+        {art::kIconLife, LayoutTags::MapBar::LIVES, LayoutTags::MapBar::LIFE_SHOP, 172, 928},
+        {art::kIconApple, LayoutTags::MapBar::APPLES, LayoutTags::MapBar::APPLE_SHOP, 400, 930},
+        {art::kIconDiamond, LayoutTags::MapBar::DIAMONDS, LayoutTags::MapBar::DIAMOND_SHOP, 400, 877}};
     const double pillScale = 0.85;
     const double half = art::kCounterPill.width * pillScale / 2;
     for (const Counter& c : counters) {
@@ -108,7 +112,7 @@ LayoutWidget pageMap1() {
                      .name("shop"));
     }
     root.add(icon(art::kIconClock, 130, 875, 22));
-    root.add(counter(1275, "0:0", 180, 875, 18).name("next life"));
+    root.add(counter(LayoutTags::MapBar::COUNTDOWN, "0:0", 180, 875, 18).name("next life"));
     return root;
 }
 
@@ -117,32 +121,32 @@ LayoutWidget pageGuanqia() {
     root.add(dialog(art::kPanelLarge, 270, 480));
     root.add(ribbon("", 270, 808).scale(0.9));
     root.add(W::text("Level", 32).at(264, 812).anchor(1, 0.5).textColor(pal::white).outline(3));
-    root.add(counter(1280, "1", 276, 812, 34).anchor(0, 0.5).name("level"));
-    root.add(closeButton(696, 490, 790));
+    root.add(counter(LayoutTags::PreLevel::LEVEL, "1", 276, 812, 34).anchor(0, 0.5).name("level"));
+    root.add(closeButton(LayoutTags::PreLevel::CLOSE, 490, 790));
 
     root.add(caption("Boosters", 270, 712, 28));
     struct Booster {
-        int buyTag;
-        int shownTag;
         const char* name;
         const char* price;
         const ArtImage& currency;
     };
-    const Booster boosters[3] = {{246, 255, "+5 Moves", "9", art::kIconDiamond},
-                                 {247, 257, "Spoon", "200", art::kIconApple},
-                                 {248, 259, "3 Bombs", "10", art::kIconDiamond}};
+    const Booster boosters[3] = {{"+5 Moves", "9", art::kIconDiamond},
+                                 {"Spoon", "200", art::kIconApple},
+                                 {"3 Bombs", "10", art::kIconDiamond}};
     for (int k = 0; k < 3; ++k) {
         const double x = 120 + 150 * k;
         root.add(W::image(art::kInsetBox).at(x, 610).name("booster box"));
         // Lit once bought for the next level, dim until then.
-        root.add(W::image(art::kBoosters[k]).tag(boosters[k].shownTag).at(x, 610).touchable(false));
+        root.add(
+            W::image(art::kBoosters[k]).tag(LayoutTags::PreLevel::shownImage(k)).at(x, 610).touchable(false));
         root.add(caption(boosters[k].name, x, 530, 20));
         root.add(
-            priceButton(boosters[k].buyTag, boosters[k].price, boosters[k].currency, x, 478).scale(0.85));
+            priceButton(LayoutTags::PreLevel::buyButton(k), boosters[k].price, boosters[k].currency, x, 478)
+                .scale(0.85));
     }
     root.add(caption("Each try costs 1", 254, 375, 20));
     root.add(icon(art::kIconLife, 364, 376, 32));
-    root.add(bigButton(245, "Play", Face::Green, 270, 268));
+    root.add(bigButton(LayoutTags::PreLevel::PLAY, "Play", Face::Green, 270, 268));
     return root;
 }
 
@@ -150,17 +154,17 @@ LayoutWidget pageMenu() {
     W root = screen();
     // The opening animation ends on this title at this place, so the menu takes over seamlessly.
     root.add(W::image(art::kTitle).at(art::kTitleCentreX, art::kTitleCentreY).name("title"));
-    root.add(bigButton(7, "Play", Face::Green, 270, 450));
-    root.add(bigButton(9, "Help", Face::Honey, 270, 345));
-    root.add(bigButton(11, "Exit", Face::Red, 270, 240));
+    root.add(bigButton(LayoutTags::Menu::START, "Play", Face::Green, 270, 450));
+    root.add(bigButton(LayoutTags::Menu::HELP, "Help", Face::Honey, 270, 345));
+    root.add(bigButton(LayoutTags::Menu::EXIT, "Exit", Face::Red, 270, 240));
     // Kept for the buttons the menu hides; they never show.
-    root.add(smallButton(8, "Shop", Face::Honey, 110, 120).hidden());
-    root.add(smallButton(10, "Daily", Face::Honey, 270, 120).hidden());
-    root.add(smallButton(12, "More", Face::Honey, 430, 120).hidden());
+    root.add(smallButton(LayoutTags::Menu::SHOP, "Shop", Face::Honey, 110, 120).hidden());
+    root.add(smallButton(LayoutTags::Menu::DAILY, "Daily", Face::Honey, 270, 120).hidden());
+    root.add(smallButton(LayoutTags::Menu::MORE, "More", Face::Honey, 430, 120).hidden());
     // Lit while the music plays; dim shows the struck-through note.
     root.add(W::button(art::kButtonMusicOn)
                  .disabledImage(art::kButtonMusicOff)
-                 .tag(1840)
+                 .tag(LayoutTags::Menu::MUSIC)
                  .at(484, 56)
                  .name("music"));
     return root;
@@ -171,8 +175,8 @@ LayoutWidget pageTuichu() {
     root.add(dialog(art::kPanelSmall, 270, 480));
     root.add(caption("Leave the game?", 270, 565, 32));
     root.add(caption("Your progress is saved.", 270, 520, 20));
-    root.add(bigButton(52, "Exit", Face::Red, 165, 420).scale(0.8));
-    root.add(bigButton(48, "Cancel", Face::Green, 375, 420).scale(0.8));
+    root.add(bigButton(LayoutTags::Exit::CONFIRM, "Exit", Face::Red, 165, 420).scale(0.8));
+    root.add(bigButton(LayoutTags::Exit::CANCEL, "Cancel", Face::Green, 375, 420).scale(0.8));
     return root;
 }
 

@@ -1,5 +1,6 @@
 #include "tools/bake/SceneFileBaker.h"
 
+#include "game/ui/LayoutTags.h"
 #include "tools/bake/ArtNames.h"
 #include "tools/bake/JsonWriter.h"
 #include "tools/bake/TextFile.h"
@@ -27,7 +28,7 @@ bool bakeSceneFile(const std::string& root) {
     // The opening is drawn around the screen's centre and ends on the menu's scenery and title.
     out.beginObject();
     out.key("tag");
-    out.value(10006);
+    out.value(LayoutTags::MenuScene::OPENING);
     out.key("x");
     out.value(270);
     out.key("y");
@@ -51,10 +52,10 @@ bool bakeSceneFile(const std::string& root) {
     out.endArray();
     out.endObject();
 
-    // The menu's title and buttons, over the scenery of node 10012.
+    // The menu's title and buttons, over the scenery.
     out.beginObject();
     out.key("tag");
-    out.value(10007);
+    out.value(LayoutTags::MenuScene::MENU);
     out.key("x");
     out.value(0);
     out.key("y");
@@ -67,7 +68,7 @@ bool bakeSceneFile(const std::string& root) {
     out.key("type");
     out.value("layout");
     out.key("file");
-    out.value("publish/Page_menu.json");
+    out.value(LayoutTags::Menu::FILE);
     out.endObject();
     out.endArray();
     out.endObject();
@@ -75,7 +76,7 @@ bool bakeSceneFile(const std::string& root) {
     // The same scenery the opening ends on, so nothing jumps when the opening hides.
     out.beginObject();
     out.key("tag");
-    out.value(10012);
+    out.value(LayoutTags::MenuScene::SCENERY);
     out.key("x");
     out.value(270);
     out.key("y");
@@ -96,7 +97,7 @@ bool bakeSceneFile(const std::string& root) {
     out.endArray();
     out.endObject();
     out.endObject();
-    return writeTextFile(root + "/publish/fm-c.json", out.text());
+    return writeTextFile(root + "/" + LayoutTags::MenuScene::FILE, out.text());
 }
 
 } // namespace bake

@@ -4,8 +4,8 @@
 
 namespace bake {
 
-// Writes the menu's scene file "publish/fm-c.json" under root: the opening animation (node
-// 10006), the menu's layout (node 10007) and its scenery (node 10012). False after printing why.
+// Writes the menu's scene file (LayoutTags::MenuScene) under root: the opening animation, the
+// menu's layout and its scenery. False after printing why.
 bool bakeSceneFile(const std::string& root);
 
 } // namespace bake

@@ -12,6 +12,7 @@
 #include "engine/ui/SceneReader.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "game/ui/LayoutTags.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -114,7 +115,7 @@ engine::Animation* animation(Node* parent, const std::string& name, const std::s
 void levelScreen(Scene* scene) {
     background(scene);
     board(scene, 9, 9);
-    Node* hud = layout(scene, "publish/Page_game_pt.json", 2);
+    Node* hud = layout(scene, LayoutTags::GamePanel::FILE, 2);
     setText(hud, 1010, "12");
     setText(hud, 1295, "25");
     setText(hud, 1294, "65%");
@@ -139,7 +140,7 @@ void levelScreen(Scene* scene) {
 void bossScreen(Scene* scene) {
     background(scene);
     board(scene, 8, 9);
-    Node* hud = layout(scene, "publish/Page_game_boss.json", 2);
+    Node* hud = layout(scene, LayoutTags::BossPanel::FILE, 2);
     setText(hud, 1675, "15");
     setText(hud, 1013, "21");
     setText(hud, 1011, "96");
@@ -160,7 +161,7 @@ void goalBanner(Scene* scene) {
     background(scene);
     board(scene, 9, 9);
     dim(scene);
-    Node* root = layout(scene, "publish/Page_tishimubiao.json", 20);
+    Node* root = layout(scene, LayoutTags::GoalBanner::FILE, 20);
     Node* holder = root ? root->getChildByTag(106) : nullptr;
     Node* banner = holder ? holder->getChildByTag(107) : nullptr;
     const char* icons[3] = {"iconimg/icon3.png", "grid/gezi1.png", "iconimg/icon8.png"};
@@ -173,7 +174,7 @@ void goalBanner(Scene* scene) {
 
 // The map at one scroll position, with the top bar, the numbers and stars of the open levels.
 void mapScreen(Scene* scene, float scroll, int openLevels) {
-    Node* map = layout(scene, "publish/Page_map.json", 0);
+    Node* map = layout(scene, LayoutTags::Map::FILE, 0);
     if (map) {
         map->setPosition(0, -scroll);
         for (int i = 0; i < 75; ++i) {
@@ -199,7 +200,7 @@ void mapScreen(Scene* scene, float scroll, int openLevels) {
             }
         }
     }
-    Node* bar = layout(scene, "publish/Page_map1.json", 10);
+    Node* bar = layout(scene, LayoutTags::MapBar::FILE, 10);
     setText(bar, 1276, "4");
     setText(bar, 1275, "9 : 5");
     setText(bar, 1277, "21500");
@@ -207,7 +208,7 @@ void mapScreen(Scene* scene, float scroll, int openLevels) {
 }
 
 void menuScreen(Scene* scene) {
-    Node* root = engine::SceneReader::load("publish/fm-c.json");
+    Node* root = engine::SceneReader::load(LayoutTags::MenuScene::FILE);
     if (!root) {
         return;
     }
@@ -224,7 +225,7 @@ void menuScreen(Scene* scene) {
 }
 
 void menuOpening(Scene* scene) {
-    Node* root = engine::SceneReader::load("publish/fm-c.json");
+    Node* root = engine::SceneReader::load(LayoutTags::MenuScene::FILE);
     if (!root) {
         return;
     }
@@ -267,13 +268,13 @@ std::vector<Preview> previews() {
          [](Scene* scene) {
              menuScreen(scene);
              dim(scene);
-             layout(scene, "publish/Page_tuichu.json", 20);
+             layout(scene, LayoutTags::Exit::FILE, 20);
          }},
         {"map_bottom", [](Scene* scene) { mapScreen(scene, 0, 12); }},
         {"map_lower", [](Scene* scene) { mapScreen(scene, 960, 30); }},
         {"map_upper", [](Scene* scene) { mapScreen(scene, 1920, 60); }},
         {"map_top", [](Scene* scene) { mapScreen(scene, 2880, 75); }},
-        {"guanqia", dialogOver("publish/Page_guanqia.json", false)},
+        {"guanqia", dialogOver(LayoutTags::PreLevel::FILE, false)},
         {"game_pt", levelScreen},
         {"game_boss", bossScreen, 20},
         {"tishimubiao", goalBanner},
@@ -281,28 +282,26 @@ std::vector<Preview> previews() {
          [](Scene* scene) {
              bossScreen(scene);
              dim(scene);
-             layout(scene, "publish/Page_boss.json", 20);
+             layout(scene, LayoutTags::BossOffer::FILE, 20);
          }},
         {"zanting",
          [](Scene* scene) {
              levelScreen(scene);
              dim(scene);
-             Node* pause = layout(scene, "publish/Page_zanting.json", 20);
+             Node* pause = layout(scene, LayoutTags::Pause::FILE, 20);
              setBright(pause, 946, false);
          }},
-        {"win", dialogOver("publish/Page_win.json", true)},
-        {"lose", dialogOver("publish/Page_lose.json", true)},
-        {"shop_tili", dialogOver("publish/Page_shop_tili.json", false)},
-        {"shop_pg", dialogOver("publish/Page_shop_pg.json", false)},
-        {"shop_zs", dialogOver("publish/Page_shop_zs.json", false)},
+        {"win", dialogOver(LayoutTags::Win::FILE, true)},
+        {"lose", dialogOver(LayoutTags::Lose::FILE, true)},
+        {"shop_tili", dialogOver(LayoutTags::LifeShop::FILE, false)},
+        {"shop_pg", dialogOver(LayoutTags::AppleShop::FILE, false)},
+        {"shop_zs", dialogOver(LayoutTags::DiamondShop::FILE, false)},
     };
-    for (int number : {1, 2, 3}) {
-        all.push_back({"erji_goumai" + std::to_string(number),
-                       dialogOver("publish/Page_erji_goumai" + std::to_string(number) + ".json", false)});
-    }
-    for (int number : {4, 5, 6, 7, 8, 10}) {
-        all.push_back({"erji_goumai" + std::to_string(number),
-                       dialogOver("publish/Page_erji_goumai" + std::to_string(number) + ".json", true)});
+    // The booster offers (kinds 0..2) open over the map, the others over a level.
+    for (int kind = 0; kind < LayoutTags::Offer::KIND_COUNT; ++kind) {
+        const std::string file = LayoutTags::Offer::file(kind);
+        const std::string name = file.substr(file.find("erji_goumai"));
+        all.push_back({name.substr(0, name.find('.')), dialogOver(file, kind > 2)});
     }
     return all;
 }

@@ -9,6 +9,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/HostBridge.h"
 #include "engine/base/KeyValueStore.h"
+#include "engine/base/TemporaryFile.h"
 #include "engine/base/WallClock.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Application.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "game/board/GameRun.h"
 #include "game/data/GameData.h"
+#include "game/screens/GameValues.h"
 
 namespace playtest {
 namespace {
@@ -24,17 +26,6 @@ namespace {
 std::string resourceRoot() {
     const char* fromEnvironment = std::getenv("ORCHARD_ASSETS");
     return fromEnvironment && *fromEnvironment ? fromEnvironment : ORCHARD_ASSET_ROOT;
-}
-
-std::string temporarySavePath() {
-    const char* folder = std::getenv("TMPDIR");
-    std::string path = std::string(folder && *folder ? folder : "/tmp") + "/orchard-playtest-XXXXXX";
-    const int fd = mkstemp(path.data());
-    if (fd < 0) {
-        return std::string();
-    }
-    close(fd);
-    return path;
 }
 
 } // namespace
@@ -62,8 +53,9 @@ bool PlaytestSession::open(int level, std::int64_t seed, Drawing drawing, std::s
 
     engine::Director* director = engine::Director::getInstance();
     director->reset();
+    GameValues::reset();
     engine::FileUtils::getInstance().setResourceRoot(resourceRoot());
-    _savePath = temporarySavePath();
+    _savePath = engine::TemporaryFile::create("orchard-playtest-");
     if (_savePath.empty()) {
         error = "could not make a temporary save file";
         return false;

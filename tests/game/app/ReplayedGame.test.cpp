@@ -16,6 +16,7 @@
 #include "engine/platform/InputPlayer.h"
 #include "engine/platform/InputRecorder.h"
 #include "engine/platform/InputScript.h"
+#include "game/app/SceneFlow.h"
 #include "game/board/SushiSprite.h"
 #include "game/data/GameData.h"
 #include "game/ui/NodeTool.h"
@@ -44,7 +45,6 @@ class ReplayedGame : public GameFixture {
 protected:
     void TearDown() override {
         app.reset();
-        NodeTool::clearFixedSeed();
         GameFixture::TearDown();
     }
 
@@ -52,6 +52,7 @@ protected:
     // opened as `orchard --level` opens it.
     void startRun(std::int64_t seed) {
         engine::Director::getInstance()->reset();
+        GameValues::reset();
         engine::KeyValueStore::getInstance().close();
         std::remove(savePath.c_str());
         GameData* progress = GameData::getInstance();
@@ -59,7 +60,6 @@ protected:
         for (int lesson = 0; lesson < GameData::TEACH_NUM; ++lesson) {
             progress->saveTeachbool(lesson);
         }
-        GameRun::gameRun = nullptr;
         srand48(static_cast<long>(seed));
         NodeTool::setFixedSeed(seed);
         app = std::make_unique<engine::Application>(delegate);
@@ -68,23 +68,9 @@ protected:
         ASSERT_NE(view, nullptr);
         engine::Director::getInstance()->setView(view);
         ASSERT_TRUE(app->launch());
-        GameRun::curlev = LEVEL - 1;
-        engine::Scene* scene = GameRun::createScene();
+        engine::Scene* scene = SceneFlow::levelScene(LEVEL - 1);
         ASSERT_NE(scene, nullptr);
         engine::Director::getInstance()->replaceScene(scene);
-    }
-
-    static bool atRest(const GameRun* run) {
-        if (!run || !run->isReady || !run->canTouch || run->needRefill || !run->matrix) {
-            return false;
-        }
-        for (int i = 0; i < run->rowNum * run->colNum; ++i) {
-            const SushiSprite* piece = run->matrix[i];
-            if (piece && (piece->getNumberOfRunningActions() > 0 || piece->getIsNeedRemove())) {
-                return false;
-            }
-        }
-        return true;
     }
 
     // A swap of two neighbouring pieces of plain colours that makes a line of three, read off the

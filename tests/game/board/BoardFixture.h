@@ -27,9 +27,6 @@ protected:
         readJson::readandCreat("data.json");
         engine::AnimationCache::getInstance().registerFiles("icon/icon0.png", "icon/icon0.plist",
                                                             "icon/icon.ExportJson");
-        for (bool& bought : GameSelect::isBuyReady) {
-            bought = false;
-        }
     }
 
     void TearDown() override {

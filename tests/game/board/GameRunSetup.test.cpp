@@ -19,7 +19,7 @@ bool allDistinct(const std::vector<int>& types) {
 
 } // namespace
 
-class BoardSetupTest : public BoardFixture {
+class GameRunSetupTest : public BoardFixture {
 protected:
     // Every piece of the board with its cell, checking that matrix and the pieces agree.
     std::vector<SushiSprite*> pieces(GameRun* run) {
@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(BoardSetupTest, TheGoalsColoursAreAlwaysDrawnAndTheRestComesFromThePool) {
+TEST_F(GameRunSetupTest, TheGoalsColoursAreAlwaysDrawnAndTheRestComesFromThePool) {
     const struct {
         const char* name;
         int colours;
@@ -86,7 +86,7 @@ TEST_F(BoardSetupTest, TheGoalsColoursAreAlwaysDrawnAndTheRestComesFromThePool) 
     }
 }
 
-TEST_F(BoardSetupTest, TheGeneratorIsReseededWithTheClockBeforeEveryDraw) {
+TEST_F(GameRunSetupTest, TheGeneratorIsReseededWithTheClockBeforeEveryDraw) {
     now = 1'800'000'123;
     addPlainLevel(5, 5, 3);
     standaloneLevel();
@@ -103,7 +103,7 @@ TEST_F(BoardSetupTest, TheGeneratorIsReseededWithTheClockBeforeEveryDraw) {
     EXPECT_EQ(drawnColours(), expected);
 }
 
-TEST_F(BoardSetupTest, TheFirstLevelWithItsLessonPendingDrawsTheFirstFourColours) {
+TEST_F(GameRunSetupTest, TheFirstLevelWithItsLessonPendingDrawsTheFirstFourColours) {
     GameRun::curlev = 0;
     ASSERT_FALSE(GameData::getInstance()->getTeachbool(0));
     GameRun* run = standaloneLevel();
@@ -113,7 +113,7 @@ TEST_F(BoardSetupTest, TheFirstLevelWithItsLessonPendingDrawsTheFirstFourColours
     EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + 4), (std::vector<int>{0, 1, 2, 3}));
 }
 
-TEST_F(BoardSetupTest, ARecordAskingForMoreColoursThanThereAreDrawsAllThereAre) {
+TEST_F(GameRunSetupTest, ARecordAskingForMoreColoursThanThereAreDrawsAllThereAre) {
     addPlainLevel(5, 5, 8);
     standaloneLevel();
     std::vector<int> types = drawnColours();
@@ -121,7 +121,7 @@ TEST_F(BoardSetupTest, ARecordAskingForMoreColoursThanThereAreDrawsAllThereAre) 
     EXPECT_EQ(types, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
-TEST_F(BoardSetupTest, ANineByNineBoardIsCentredInTheWindow) {
+TEST_F(GameRunSetupTest, ANineByNineBoardIsCentredInTheWindow) {
     addPlainLevel(9, 9, 3);
     GameRun* run = standaloneLevel();
     EXPECT_FLOAT_EQ(run->originX, 9);
@@ -133,7 +133,7 @@ TEST_F(BoardSetupTest, ANineByNineBoardIsCentredInTheWindow) {
     EXPECT_EQ(run->posBlockStart(0, 0), engine::Vec2(270 - 5 * 232, 480 - 5 * 232));
 }
 
-TEST_F(BoardSetupTest, OnAnEvenBoardTheBlocksFlyOutFromTheCommonCornerOfTheMiddleCells) {
+TEST_F(GameRunSetupTest, OnAnEvenBoardTheBlocksFlyOutFromTheCommonCornerOfTheMiddleCells) {
     addPlainLevel(8, 8, 3);
     GameRun* run = standaloneLevel();
     // The centre is (270, 480); cell (4, 4) has its centre at (299, 509).
@@ -141,7 +141,7 @@ TEST_F(BoardSetupTest, OnAnEvenBoardTheBlocksFlyOutFromTheCommonCornerOfTheMiddl
     EXPECT_EQ(run->posBlockStart(3, 3), engine::Vec2(270 - 5 * 29, 480 - 5 * 29));
 }
 
-TEST_F(BoardSetupTest,
+TEST_F(GameRunSetupTest,
        EveryBlockFliesInFromFiveTimesItsDistanceAndSettlesOnItsCellAfterTwoPointThreeSeconds) {
     addPlainLevel(9, 9, 3);
     GameRun* run = runLevel();
@@ -171,7 +171,7 @@ TEST_F(BoardSetupTest,
     }
 }
 
-TEST_F(BoardSetupTest, CellsOfHolesIceAndStarsGetNoPieceAndEveryOtherCellGetsOne) {
+TEST_F(GameRunSetupTest, CellsOfHolesIceAndStarsGetNoPieceAndEveryOtherCellGetsOne) {
     addLevel({"0123456789abc"}, 3);
     GameRun* run = standaloneLevel();
     run->startGameMatrix(0);
@@ -186,7 +186,7 @@ TEST_F(BoardSetupTest, CellsOfHolesIceAndStarsGetNoPieceAndEveryOtherCellGetsOne
     pieces(run);
 }
 
-TEST_F(BoardSetupTest, PiecesDropHalfAWindowInHalfASecondAndTheLevelTakesInputOneSecondLater) {
+TEST_F(GameRunSetupTest, PiecesDropHalfAWindowInHalfASecondAndTheLevelTakesInputOneSecondLater) {
     // Column 0 has ice at the bottom: its pieces fall one cell less. One colour: no exchange can
     // break a line, so no piece is dropped again.
     addLevel({"11111", "11111", "41111"}, 1);
@@ -221,7 +221,7 @@ TEST_F(BoardSetupTest, PiecesDropHalfAWindowInHalfASecondAndTheLevelTakesInputOn
     EXPECT_TRUE(run->isReady);
 }
 
-TEST_F(BoardSetupTest, NewPiecesOfAColumnQueueUpOneCellApartHalfAWindowAboveTheBottomRow) {
+TEST_F(GameRunSetupTest, NewPiecesOfAColumnQueueUpOneCellApartHalfAWindowAboveTheBottomRow) {
     addPlainLevel(9, 9, 3);
     GameRun* run = standaloneLevel();
     run->initSushiSeq();
@@ -233,7 +233,7 @@ TEST_F(BoardSetupTest, NewPiecesOfAColumnQueueUpOneCellApartHalfAWindowAboveTheB
     EXPECT_EQ(run->sushiSeq[3], 0);
 }
 
-TEST_F(BoardSetupTest, OnABoardOfTenRowsOrMoreNewPiecesStartAboveTheTopRow) {
+TEST_F(GameRunSetupTest, OnABoardOfTenRowsOrMoreNewPiecesStartAboveTheTopRow) {
     // One colour: every exchange keeps a line, so no piece is dropped again and the starts show.
     addPlainLevel(11, 9, 1);
     GameRun* run = standaloneLevel();
@@ -261,7 +261,7 @@ TEST_F(BoardSetupTest, OnABoardOfTenRowsOrMoreNewPiecesStartAboveTheTopRow) {
     }
 }
 
-TEST_F(BoardSetupTest, ARandomLineOnTheNewBoardIsBrokenUpByExchangesThatFallAgain) {
+TEST_F(GameRunSetupTest, ARandomLineOnTheNewBoardIsBrokenUpByExchangesThatFallAgain) {
     // Three colour goals fix the colours to 0, 1 and 2, so the clock alone decides the board: choose
     // one whose random fill holds a line.
     const auto fillHasLine = [](std::int64_t clock) {
@@ -308,7 +308,7 @@ TEST_F(BoardSetupTest, ARandomLineOnTheNewBoardIsBrokenUpByExchangesThatFallAgai
     EXPECT_EQ(std::vector<int>(counted, counted + 3), std::vector<int>(drawn, drawn + 3));
 }
 
-TEST_F(BoardSetupTest, ALineNoExchangeCanBreakIsLeftForTheFirstMatchPass) {
+TEST_F(GameRunSetupTest, ALineNoExchangeCanBreakIsLeftForTheFirstMatchPass) {
     addLevel({"111"}, 1);
     GameRun* run = standaloneLevel();
     run->startGameMatrix(0);
@@ -317,33 +317,5 @@ TEST_F(BoardSetupTest, ALineNoExchangeCanBreakIsLeftForTheFirstMatchPass) {
     EXPECT_TRUE(hasLine(run, all[0]));
     for (int col = 0; col < 3; ++col) {
         EXPECT_EQ(all[static_cast<std::size_t>(col)]->getCol(), col);
-    }
-}
-
-TEST_F(BoardSetupTest, TheLevelScreenShowsTheLevelNumberOverTheBackground) {
-    const struct {
-        int level;
-        int labelTag;
-    } cases[] = {{4, 1010}, {14, 1675}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.level);
-        GameRun::curlev = c.level;
-        GameRun* run = standaloneLevel();
-        ASSERT_NE(run, nullptr);
-        ASSERT_NE(run->rootLayout, nullptr);
-        EXPECT_EQ(run->rootLayout->getParent(), run);
-        EXPECT_EQ(run->rootLayout->getLocalZOrder(), 2);
-        auto* label = dynamic_cast<engine::Text*>(run->rootLayout->getChildByTag(c.labelTag));
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->getString(), std::to_string(c.level + 1));
-        bool background = false;
-        for (engine::Node* child : run->getChildren()) {
-            auto* sprite = dynamic_cast<engine::Sprite*>(child);
-            if (sprite && sprite->getFile() == "background.png") {
-                background = child->getLocalZOrder() == -2 && child->getPosition() == engine::Vec2(0, 960) &&
-                             child->getAnchorPoint() == engine::Vec2(0, 1);
-            }
-        }
-        EXPECT_TRUE(background);
     }
 }

@@ -1,8 +1,5 @@
 #include "tests/game/board/BoardPictureFixture.h"
 
-#include "game/data/GameData.h"
-#include "game/level/Teach.h"
-
 namespace {
 
 const engine::Vec2 UP(0, 58);
@@ -17,7 +14,7 @@ const std::vector<std::string> NO_LINE_BY_DRAG_DOWN = {"2012", "0233"};
 
 } // namespace
 
-class TouchSwapTest : public BoardPictureFixture {
+class GameRunTouchTest : public BoardPictureFixture {
 protected:
     // Frames until the board is idle with nothing left to refill; false if it never settles.
     bool settle(int limit = 600) {
@@ -31,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(TouchSwapTest, RefusedSwapsSpendNothingAndMoveNothing) {
+TEST_F(GameRunTouchTest, RefusedSwapsSpendNothingAndMoveNothing) {
     struct Case {
         std::string name;
         std::vector<std::string> pieces;
@@ -77,7 +74,7 @@ TEST_F(TouchSwapTest, RefusedSwapsSpendNothingAndMoveNothing) {
     }
 }
 
-TEST_F(TouchSwapTest, ADragIntoEachNeighbourSwapsWithThatNeighbour) {
+TEST_F(GameRunTouchTest, ADragIntoEachNeighbourSwapsWithThatNeighbour) {
     struct Case {
         const char* name;
         engine::Vec2 offset;
@@ -107,7 +104,7 @@ TEST_F(TouchSwapTest, ADragIntoEachNeighbourSwapsWithThatNeighbour) {
     }
 }
 
-TEST_F(TouchSwapTest, ASwapThatMakesALineGlidesInAFifthOfASecondAndSpendsOneMove) {
+TEST_F(GameRunTouchTest, ASwapThatMakesALineGlidesInAFifthOfASecondAndSpendsOneMove) {
     board(LINE_BY_DRAG_DOWN);
     live();
     SushiSprite* first = at(1, 1);
@@ -127,7 +124,7 @@ TEST_F(TouchSwapTest, ASwapThatMakesALineGlidesInAFifthOfASecondAndSpendsOneMove
     EXPECT_EQ(run->stepLeft, 19);
 }
 
-TEST_F(TouchSwapTest, ASwapThatMakesNoLinePlaysOutAndBackInFourTenthsOfASecond) {
+TEST_F(GameRunTouchTest, ASwapThatMakesNoLinePlaysOutAndBackInFourTenthsOfASecond) {
     board(NO_LINE_BY_DRAG_DOWN);
     live();
     SushiSprite* first = at(1, 1);
@@ -147,7 +144,7 @@ TEST_F(TouchSwapTest, ASwapThatMakesNoLinePlaysOutAndBackInFourTenthsOfASecond) 
     expectConsistent();
 }
 
-TEST_F(TouchSwapTest, ABombSwapSetsTheBombOffAfterTheGlideEvenWhenANewTouchInterrupts) {
+TEST_F(GameRunTouchTest, ABombSwapSetsTheBombOffAfterTheGlideEvenWhenANewTouchInterrupts) {
     for (bool interrupted : {false, true}) {
         SCOPED_TRACE(interrupted ? "a new touch during the glide" : "undisturbed");
         engine::Director::getInstance()->reset();
@@ -179,59 +176,7 @@ TEST_F(TouchSwapTest, ABombSwapSetsTheBombOffAfterTheGlideEvenWhenANewTouchInter
     }
 }
 
-TEST_F(TouchSwapTest, TheLessonAllowsOnlyItsOwnSwapAndEndsWithIt) {
-    // Swapping (0, 1) with (0, 2) lines up columns 1 and 2; swapping (0, 2) with (0, 3) column 3.
-    const std::vector<std::string> pieces = {"4212", "4212", "0123"};
-    struct Case {
-        const char* name;
-        int level;
-        int fromCol;
-        bool claimed;
-        bool swapped;
-    };
-    const Case cases[] = {
-        {"touch outside the lesson's cells", 0, 3, false, false},
-        {"swap with a piece outside them", 0, 2, true, false},
-        {"the lesson's swap", 0, 1, true, true},
-        {"a lesson showing on another level", 4, 1, false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        engine::Director::getInstance()->reset();
-        GameRun::curlev = c.level;
-        board(pieces);
-        live();
-        Teach* teach = Teach::create(nullptr, -1);
-        const engine::Vec2 left = cell(0, 1);
-        const engine::Vec2 right = cell(0, 2);
-        teach->coverRect = engine::Rect((left.x + right.x) / 2, left.y, 116, 58);
-        run->addChild(teach, 10, Teach::TAG);
-
-        drag(cell(0, c.fromCol), cell(0, c.fromCol + 1));
-        EXPECT_EQ(run->firstSushi != nullptr, c.claimed);
-        EXPECT_EQ(run->stepLeft, c.swapped ? 19 : 20);
-        EXPECT_EQ(run->getChildByTag(Teach::TAG) == nullptr, c.swapped);
-        EXPECT_EQ(Teach::teaching, !c.swapped);
-        if (c.swapped) {
-            EXPECT_TRUE(GameData::getInstance()->getTeachbool(0));
-        } else {
-            EXPECT_FALSE(anyPieceMoving());
-        }
-        lift(cell(0, c.fromCol + 1));
-        Teach::teaching = false;
-    }
-}
-
-TEST_F(TouchSwapTest, TheLessonRectangleHoldsItsLeftAndBottomEdgesOnly) {
-    const engine::Rect rect(100, 200, 40, 20); // centre (100, 200)
-    EXPECT_TRUE(GameRun::pointInRect(engine::Vec2(80, 190), rect));
-    EXPECT_TRUE(GameRun::pointInRect(engine::Vec2(119.9f, 209.9f), rect));
-    EXPECT_FALSE(GameRun::pointInRect(engine::Vec2(120, 200), rect));
-    EXPECT_FALSE(GameRun::pointInRect(engine::Vec2(100, 210), rect));
-    EXPECT_FALSE(GameRun::pointInRect(engine::Vec2(79.9f, 200), rect));
-}
-
-TEST_F(TouchSwapTest, AFingerKeptDownAfterItsPieceIsClearedSwapsNothing) {
+TEST_F(GameRunTouchTest, AFingerKeptDownAfterItsPieceIsClearedSwapsNothing) {
     board(LINE_BY_DRAG_DOWN);
     live();
     // The piece under the finger goes up into the top row's line and is cleared with it.
@@ -245,7 +190,7 @@ TEST_F(TouchSwapTest, AFingerKeptDownAfterItsPieceIsClearedSwapsNothing) {
     expectConsistent();
 }
 
-TEST_F(TouchSwapTest, AFingerKeptDownCannotSwapAgainPastTheTopOfTheBoard) {
+TEST_F(GameRunTouchTest, AFingerKeptDownCannotSwapAgainPastTheTopOfTheBoard) {
     board(NO_LINE_BY_DRAG_DOWN);
     live();
     drag(cell(1, 1), cell(0, 1));

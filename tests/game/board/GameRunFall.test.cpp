@@ -23,7 +23,7 @@ std::vector<std::string> nineByNineWithOneLine() {
 
 } // namespace
 
-class FallTest : public BoardPictureFixture {
+class GameRunFallTest : public BoardPictureFixture {
 protected:
     // Runs frames until the refill has started (needRefill cleared after a removal); false if it never does.
     bool untilRefill(int limit = 60) {
@@ -62,7 +62,7 @@ protected:
     }
 };
 
-TEST_F(FallTest, ClearingThreeInTheBottomRowDropsEverythingAboveOneRowAndNewPiecesFromAbove) {
+TEST_F(GameRunFallTest, ClearingThreeInTheBottomRowDropsEverythingAboveOneRowAndNewPiecesFromAbove) {
     const std::vector<std::string> start = nineByNineWithOneLine();
     board(start);
     SushiSprite* above = at(1, 4);
@@ -101,7 +101,7 @@ TEST_F(FallTest, ClearingThreeInTheBottomRowDropsEverythingAboveOneRowAndNewPiec
     EXPECT_EQ(above->getPosition(), cell(0, 4));
 }
 
-TEST_F(FallTest, AGapUnderAFrameIsFilledOnlyByASlide) {
+TEST_F(GameRunFallTest, AGapUnderAFrameIsFilledOnlyByASlide) {
     // The piece framed at (1, 0) stays; the gap below it takes the piece sliding past the frame
     // from column 1, and no new piece is made for column 0.
     board({"234", "342", "111"}, {"111", "511", "111"});
@@ -116,7 +116,7 @@ TEST_F(FallTest, AGapUnderAFrameIsFilledOnlyByASlide) {
     EXPECT_EQ(blockOf(1, 0)->getPathId(), 1);
 }
 
-TEST_F(FallTest, AColumnToppedByAHoleGetsNoNewPieces) {
+TEST_F(GameRunFallTest, AColumnToppedByAHoleGetsNoNewPieces) {
     board({".23", "432", "111"}, {"011", "111", "111"});
     SushiSprite* leftOver = at(1, 0);
     live();
@@ -130,7 +130,7 @@ TEST_F(FallTest, AColumnToppedByAHoleGetsNoNewPieces) {
     EXPECT_EQ(blockOf(2, 0)->getPathId(), 1);
 }
 
-TEST_F(FallTest, AWallServesSlidesFromTheSideThatClaimedItOnly) {
+TEST_F(GameRunFallTest, AWallServesSlidesFromTheSideThatClaimedItOnly) {
     struct Case {
         const char* name;
         std::vector<std::string> pieces;
@@ -169,7 +169,7 @@ TEST_F(FallTest, AWallServesSlidesFromTheSideThatClaimedItOnly) {
     }
 }
 
-TEST_F(FallTest, ASlideTakesTheSumOfItsThreeLegsAtAWindowHeightPerSecond) {
+TEST_F(GameRunFallTest, ASlideTakesTheSumOfItsThreeLegsAtAWindowHeightPerSecond) {
     // A piece still 29 units above its cell (3, 1) slides past the frame at (3, 0) into the empty
     // column below it: 29 down to its cell, one diagonal cell, then two rows down.
     board({"32", ".3", ".4", ".2"}, {"51", "11", "11", "11"});
@@ -191,7 +191,7 @@ TEST_F(FallTest, ASlideTakesTheSumOfItsThreeLegsAtAWindowHeightPerSecond) {
     EXPECT_EQ(run->sushiSeq[1], 1);
 }
 
-TEST_F(FallTest, APieceOffItsColumnFallsAtAWindowHeightPerSecondOfDropAlone) {
+TEST_F(GameRunFallTest, APieceOffItsColumnFallsAtAWindowHeightPerSecondOfDropAlone) {
     // Past the frame at (5, 0) the walk passes over the piece at (4, 0) and the ice at (3, 0) and
     // counts three empty cells, so the slide lands at (2, 0) above two gaps; the refill that follows
     // takes the piece on from where it still stands, (5, 1), straight to (0, 0). The time of that
@@ -210,7 +210,7 @@ TEST_F(FallTest, APieceOffItsColumnFallsAtAWindowHeightPerSecondOfDropAlone) {
     expectConsistent();
 }
 
-TEST_F(FallTest, ASlideNeverLandsInsideAnIceBlock) {
+TEST_F(GameRunFallTest, ASlideNeverLandsInsideAnIceBlock) {
     // Past the frame at (4, 0) the walk down column 0 passes over a piece and an ice block before it
     // counts the two empty cells below them, which would put the landing row on the ice.
     board({"32", "23", ".4", ".2", ".3"}, {"51", "11", "41", "11", "11"});
@@ -223,7 +223,7 @@ TEST_F(FallTest, ASlideNeverLandsInsideAnIceBlock) {
     expectConsistent();
 }
 
-TEST_F(FallTest, AnIdleBoardRunsTheMatchPassEveryFrameAndABusyOneNever) {
+TEST_F(GameRunFallTest, AnIdleBoardRunsTheMatchPassEveryFrameAndABusyOneNever) {
     // Idle with no line: the pass runs on every frame (it clears the per-pass flag first).
     board({"232", "121"});
     live();
@@ -250,7 +250,7 @@ TEST_F(FallTest, AnIdleBoardRunsTheMatchPassEveryFrameAndABusyOneNever) {
     EXPECT_TRUE(at(0, 0)->getIsNeedRemove());
 }
 
-TEST_F(FallTest, TheRefillWaitsWhileTheEatBeanManCrosses) {
+TEST_F(GameRunFallTest, TheRefillWaitsWhileTheEatBeanManCrosses) {
     board({"232", ".1."});
     live();
     run->isEatBeanRun = true;
@@ -264,7 +264,7 @@ TEST_F(FallTest, TheRefillWaitsWhileTheEatBeanManCrosses) {
     EXPECT_EQ(piecesNow().size(), 6u);
 }
 
-TEST_F(FallTest, AGrantedPropClosesItsOfferOnTheNextFrame) {
+TEST_F(GameRunFallTest, AGrantedPropClosesItsOfferOnTheNextFrame) {
     board({"232", "121"});
     live();
     run->addChild(engine::Node::create(), 10, 233);

@@ -1,0 +1,34 @@
+#include "game/screens/GameValues.h"
+
+#include "game/audio/Audio.h"
+#include "game/board/GameRun.h"
+#include "game/data/Scenes.h"
+#include "game/level/Teach.h"
+#include "game/screens/GameSelect.h"
+#include "game/screens/MenuLayer.h"
+#include "game/ui/NodeTool.h"
+
+void GameValues::reset() {
+    GameRun::curlev = 0;
+    GameRun::gameRun = nullptr;
+    GameRun::isShowTwoView = false;
+    GameRun::score = 0;
+    GameRun::maxScore = 0;
+    GameRun::m_colorType = 3;
+    for (int& colour : GameRun::colorTypeArray) {
+        colour = 0;
+    }
+    curScenesData = nullptr;
+    zhenxin = nullptr;
+    taskdata = nullptr;
+    Teach::teaching = false;
+    GameSelect::isNext = false;
+    for (bool& bought : GameSelect::isBuyReady) {
+        bought = false;
+    }
+    GameSelect::gameSelect = nullptr;
+    MenuLayer::isShowExit = true;
+    MenuLayer::isShowExitIng = false;
+    Audio::isNoMusic = true;
+    NodeTool::clearFixedSeed();
+}
