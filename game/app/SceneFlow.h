@@ -1,8 +1,9 @@
 #pragma once
 
 namespace engine {
+class Node;
 class Scene;
-}
+} // namespace engine
 
 // The game's main scenes and the values that cross between them, as app/, the host and the rooms
 // below the screens see them. Each is declared here and defined by the room that owns it (named
@@ -17,6 +18,12 @@ public:
     // A new level scene for level (0..74), which becomes GameRun::curlev; null when the level file
     // has no such level. Defined in level/GameRunScreen.cpp.
     static engine::Scene* levelScene(int level);
+
+    // The won screen of the level just played, and the offer of five more moves that comes before
+    // the failed screen, each for an overlay pushed over the level. Defined in
+    // screens/LevelEndPanel.cpp.
+    static engine::Node* wonScreen();
+    static engine::Node* moreMovesOffer();
 
     // Whether the booster (0 five more moves, 1 a spoon, 2 bombs) was bought on the map for the
     // level now starting; the purchase is used up by asking. Defined in screens/GameSelect.cpp.

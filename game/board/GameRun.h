@@ -14,7 +14,9 @@ class Scene;
 class Touch;
 class Event;
 } // namespace engine
+class Boss;
 class GridSprite;
+class Hero;
 class Scenes;
 class SushiSprite;
 
@@ -106,6 +108,8 @@ public:
     void checkAndRemoveChain();
     // Marks piece for removal; a row or column clearer spreads the mark along its line.
     void markRemove(SushiSprite* piece);
+    // Marks the row or column of a clearer, setting off the clearers in it; a plain piece marks none.
+    void markLineOf(SushiSprite* piece);
     void markBlockRemove(SushiSprite* piece);
     // Marks the pieces, scores them as one line and runs the removal pass: how a blast, a prop or
     // the bonus sweep clears pieces the way the match pass does.
@@ -122,6 +126,18 @@ public:
     void explodeSpecialH(const engine::Vec2& position);
     void explodeSpecialV(const engine::Vec2& position);
     void explodeGridBlock(GridSprite* block);
+
+    // --- A board with no move left (board/GameRunShuffle.cpp) ---
+
+    // Some swap of two neighbouring unlocked pieces would stand: it makes a line, or moves a bomb.
+    bool hasPossibleSwap();
+    // Any line stands on the board now.
+    bool hasReadyLine();
+    // Says "No more moves! Shuffling" and rearranges the unlocked pieces among their cells into a
+    // board with no ready line and at least one swap that makes one; blocks, locks and holes stay.
+    // When no arrangement does, the plain pieces are given new colours under the same two
+    // conditions. Costs no move. False when neither succeeded within its bounded tries.
+    bool shuffleBoard();
 
     // --- Falling, sliding and refill (board/GameRunFall.cpp) ---
 
@@ -146,11 +162,16 @@ public:
     // the hero (level/GameRunBoss.cpp).
     void judgeInIcon(SushiSprite* piece);
     void judgeSushiInHero(SushiSprite* piece);
+    // One credit flight of light from a node to goal i, credited on arrival (level/GameRunGoals.cpp).
+    void creditGoal(engine::Node* from, int i);
     // A swap stood: n moves are spent (level/GameRunGoals.cpp).
     void subStep(int n);
     // The settled board found no line: the win test, then the loss test (level/GameRunGoals.cpp).
     bool judgeSucceed();
     void judgeFail();
+    // The settled board is still being played: moves left and the level neither won nor ending
+    // (level/GameRunGoals.cpp).
+    bool isStillPlaying() const;
     // The board is filled: present the goals (level/GameRunGoals.cpp) or the boss
     // (level/GameRunBoss.cpp); input is taken once that is over.
     void targetView(float dt);
@@ -170,6 +191,8 @@ public:
     bool lessonHoldsTouches() const;
     bool lessonTouchBegan(const engine::Vec2& location);
     bool lessonAllowsSwap();
+    // The level's lesson, if it has one left to show, once the goals are presented.
+    void teachOFFAndON(float dt);
     // A particle effect at a node's position or at a point of the level (level/GameRunScreen.cpp).
     engine::Node* lizi(engine::Node* node, const std::string& file);
     engine::Node* liziVec2(const engine::Vec2& position, const std::string& file);
@@ -178,6 +201,15 @@ public:
 
     // The background and the head-up display around the board, then the board starts.
     void initView();
+    // Sends the panel's buttons (pause, the five props) to touchEvent.
+    void initButton();
+    // The panel's buttons, acting on the Ended phase once input is accepted.
+    void touchEvent(engine::Ref* sender, int type);
+    // Pushes the pause menu over a snapshot of the level; the level stops beneath it.
+    void stopView();
+    void twoViewTouchEvent(engine::Ref* sender, int type);
+    // A new scene showing a darkened still picture of the level, for an overlay to be pushed.
+    engine::Scene* getTwoScene();
     // Scene changes, each run from a one-shot timer of 0 s.
     static void gotoSelectView(float dt);
     static void gotoMySelf(float dt);
@@ -187,6 +219,12 @@ public:
     // --- Props and the bomb booster (level/GameRunProps.cpp) ---
 
     void randomBoom();
+    // Arm a prop from its panel button.
+    void setPropSpoon();
+    void setPropEatBeanMan();
+    void setPropMagicStick();
+    void setPropRugt();
+    void setPropRainbowBlock();
     void propSpoon(SushiSprite* piece);
     void propEatBeanMan(SushiSprite* piece);
     void propMagicStick(SushiSprite* piece);
@@ -194,8 +232,37 @@ public:
 
     // --- Goals and moves (level/GameRunGoals.cpp) ---
 
-    // Adds n to goal i, at most up to its target.
+    // The goal kinds' icons, kind k at k - 1.
+    static const char* const taskPath[8];
+    // Puts the goal icons into the panel once the goal panel has gone, spinning in one by one.
+    void showIcon(float dt);
+    // Adds n to goal i, at most up to its target, and redraws its count.
     void addIconNum(int n, int i);
+    void refreshIconData(int i);
+    // Where goal i's icon sits on the panel; credit flights end there.
+    engine::Vec2 goalIconPosition(int i) const;
+
+    // --- Score and multipliers (level/GameRunScore.cpp) ---
+
+    // Raises the four neighbours of piece by one.
+    void aroundSpriteAddMultiple(SushiSprite* piece);
+    // After a prop purchase: closes the prop offer and redraws the running level's numbers.
+    static void refreshData();
+    // After the purchase of five more moves: pops the offer, adds the moves, redraws.
+    static void refreshStepData();
+
+    // --- Level end (level/GameRunEnd.cpp) ---
+
+    // Starts a bonus wave: the moves left, five at a time, become row and column clearers.
+    void getBigJiangLi();
+    // Picks one piece of the wave, every 0.2 s.
+    void bigJiangLiUpdate(float dt);
+    // Sets the wave off, 1.0 s after its last pick.
+    void sendEffe(float dt);
+    void markJLRemove();
+    // Push the won screen, or the offer of five more moves, over a snapshot of the level.
+    void totalView(float dt);
+    void failBuyView(float dt);
 
     // --- Boss battle (level/GameRunBoss.cpp) ---
 
@@ -220,6 +287,10 @@ public:
     bool needRefill = false;
     // Slide passes owed by the refill: one per gap below a wall.
     int slantPasses = 0;
+    // No shuffle could give the board a move; none is tried again until a piece is removed.
+    bool isShuffleStuck = false;
+    // The board reshuffles when it has no move left; a hand-drawn board for a test may stay as drawn.
+    bool shuffleWhenStuck = true;
     // Per column, how many new pieces queue above the board.
     int* sushiSeq = nullptr;
     engine::Animation* propEffect = nullptr;
@@ -240,6 +311,19 @@ public:
     bool isEatBeanRun = false;
     int eatBeanRow = -1;
     engine::Node* rootLayout = nullptr;
+    // The pushed pause menu's scene; valid only while it shows.
+    engine::Scene* pauseScene = nullptr;
+    // The pieces still to pick in the running wave, and those picked, in order of arrival.
+    int jiangLiNum = 0;
+    std::list<SushiSprite*> jiangLiList;
+    // Bonus waves set off in this level.
+    int jiangLiWaves = 0;
+    // The goals-met sound has played; it plays once, when the goals become met.
+    bool isGoalsMetSounded = false;
+    // The level's end is under way: the won screen or the offer has been asked for.
+    bool isLevelOver = false;
+    Boss* boss = nullptr;
+    Hero* hero = nullptr;
 
 private:
     // Loads the head-up display layoutFile over the background and shows the level number

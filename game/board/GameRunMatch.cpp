@@ -3,7 +3,6 @@
 #include <list>
 
 #include "engine/action/CallFunc.h"
-#include "engine/action/DelayTime.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/RemoveSelf.h"
 #include "engine/action/ScaleTo.h"
@@ -102,8 +101,13 @@ void GameRun::checkAndRemoveChain() {
 
     removeSushi();
     removeGridBlock();
-    if (!found && !judgeSucceed()) {
-        judgeFail();
+    if (found || judgeSucceed()) {
+        return;
+    }
+    judgeFail();
+    // Moves left and nothing to swap: rather than leave the player stuck, the board reshuffles.
+    if (shuffleWhenStuck && isStillPlaying() && !isShuffleStuck && !hasPossibleSwap()) {
+        isShuffleStuck = !shuffleBoard();
     }
 }
 
@@ -112,6 +116,10 @@ void GameRun::markRemove(SushiSprite* piece) {
         return;
     }
     piece->setIsNeedRemove(true);
+    markLineOf(piece);
+}
+
+void GameRun::markLineOf(SushiSprite* piece) {
     auto spread = [this, piece](SushiSprite* q) {
         if (!q || q == piece) {
             return;
@@ -179,6 +187,7 @@ void GameRun::removeSushi() {
             continue;
         }
         needRefill = true;
+        isShuffleStuck = false;
         if (piece->getDisplayMode() == ROW_CLEAR) {
             explodeSpecialH(piece->getPosition());
         } else if (piece->getDisplayMode() == COLUMN_CLEAR) {
@@ -307,14 +316,7 @@ void GameRun::explodeGridBlock(GridSprite* block) {
             if (block->getHitsLeft() != 1 || taskList[i][0] != GOAL_STAR) {
                 continue;
             }
-            const engine::Vec2 goal(static_cast<float>(250 / taskCount * i + 250), 900.0f);
-            if (engine::Node* glitter = lizi(block, "lizi/shanshanliang_1.plist")) {
-                glitter->runAction(engine::MoveTo::create(0.5f, goal));
-            }
-            // The credit is timed on the layer, not on the glitter: a glitter that finishes its
-            // emission early removes itself, and the goal must be credited all the same.
-            runAction(engine::Sequence::create({engine::DelayTime::create(0.5f),
-                                                engine::CallFunc::create([this, i] { addIconNum(1, i); })}));
+            creditGoal(block, i);
         }
         Audio::getInstance()->playEffect(EFFECT_HEART);
     }

@@ -6,6 +6,7 @@
 
 void GameRun::initBossView() {
     buildScreen(LayoutTags::BossPanel::FILE, LayoutTags::BossPanel::LEVEL);
+    initButton();
     startGame();
 }
 

@@ -53,3 +53,5 @@ bool GameRun::lessonAllowsSwap() {
     GameData::getInstance()->saveTeachbool(BOARD_LESSON);
     return true;
 }
+
+void GameRun::teachOFFAndON(float) {}

@@ -87,3 +87,13 @@ void GameRun::propEatBeanMan(SushiSprite*) {}
 void GameRun::propMagicStick(SushiSprite*) {}
 
 void GameRun::propRainbowBlock(SushiSprite*) {}
+
+void GameRun::setPropSpoon() {}
+
+void GameRun::setPropEatBeanMan() {}
+
+void GameRun::setPropMagicStick() {}
+
+void GameRun::setPropRugt() {}
+
+void GameRun::setPropRainbowBlock() {}

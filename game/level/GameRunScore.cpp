@@ -2,17 +2,53 @@
 
 #include <cmath>
 
+#include "engine/core/Director.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Widget.h"
+#include "game/board/GridSprite.h"
 #include "game/board/SushiSprite.h"
 #include "game/data/GameData.h"
+#include "game/level/Boss.h"
 #include "game/ui/LayoutTags.h"
 
-// The score of the level, and the numbers of its head-up display.
+// The score of the level, the piece multipliers that make the neighbours of a cleared line worth
+// more, and the numbers of the head-up display.
 
 namespace {
 
+constexpr int BASE_SCORE = 5;
 constexpr int STAR_MARKS[3] = {39, 59, 79}; // a star shows above its mark
+constexpr int EXTRA_MOVES = 5;
+
+bool isPermanentFloor(const GridSprite* block) {
+    if (!block) {
+        return false;
+    }
+    switch (block->getBlockTypeId()) {
+    case MULTI_FLOOR:
+    case FRAME_MULTI:
+    case ICE_MULTI:
+    case SOIL_MULTI:
+    case FRAME_SOIL_MULTI:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool contains(const std::list<SushiSprite*>& chain, const SushiSprite* piece) {
+    for (const SushiSprite* q : chain) {
+        if (q == piece) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// n * 100 / total in integer arithmetic; 0 when there is nothing to measure against.
+int percentOf(int n, int total) {
+    return total > 0 ? static_cast<int>(static_cast<long long>(n) * 100 / total) : 0;
+}
 
 } // namespace
 
@@ -50,8 +86,42 @@ void GameRun::addScore(std::list<SushiSprite*> chain) {
 }
 
 void GameRun::addBaseScore() {
-    score += 5;
+    score += BASE_SCORE;
     refreshAllNumberData(rootLayout);
+}
+
+void GameRun::clearMultiple(std::list<SushiSprite*> chain) {
+    for (int i = 0; i < rowNum * colNum; ++i) {
+        SushiSprite* piece = matrix[i];
+        if (!piece || !contains(chain, piece)) {
+            continue;
+        }
+        if (isPermanentFloor(blockMatrix[i])) {
+            piece->addMultiple(-1);
+        } else {
+            piece->setMultiple(1);
+            piece->multipleVisible();
+        }
+    }
+}
+
+void GameRun::addMultiple(std::list<SushiSprite*> chain) {
+    for (SushiSprite* piece : chain) {
+        if (piece) {
+            aroundSpriteAddMultiple(piece);
+        }
+    }
+}
+
+void GameRun::aroundSpriteAddMultiple(SushiSprite* piece) {
+    const int r = piece->getRow();
+    const int c = piece->getCol();
+    const int around[4][2] = {{r + 1, c}, {r - 1, c}, {r, c - 1}, {r, c + 1}};
+    for (const auto& cell : around) {
+        if (SushiSprite* q = sushiAt(cell[0], cell[1])) {
+            q->addMultiple(1);
+        }
+    }
 }
 
 void GameRun::refreshAllNumberData(engine::Node* layout) {
@@ -62,11 +132,18 @@ void GameRun::refreshAllNumberData(engine::Node* layout) {
         setTextBMFont(layout->getChildByTag(LayoutTags::BossPanel::MOVES), stepLeft);
         if (auto* bar =
                 dynamic_cast<engine::LoadingBar*>(layout->getChildByTag(LayoutTags::BossPanel::MOVES_BAR))) {
-            bar->setPercent(stepNum > 0 ? static_cast<float>(stepLeft * 100 / stepNum) : 0.0f);
+            bar->setPercent(static_cast<float>(percentOf(stepLeft, stepNum)));
+        }
+        if (boss) {
+            setTextBMFont(layout->getChildByTag(LayoutTags::BossPanel::BOSS_HP), boss->getHp());
+            if (auto* bar = dynamic_cast<engine::LoadingBar*>(
+                    layout->getChildByTag(LayoutTags::BossPanel::BOSS_HP_BAR))) {
+                bar->setPercent(static_cast<float>(percentOf(boss->getHp(), boss->getMaxHp())));
+            }
         }
     } else {
         // A level without a three-star score has no scale to measure against: it shows 0 %.
-        const int percent = maxScore > 0 ? score * 100 / maxScore : 0;
+        const int percent = percentOf(score, maxScore);
         setTextBMFontAndSymbol(layout->getChildByTag(LayoutTags::GamePanel::SCORE_PERCENT), percent);
         if (auto* bar =
                 dynamic_cast<engine::LoadingBar*>(layout->getChildByTag(LayoutTags::GamePanel::SCORE_BAR))) {
@@ -87,6 +164,23 @@ void GameRun::refreshAllNumberData(engine::Node* layout) {
     }
 }
 
-void GameRun::clearMultiple(std::list<SushiSprite*>) {}
+void GameRun::refreshData() {
+    isShowTwoView = true;
+    if (gameRun && gameRun->rootLayout) {
+        gameRun->refreshAllNumberData(gameRun->rootLayout);
+    }
+}
 
-void GameRun::addMultiple(std::list<SushiSprite*>) {}
+void GameRun::refreshStepData() {
+    if (!gameRun || !gameRun->rootLayout) {
+        return;
+    }
+    // The offer sits in an overlay pushed over the level; only that overlay is taken away.
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getRunningScene() != gameRun->getScene()) {
+        director->popScene();
+    }
+    gameRun->isLevelOver = false;
+    gameRun->stepLeft += EXTRA_MOVES;
+    gameRun->refreshAllNumberData(gameRun->rootLayout);
+}

@@ -1,6 +1,7 @@
 #include "game/board/GameRun.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/Director.h"
 #include "engine/particle/ParticleSystem.h"
@@ -9,6 +10,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/app/SceneFlow.h"
+#include "game/audio/Audio.h"
+#include "game/level/Teach.h"
 #include "game/ui/LayoutTags.h"
 #include "game/ui/NodeTool.h"
 #include "game/ui/SceneKit.h"
@@ -47,17 +50,128 @@ void GameRun::buildScreen(const char* layoutFile, int levelLabelTag) {
 
 void GameRun::initView() {
     buildScreen(LayoutTags::GamePanel::FILE, LayoutTags::GamePanel::LEVEL);
+    initButton();
     startGame();
 }
 
+void GameRun::initButton() {
+    if (!rootLayout) {
+        return;
+    }
+    std::vector<int> tags = {LayoutTags::LevelPanel::PAUSE};
+    for (int prop = 0; prop < LayoutTags::LevelPanel::PROP_COUNT; ++prop) {
+        tags.push_back(LayoutTags::LevelPanel::propButton(prop));
+    }
+    for (int tag : tags) {
+        if (auto* button = dynamic_cast<engine::Widget*>(rootLayout->getChildByTag(tag))) {
+            button->addTouchEventListener([this](engine::Ref* sender, engine::Widget::TouchEventType type) {
+                touchEvent(sender, static_cast<int>(type));
+            });
+        }
+    }
+}
+
+void GameRun::touchEvent(engine::Ref* sender, int type) {
+    // Before the goals are presented the panel neither sounds nor acts.
+    if (!isReady) {
+        return;
+    }
+    const int tag = SceneKit::endedButtonTag(sender, type);
+    if (tag < 0 || Teach::teaching) {
+        // A lesson that shows keeps the panel's buttons to itself.
+        return;
+    }
+    using LayoutTags::LevelPanel::propButton;
+    if (tag == LayoutTags::LevelPanel::PAUSE) {
+        stopView();
+    } else if (tag == propButton(0)) {
+        setPropSpoon();
+    } else if (tag == propButton(1)) {
+        setPropEatBeanMan();
+    } else if (tag == propButton(2)) {
+        setPropMagicStick();
+    } else if (tag == propButton(3)) {
+        setPropRugt();
+    } else if (tag == propButton(4)) {
+        setPropRainbowBlock();
+    }
+}
+
+engine::Scene* GameRun::getTwoScene() {
+    return SceneKit::overlayOver(this);
+}
+
+namespace {
+
+// The music button of the pause menu shows the music's state: bright while it is off.
+void showMusicState(engine::Widget* button) {
+    if (button) {
+        button->setBright(!Audio::isNoMusic);
+    }
+}
+
+} // namespace
+
+void GameRun::stopView() {
+    pauseScene = getTwoScene();
+    if (engine::Widget* menu = SceneKit::loadCentredLayout(LayoutTags::Pause::FILE)) {
+        NodeTool::scaleSize(menu);
+        pauseScene->addChild(menu, 1);
+        for (int tag : {LayoutTags::Pause::RESUME, LayoutTags::Pause::MAP, LayoutTags::Pause::MUSIC}) {
+            if (auto* button = dynamic_cast<engine::Widget*>(menu->getChildByTag(tag))) {
+                button->addTouchEventListener(
+                    [this](engine::Ref* sender, engine::Widget::TouchEventType type) {
+                        twoViewTouchEvent(sender, static_cast<int>(type));
+                    });
+            }
+        }
+        showMusicState(dynamic_cast<engine::Widget*>(menu->getChildByTag(LayoutTags::Pause::MUSIC)));
+        if (auto* help = dynamic_cast<engine::Widget*>(menu->getChildByTag(LayoutTags::Pause::HELP))) {
+            help->setVisible(false);
+            help->setTouchEnabled(false);
+        }
+    }
+    engine::Director::getInstance()->pushScene(pauseScene);
+}
+
+void GameRun::twoViewTouchEvent(engine::Ref* sender, int type) {
+    const int tag = SceneKit::endedButtonTag(sender, type);
+    if (tag == LayoutTags::Pause::RESUME) {
+        pauseScene = nullptr;
+        engine::Director::getInstance()->popScene();
+    } else if (tag == LayoutTags::Pause::MAP) {
+        pauseScene = nullptr;
+        engine::Director::getInstance()->popScene();
+        scheduleOnce(GameRun::gotoSelectView, 0.0f, "gotoSelectView");
+    } else if (tag == LayoutTags::Pause::MUSIC) {
+        Audio::getInstance()->pause(!Audio::isNoMusic);
+        showMusicState(dynamic_cast<engine::Widget*>(sender));
+    }
+}
+
+namespace {
+
+// A level left from an overlay pushed over it (the won or failed screen) leaves with the overlay:
+// the overlay is popped first, so that the next scene replaces the level and nothing of it stays
+// behind in the scene stack. The next scene is made once the level is forgotten, so that a new level
+// scene names itself in gameRun.
+void leaveLevel(engine::Scene* (*next)()) {
+    engine::Director* director = engine::Director::getInstance();
+    if (GameRun::gameRun && director->getRunningScene() != GameRun::gameRun->getScene()) {
+        director->popScene();
+    }
+    GameRun::gameRun = nullptr;
+    SceneKit::changeScene(next(), LEAVE_FADE);
+}
+
+} // namespace
+
 void GameRun::gotoSelectView(float) {
-    gameRun = nullptr;
-    SceneKit::changeScene(SceneFlow::mapScene(), LEAVE_FADE);
+    leaveLevel(SceneFlow::mapScene);
 }
 
 void GameRun::gotoMySelf(float) {
-    gameRun = nullptr;
-    SceneKit::changeScene(GameRun::createScene(), LEAVE_FADE);
+    leaveLevel(GameRun::createScene);
 }
 
 void GameRun::setTextBMFont(engine::Node* label, int n) {

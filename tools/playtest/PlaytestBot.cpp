@@ -1,12 +1,17 @@
 #include "tools/playtest/PlaytestBot.h"
 
 #include <algorithm>
+#include <list>
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "game/board/GameRun.h"
+#include "engine/ui/Widget.h"
+#include "game/board/GridSprite.h"
 #include "game/board/SushiSprite.h"
+#include "game/screens/LevelEndPanel.h"
+#include "game/ui/LayoutTags.h"
 #include "tools/playtest/BoardInvariants.h"
 
 namespace playtest {
@@ -39,22 +44,50 @@ bool levelOnScreen(const GameRun& run) {
            director->getRunningScene() == run.getScene();
 }
 
+// The level's end panel in the overlay on screen, if one shows.
+LevelEndPanel* levelEndPanel() {
+    engine::Scene* top = engine::Director::getInstance()->getRunningScene();
+    if (!top) {
+        return nullptr;
+    }
+    LevelEndPanel* found = nullptr;
+    for (engine::Node* child : top->getChildren()) {
+        if (auto* panel = dynamic_cast<LevelEndPanel*>(child)) {
+            found = panel; // the latest added: a declined offer leaves its successor on top
+        }
+    }
+    return found;
+}
+
+// Where a button of a panel's layout is on screen, or false when the panel has no such button.
+bool buttonCentre(LevelEndPanel& panel, int tag, engine::Vec2& at) {
+    for (engine::Node* layout : panel.getChildren()) {
+        if (engine::Node* button = layout->getChildByTag(tag)) {
+            at = layout->convertToWorldSpace(button->getPosition());
+            return true;
+        }
+    }
+    return false;
+}
+
+// Frames an end panel is given to pop in before the bot touches it.
+constexpr int kPanelSettleFrames = 30;
+
 } // namespace
 
-PlaytestBot::PlaytestBot(std::uint64_t seed, int maxMoves) : _random(seed), _maxMoves(maxMoves) {}
+PlaytestBot::PlaytestBot(std::uint64_t seed, int maxMoves, int offersToTake)
+    : _random(seed), _maxMoves(maxMoves), _offersToTake(offersToTake) {}
 
 const char* PlaytestBot::outcomeName(Outcome outcome) {
     switch (outcome) {
     case Outcome::Playing:
         return "playing";
-    case Outcome::MovesUsedUp:
-        return "moves used up";
+    case Outcome::Won:
+        return "won";
+    case Outcome::Lost:
+        return "lost";
     case Outcome::MaxMovesPlayed:
         return "all asked swaps played";
-    case Outcome::NoMove:
-        return "no move";
-    case Outcome::LevelEnded:
-        return "level ended";
     case Outcome::Failed:
         return "failed";
     }
@@ -218,9 +251,10 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
                 broken = checkSettledBoard(*run);
                 if (!broken.empty()) {
                     fail(run, "after " + moveName() + ":\n" + joinLines(broken));
-                } else {
-                    finish(Outcome::LevelEnded);
+                    break;
                 }
+                _phase = Phase::Ending;
+                _framesInPhase = 0;
                 break;
             }
             decide(*run);
@@ -238,19 +272,34 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
         }
         break;
     case Phase::Ending:
-        // The level's closing sweep runs on its own; the level ends when its screen gives way.
-        if (!onScreen || (settled && !run->isJiangLi)) {
-            if (_restFrames > 0 || settled) {
-                broken = checkSettledBoard(*run);
-                if (!broken.empty()) {
-                    fail(run, "at the end of the level:\n" + joinLines(broken));
-                    break;
-                }
+        // The level's end runs on its own (the bonus waves, the loss test) until its overlay shows;
+        // after an offer was taken, play goes on once the board has settled again.
+        if (!onScreen && !engine::Director::getInstance()->isInTransition()) {
+            if (++_offScreenFrames >= kPanelSettleFrames) {
+                answerLevelEnd(*run);
             }
-            finish(Outcome::LevelEnded);
+            break;
+        }
+        _offScreenFrames = 0;
+        if (onScreen && settled && !run->isJiangLi && run->stepLeft > 0) {
+            decide(*run);
         } else if (_framesInPhase > 6 * kBusyLimitFrames) {
             fail(run, "the end of the level did not finish within " + std::to_string(kBusyLimitFrames / 10) +
                           " s");
+        }
+        break;
+    case Phase::Answering:
+        if (_framesInPhase == 1) {
+            queueTouch(engine::TouchPhase::Ended, _answerAt);
+        } else if (_answerTag == LayoutTags::Offer::BUY && onScreen) {
+            ++_offersTaken;
+            _phase = Phase::Ending;
+            _framesInPhase = 0;
+        } else if (_answerTag == LayoutTags::Offer::CLOSE && levelEndPanel() &&
+                   levelEndPanel()->getKind() == LevelEndPanel::Kind::Failed) {
+            finish(Outcome::Lost);
+        } else if (_framesInPhase > kBusyLimitFrames) {
+            fail(run, "the offer of more moves did not answer its button");
         }
         break;
     case Phase::Done:
@@ -267,7 +316,9 @@ void PlaytestBot::decide(GameRun& run) {
         return;
     }
     if (run.stepLeft <= 0) {
-        finish(Outcome::MovesUsedUp);
+        _phase = Phase::Ending; // the loss test runs on this frame; its offer follows
+        _framesInPhase = 0;
+        _offScreenFrames = 0;
         return;
     }
     if (static_cast<int>(_moves.size()) >= _maxMoves) {
@@ -281,10 +332,23 @@ void PlaytestBot::decide(GameRun& run) {
         return;
     }
     if (swaps.empty()) {
-        finish(Outcome::NoMove);
+        fail(&run, "the settled board has moves left and no swap that makes a line " + after);
         return;
     }
-    Swap swap = swaps[static_cast<std::size_t>(nextRandom() % swaps.size())];
+    // The swaps that serve the goals best; the seed picks among them.
+    std::vector<Swap> best;
+    int bestValue = -1;
+    for (const Swap& candidate : swaps) {
+        const int value = goalValue(run, candidate);
+        if (value > bestValue) {
+            best.clear();
+            bestValue = value;
+        }
+        if (value == bestValue) {
+            best.push_back(candidate);
+        }
+    }
+    Swap swap = best[static_cast<std::size_t>(nextRandom() % best.size())];
     if (nextRandom() & 1u) {
         std::swap(swap.row, swap.toRow);
         std::swap(swap.col, swap.toCol);
@@ -299,6 +363,87 @@ void PlaytestBot::decide(GameRun& run) {
     _phase = Phase::TouchBegan;
     _framesInPhase = 0;
     _restFrames = 0;
+}
+
+void PlaytestBot::answerLevelEnd(GameRun& run) {
+    LevelEndPanel* panel = levelEndPanel();
+    if (!panel) {
+        fail(&run, "an overlay shows over the level, and it is no end of the level");
+        return;
+    }
+    const std::vector<std::string> broken = checkSettledBoard(run);
+    if (!broken.empty()) {
+        fail(&run, "at the end of the level:\n" + joinLines(broken));
+        return;
+    }
+    if (panel->getKind() == LevelEndPanel::Kind::Won) {
+        _score = GameRun::score;
+        const int percent = GameRun::maxScore > 0 ? GameRun::score * 100 / GameRun::maxScore : 0;
+        _stars = run.isBoss ? 0 : (percent > 39) + (percent > 59) + (percent > 79);
+        _waves = run.jiangLiWaves;
+        finish(Outcome::Won);
+        return;
+    }
+    if (panel->getKind() != LevelEndPanel::Kind::MoreMoves) {
+        fail(&run, "the failed screen opened before the offer of more moves was answered");
+        return;
+    }
+    _answerTag = _offersTaken < _offersToTake ? LayoutTags::Offer::BUY : LayoutTags::Offer::CLOSE;
+    if (!buttonCentre(*panel, _answerTag, _answerAt)) {
+        fail(&run, "the offer of more moves has no button " + std::to_string(_answerTag));
+        return;
+    }
+    queueTouch(engine::TouchPhase::Began, _answerAt);
+    _phase = Phase::Answering;
+    _framesInPhase = 0;
+}
+
+int PlaytestBot::goalValue(GameRun& run, const Swap& swap) {
+    SushiSprite* a = run.sushiAt(swap.row, swap.col);
+    SushiSprite* b = run.sushiAt(swap.toRow, swap.toCol);
+    if (!a || !b) {
+        return 0;
+    }
+    auto put = [&run](SushiSprite* piece, int row, int col) {
+        run.matrix[row * run.colNum + col] = piece;
+        piece->setRow(row);
+        piece->setCol(col);
+    };
+    put(a, swap.toRow, swap.toCol);
+    put(b, swap.row, swap.col);
+    std::vector<SushiSprite*> taken;
+    for (SushiSprite* piece : {a, b}) {
+        std::list<SushiSprite*> across;
+        std::list<SushiSprite*> upDown;
+        run.getColChain(piece, across);
+        run.getRowChain(piece, upDown);
+        for (const std::list<SushiSprite*>* line : {&across, &upDown}) {
+            if (line->size() > 2) {
+                taken.insert(taken.end(), line->begin(), line->end());
+            }
+        }
+    }
+    put(a, swap.row, swap.col);
+    put(b, swap.toRow, swap.toCol);
+    std::sort(taken.begin(), taken.end());
+    taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
+
+    int goalPieces = 0;
+    for (const SushiSprite* piece : taken) {
+        const GridSprite* block = run.blockAt(piece->getRow(), piece->getCol());
+        const BlockType under = block ? block->getBlockTypeId() : HOLE;
+        for (int i = 0; i < run.taskCount; ++i) {
+            if (run.iconTypeNum[i] >= run.taskList[i][1]) {
+                continue;
+            }
+            const int kind = run.taskList[i][0];
+            const SuShiIconType type = piece->getSuShiIconTypeId();
+            const bool serves = (type <= COLOR_5 && kind == type + 1) || (type == THREE_HIT && kind == 6) ||
+                                ((under == SOIL || under == SOIL_MULTI) && kind == 7);
+            goalPieces += serves ? 1 : 0;
+        }
+    }
+    return goalPieces * 100 + static_cast<int>(taken.size());
 }
 
 } // namespace playtest

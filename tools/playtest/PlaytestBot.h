@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Types.h"
 #include "tools/playtest/SwapFinder.h"
 
 class GameRun;
@@ -21,11 +22,13 @@ struct MoveReport {
     int stepLeft = 0;
 };
 
-// Plays the running level as a player would, one frame at a time: it waits until the board takes
-// input and has settled, picks one of the swaps that make a line (a choice fixed by the seed), drags
-// it through the touch queue (began on the piece's cell centre, moved into the neighbour's cell,
-// ended, one frame apart), then watches the board until it settles again. Every frame it checks the
-// board's structure, and at every settle the whole set of invariants.
+// Plays the running level to its end as a player would, one frame at a time: it waits until the board
+// takes input and has settled, picks the swap that serves the goals best (ties broken by the seed),
+// drags it through the touch queue (began on the piece's cell centre, moved into the neighbour's
+// cell, ended, one frame apart), then watches the board until it settles again. At the level's end
+// it reads the won screen, or answers the offer of five more moves with its buttons: it takes up to
+// the offers it is allowed, and declines the next. Every frame it checks the board's structure, and
+// at every settle the whole set of invariants.
 //
 // The bot never calls the game's handlers itself: it only queues touches, reads the level layer
 // (GameRun::gameRun) and, to test a swap, exchanges two pieces and exchanges them back between frames.
@@ -33,11 +36,10 @@ class PlaytestBot {
 public:
     enum class Outcome {
         Playing,
-        MovesUsedUp,    // the level's moves ran out
+        Won,            // the won screen opened
+        Lost,           // the offer of more moves was declined
         MaxMovesPlayed, // the bot played the swaps it was asked for
-        NoMove,         // no swap makes a line
-        LevelEnded,     // the level left the screen (won, lost, or the game quit)
-        Failed,         // an invariant broke, or the board stayed busy too long
+        Failed,         // an invariant broke, the board was stuck, or it stayed busy too long
     };
 
     // Continuous busy time after a swap that counts as a hang.
@@ -45,7 +47,7 @@ public:
     // From the level's first frame to its first input: the blocks, the pieces and the goals' opening.
     static constexpr int kOpeningLimitFrames = 1800;
 
-    PlaytestBot(std::uint64_t seed, int maxMoves);
+    PlaytestBot(std::uint64_t seed, int maxMoves, int offersToTake = 0);
 
     // Called after every frame of the level. Returns the outcome so far; once it is not Playing it
     // stays as it is and the bot queues nothing more.
@@ -57,6 +59,11 @@ public:
     const std::vector<MoveReport>& moves() const { return _moves; }
     int totalRemoved() const;
     int deepestCascade() const;
+    // The level's score, stars (0 on a boss level) and bonus waves when the won screen opened.
+    int score() const { return _score; }
+    int stars() const { return _stars; }
+    int waves() const { return _waves; }
+    int offersTaken() const { return _offersTaken; }
     // Whether the structure checks run on every frame (the default) or only when the board settles;
     // the benchmark turns them off to measure the board rather than the bot.
     void setCheckEveryFrame(bool on) { _checkEveryFrame = on; }
@@ -66,13 +73,17 @@ public:
     static const char* outcomeName(Outcome outcome);
 
 private:
-    enum class Phase { Opening, Settling, TouchBegan, TouchMoved, TouchEnded, Ending, Done };
+    enum class Phase { Opening, Settling, TouchBegan, TouchMoved, TouchEnded, Ending, Answering, Done };
 
     // The board is at rest for one frame: input accepted, nothing moving, nothing marked or owed.
     static bool atRest(const GameRun& run);
     void watchPieces(const GameRun& run);
     // After a settle: the invariants, then the next swap or the end.
     void decide(GameRun& run);
+    // The level's end, once its overlay shows: the won screen, or the offer to answer.
+    void answerLevelEnd(GameRun& run);
+    // How well a swap serves the goals still open: the goal pieces its lines take, then their length.
+    static int goalValue(GameRun& run, const Swap& swap);
     void fail(const GameRun* run, const std::string& what);
     void finish(Outcome outcome) {
         _outcome = outcome;
@@ -82,6 +93,16 @@ private:
 
     std::uint64_t _random;
     int _maxMoves;
+    int _offersToTake;
+    int _offersTaken = 0;
+    int _score = 0;
+    int _stars = 0;
+    int _waves = 0;
+    // The button the bot answers the offer with, and where it touches it.
+    int _answerTag = -1;
+    engine::Vec2 _answerAt;
+    // Frames the level's end overlay has shown; its panel pops in before the bot touches it.
+    int _offScreenFrames = 0;
     Outcome _outcome = Outcome::Playing;
     Phase _phase = Phase::Opening;
     std::string _failure;

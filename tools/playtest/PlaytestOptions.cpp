@@ -20,14 +20,17 @@ bool parseInt(const std::string& text, long long low, long long high, long long&
 } // namespace
 
 const char* PlaytestOptions::usage() {
-    return "usage: orchard-playtest --level N [--seed S] [--moves M] [--quiet]\n"
+    return "usage: orchard-playtest --level N [--seed S] [--moves M] [--take-offer K] [--quiet]\n"
            "  --level N   the level to play, 1 to 75\n"
            "  --seed S    seeds the random pieces and the bot's choices (0 to 2^40, default 1)\n"
            "  --moves M   play at most M standing swaps, 1 to 200 (default 200); fewer when the\n"
            "              level's moves run out\n"
+           "  --take-offer K  take up to K offers of five more moves before declining (default 0)\n"
            "  --quiet     print only the summary line\n"
-           "Exit status: 0 when every invariant held (also after \"no move\"), 1 when one broke or\n"
-           "the board stayed busy for more than 10 s, 2 for bad options.\n";
+           "The level is played to its end; the summary line ends with \"won\" (score, stars, bonus\n"
+           "waves) or \"lost\".\n"
+           "Exit status: 0 when the level ended with every invariant held, 1 when one broke, the board\n"
+           "was stuck with moves left or stayed busy for more than 10 s, 2 for bad options.\n";
 }
 
 bool PlaytestOptions::parse(int argc, char** argv, std::string& error) {
@@ -42,7 +45,7 @@ bool PlaytestOptions::parse(int argc, char** argv, std::string& error) {
             quiet = true;
             continue;
         }
-        if (arg != "--level" && arg != "--seed" && arg != "--moves") {
+        if (arg != "--level" && arg != "--seed" && arg != "--moves" && arg != "--take-offer") {
             error = "unknown option '" + arg + "'";
             return false;
         }
@@ -65,6 +68,12 @@ bool PlaytestOptions::parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             seed = value;
+        } else if (arg == "--take-offer") {
+            if (!parseInt(text, 0, 20, value)) {
+                error = "option --take-offer takes a number of offers from 0 to 20, not '" + text + "'";
+                return false;
+            }
+            takeOffer = static_cast<int>(value);
         } else {
             if (!parseInt(text, 1, 200, value)) {
                 error = "option --moves takes a number of swaps from 1 to 200, not '" + text + "'";

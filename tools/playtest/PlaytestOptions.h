@@ -8,6 +8,7 @@ struct PlaytestOptions {
     int level = 0;         // --level N: the level to play, 1..75 as players count (required)
     std::int64_t seed = 1; // --seed S: seeds srand48 and the wall clock the game reseeds from
     int moves = 200;       // --moves M: at most this many standing swaps, 1..200
+    int takeOffer = 0;     // --take-offer K: take up to K offers of five more moves, 0..20
     bool quiet = false;    // --quiet: only the summary line
     bool help = false;
 

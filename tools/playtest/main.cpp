@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orchard-playtest: %s\n", error.c_str());
         return 1;
     }
-    playtest::PlaytestBot bot(static_cast<std::uint64_t>(options.seed), options.moves);
+    playtest::PlaytestBot bot(static_cast<std::uint64_t>(options.seed), options.moves, options.takeOffer);
     if (!options.quiet) {
         bot.setReporter(printMove);
     }
@@ -45,13 +45,18 @@ int main(int argc, char** argv) {
     }
 
     const playtest::PlaytestBot::Outcome outcome = bot.outcome();
-    if (outcome == playtest::PlaytestBot::Outcome::NoMove) {
-        std::printf("no move\n");
+    std::string ending = playtest::PlaytestBot::outcomeName(outcome);
+    if (outcome == playtest::PlaytestBot::Outcome::Won) {
+        ending += " score " + std::to_string(bot.score()) + " stars " + std::to_string(bot.stars()) +
+                  " waves " + std::to_string(bot.waves());
+    }
+    if (bot.offersTaken() > 0) {
+        ending += " after " + std::to_string(bot.offersTaken()) + " offers taken";
     }
     std::printf(
         "level %d seed %lld: %zu swaps, %d pieces removed, deepest cascade %d, %.1f s of game time: %s\n",
         options.level, static_cast<long long>(options.seed), bot.moves().size(), bot.totalRemoved(),
-        bot.deepestCascade(), session.gameSeconds(), playtest::PlaytestBot::outcomeName(outcome));
+        bot.deepestCascade(), session.gameSeconds(), ending.c_str());
     if (outcome == playtest::PlaytestBot::Outcome::Failed) {
         std::fprintf(stderr, "orchard-playtest: level %d seed %lld, frame %llu: %s", options.level,
                      static_cast<long long>(options.seed), static_cast<unsigned long long>(session.frames()),

@@ -60,6 +60,8 @@ protected:
         run->taskList[0][0] = 7;
         run->taskList[0][1] = 999;
         run->taskCount = 1;
+        // Hand-drawn boards often have no move; they stay as drawn (the reshuffle is tested on its own).
+        run->shuffleWhenStuck = false;
         for (int r = 0; r < rows; ++r) {
             const std::size_t line = static_cast<std::size_t>(rows - 1 - r);
             for (int c = 0; c < cols; ++c) {

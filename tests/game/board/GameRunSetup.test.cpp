@@ -6,6 +6,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/data/GameData.h"
+#include "game/ui/LayoutTags.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ TEST_F(GameRunSetupTest, CellsOfHolesIceAndStarsGetNoPieceAndEveryOtherCellGetsO
     pieces(run);
 }
 
-TEST_F(GameRunSetupTest, PiecesDropHalfAWindowInHalfASecondAndTheLevelTakesInputOneSecondLater) {
+TEST_F(GameRunSetupTest, PiecesDropHalfAWindowInHalfASecondAndTheGoalsArePresentedOneSecondLater) {
     // Column 0 has ice at the bottom: its pieces fall one cell less. One colour: no exchange can
     // break a line, so no piece is dropped again.
     addLevel({"11111", "11111", "41111"}, 1);
@@ -216,9 +217,10 @@ TEST_F(GameRunSetupTest, PiecesDropHalfAWindowInHalfASecondAndTheLevelTakesInput
     }
     // The opening sequence's timer counts from the frame after the one that placed the pieces.
     frames(30); // 59 frames after placing
-    EXPECT_FALSE(run->isReady);
+    EXPECT_EQ(run->getChildByTag(LayoutTags::LevelScene::GOAL_PANEL), nullptr);
     frames(1); // 60 frames, 1.0 s
-    EXPECT_TRUE(run->isReady);
+    EXPECT_NE(run->getChildByTag(LayoutTags::LevelScene::GOAL_PANEL), nullptr);
+    EXPECT_FALSE(run->isReady);
 }
 
 TEST_F(GameRunSetupTest, NewPiecesOfAColumnQueueUpOneCellApartHalfAWindowAboveTheBottomRow) {

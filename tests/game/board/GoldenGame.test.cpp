@@ -33,6 +33,8 @@ struct GoldenCase {
     int level; // as players count, 1..75
     std::vector<ScriptedSwap> swaps;
     int stepLeft;
+    int score;
+    std::vector<int> collected; // per goal
     // Top row first. Pieces: '0'..'4' the colours, 'a'..'d' a three-hit piece with counter 0..3,
     // '.' no piece. Blocks: the kind in hex, '-' a hole.
     std::vector<std::string> pieces;
@@ -195,12 +197,15 @@ TEST_P(GoldenGame, ScriptedSwapsEndInTheRecordedBoard) {
         EXPECT_EQ(passes, swap.passes);
     }
     EXPECT_EQ(run->stepLeft, golden.stepLeft);
+    EXPECT_EQ(GameRun::score, golden.score);
+    EXPECT_EQ(std::vector<int>(run->iconTypeNum, run->iconTypeNum + run->taskCount), golden.collected);
     EXPECT_EQ(piecePicture(), golden.pieces) << "pieces now:" << joined(piecePicture());
     EXPECT_EQ(blockPicture(), golden.blocks) << "blocks now:" << joined(blockPicture());
 }
 
 // clang-format off
-// Level 1: holes in the top corners, so the gaps below them fill only by diagonal slides.
+// Level 1: holes in the top corners, so the gaps below them fill only by diagonal slides; the eighth
+// swap meets both goals, and the bonus waves follow.
 // Level 18: three-hit pieces (a goal of kind 6) beside double floors and holes.
 // Level 47: soil, soil over a double floor and framed soil around holes.
 INSTANTIATE_TEST_SUITE_P(
@@ -216,18 +221,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {1, 2, 2, 2, 12, 3},
                 {0, 3, 1, 3, 3, 1},
                 {3, 1, 3, 0, 3, 1},
-                {3, 4, 3, 3, 3, 1},
-                {2, 1, 3, 1, 3, 1},
-                {2, 2, 3, 2, 17, 3},
-                {2, 0, 3, 0, 13, 4},
             },
-            8,
+            12, 265, {10, 10},
             {
-                ".1131.",
-                "322131",
-                "030021",
-                "013233",
-                ".0121.",
+                ".3211.",
+                "211201",
+                "331121",
+                "012023",
+                ".0211.",
             },
             {
                 "-1111-",
@@ -251,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {7, 6, 6, 6, 6, 2},
                 {6, 7, 6, 6, 2, 1},
             },
-            14,
+            14, 205, {9, 0},
             {
                 "02dd2124",
                 "21212422",
@@ -292,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {5, 8, 5, 7, 3, 1},
                 {2, 2, 3, 2, 6, 2},
             },
-            13,
+            13, 391, {17},
             {
                 "302311420",
                 "023121004",

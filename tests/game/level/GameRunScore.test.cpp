@@ -58,3 +58,14 @@ TEST_F(GameRunScoreTest, SpentMovesAndPropCountsAreRedrawn) {
     EXPECT_EQ(text(run, 1018), std::to_string(GameData::getInstance()->getPropNum(2)));
     run->refreshAllNumberData(nullptr); // nothing to draw into: no failure
 }
+
+TEST_F(GameRunScoreTest, ALevelWithoutAScoreScaleShowsNoPercentageInsteadOfDividingByZero) {
+    addPlainLevel(5, 5, 4);
+    GameRun* run = standaloneLevel();
+    ASSERT_NE(run, nullptr);
+    GameRun::maxScore = 0;
+    GameRun::score = 120;
+    run->refreshAllNumberData(run->rootLayout);
+    EXPECT_EQ(text(run, 1294), "0%");
+    EXPECT_FALSE(bright(run, 75));
+}

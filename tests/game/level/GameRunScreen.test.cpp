@@ -1,9 +1,41 @@
 #include "tests/game/board/BoardFixture.h"
 
+#include "engine/core/EventDispatcher.h"
+#include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "game/audio/Audio.h"
+#include "game/ui/LayoutTags.h"
 
-class GameRunScreenTest : public BoardFixture {};
+class GameRunScreenTest : public BoardFixture {
+protected:
+    // A level of the test's own, launched and played until it takes input.
+    GameRun* readyLevel() {
+        launch();
+        addPlainLevel(6, 6, 4, {{1, 30}});
+        GameRun* level = runLevel();
+        for (int i = 0; level && !level->isReady && i < 20 * 60; ++i) {
+            frames(1);
+        }
+        return level && level->isReady ? level : nullptr;
+    }
+    // Taps the button of layout with tag where it is on screen.
+    void press(engine::Node* layout, int tag) {
+        engine::Node* button = layout ? layout->getChildByTag(tag) : nullptr;
+        ASSERT_NE(button, nullptr) << "no button " << tag;
+        tap(layout->convertToWorldSpace(button->getPosition()));
+    }
+    // The pause menu's layout in the scene on screen, or null.
+    engine::Node* pauseMenu() {
+        for (engine::Node* child : running()->getChildren()) {
+            if (child->getChildByTag(LayoutTags::Pause::RESUME)) {
+                return child;
+            }
+        }
+        return nullptr;
+    }
+};
 
 TEST_F(GameRunScreenTest, TheLevelScreenShowsTheLevelNumberOverTheBackground) {
     const struct {
@@ -31,4 +63,85 @@ TEST_F(GameRunScreenTest, TheLevelScreenShowsTheLevelNumberOverTheBackground) {
         }
         EXPECT_TRUE(background);
     }
+}
+
+TEST_F(GameRunScreenTest, TheLevelTakesNoInputUntilTheGoalsHaveBeenPresented) {
+    addPlainLevel(6, 6, 4, {{1, 30}, {2, 30}});
+    GameRun* level = runLevel();
+    ASSERT_NE(level, nullptr);
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    seconds(4.0f); // the goal panel shows
+    ASSERT_NE(level->getChildByTag(LayoutTags::LevelScene::GOAL_PANEL), nullptr);
+    const engine::Vec2 piece = level->positionOfItem(2, 2);
+    dispatcher->queueTouch(engine::TouchPhase::Began, piece);
+    frames(1);
+    EXPECT_EQ(level->firstSushi, nullptr);
+    dispatcher->queueTouch(engine::TouchPhase::Ended, piece);
+    frames(1);
+
+    // The panel goes after 3 s, then the two icons spin in half a second apart.
+    seconds(2.5f);
+    EXPECT_FALSE(level->isReady);
+    seconds(1.0f);
+    EXPECT_TRUE(level->isReady);
+    EXPECT_EQ(level->getChildByTag(LayoutTags::LevelScene::GOAL_PANEL), nullptr);
+    for (int i = 0; i < 2; ++i) {
+        auto* count = dynamic_cast<engine::LabelAtlas*>(
+            level->rootLayout->getChildByTag(LayoutTags::LevelScene::goalCount(i)));
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->getString(), "0");
+    }
+    level->addIconNum(7, 1);
+    EXPECT_EQ(dynamic_cast<engine::LabelAtlas*>(
+                  level->rootLayout->getChildByTag(LayoutTags::LevelScene::goalCount(1)))
+                  ->getString(),
+              "7");
+}
+
+TEST_F(GameRunScreenTest, ThePauseMenuStopsTheLevelUntilItIsResumed) {
+    GameRun* level = readyLevel();
+    ASSERT_NE(level, nullptr);
+    int fired = 0;
+    level->scheduleOnce([&fired](float) { ++fired; }, 0.5f, "probe");
+    press(level->rootLayout, LayoutTags::LevelPanel::PAUSE);
+    frames(1);
+    ASSERT_NE(running(), level->getScene());
+    ASSERT_NE(pauseMenu(), nullptr);
+    EXPECT_EQ(level->pauseScene, running());
+    seconds(3.0f);
+    EXPECT_EQ(fired, 0) << "a level timer ran under the pause menu";
+
+    press(pauseMenu(), LayoutTags::Pause::RESUME);
+    frames(1);
+    EXPECT_EQ(running(), level->getScene());
+    seconds(0.6f);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(GameRunScreenTest, ThePauseMenusMusicButtonShowsAndSwitchesTheMusic) {
+    GameRun* level = readyLevel();
+    ASSERT_NE(level, nullptr);
+    Audio::isNoMusic = false; // music off
+    level->stopView();
+    frames(1);
+    auto* music = dynamic_cast<engine::Widget*>(pauseMenu()->getChildByTag(LayoutTags::Pause::MUSIC));
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->isBright());
+    EXPECT_FALSE(pauseMenu()->getChildByTag(LayoutTags::Pause::HELP)->isVisible());
+    seconds(0.5f);
+    press(pauseMenu(), LayoutTags::Pause::MUSIC);
+    EXPECT_TRUE(Audio::isNoMusic);
+    EXPECT_FALSE(music->isBright());
+}
+
+TEST_F(GameRunScreenTest, LeavingThroughThePauseMenuOpensTheMapInPlaceOfTheLevel) {
+    GameRun* level = readyLevel();
+    ASSERT_NE(level, nullptr);
+    level->stopView();
+    seconds(0.5f);
+    press(pauseMenu(), LayoutTags::Pause::MAP);
+    seconds(1.0f);
+    EXPECT_NE(runningLayer<GameSelect>(), nullptr);
+    EXPECT_EQ(engine::Director::getInstance()->getSceneStackSize(), 1u);
+    EXPECT_EQ(GameRun::gameRun, nullptr);
 }

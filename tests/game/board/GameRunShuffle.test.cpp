@@ -1,0 +1,67 @@
+#include "tests/game/board/BoardPictureFixture.h"
+
+#include <map>
+
+#include "engine/scene/Label.h"
+
+class GameRunShuffleTest : public BoardPictureFixture {
+protected:
+    std::map<char, int> pieceCounts() const {
+        std::map<char, int> counts;
+        for (const std::string& row : picture()) {
+            for (char ch : row) {
+                ++counts[ch];
+            }
+        }
+        return counts;
+    }
+    bool saysShuffling() const {
+        for (engine::Node* child : run->getChildren()) {
+            auto* label = dynamic_cast<engine::Label*>(child);
+            if (label && label->getString() == "No more moves! Shuffling") {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(GameRunShuffleTest, ABoardWithoutAMoveIsShuffledIntoOneWithAMoveAndNoLine) {
+    // No swap makes a line; the framed piece at the top right is locked and stays.
+    const std::vector<std::string> pieces = {"0121", "3430", "1203"};
+    const std::vector<std::string> blocks = {"1115", "1111", "1111"};
+    board(pieces, blocks);
+    run->shuffleWhenStuck = true;
+    ASSERT_FALSE(run->hasPossibleSwap());
+    const std::map<char, int> counts = pieceCounts();
+    live();
+    frames(2);
+    EXPECT_TRUE(saysShuffling());
+    EXPECT_EQ(run->stepLeft, 20) << "a shuffle costs no move";
+    seconds(1.0f);
+    expectConsistent();
+    EXPECT_EQ(pieceCounts(), counts);
+    EXPECT_EQ(at(2, 3)->getSuShiIconTypeId(), 1) << "the locked piece moved";
+    EXPECT_FALSE(run->hasReadyLine());
+    EXPECT_TRUE(run->hasPossibleSwap());
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            EXPECT_EQ(at(r, c)->getPosition(), cell(r, c));
+        }
+    }
+}
+
+TEST_F(GameRunShuffleTest, PiecesThatCanNeverLineUpTakeNewColours) {
+    // Two pieces of each of three colours on a 2 x 3 board cannot be arranged to give a move.
+    board({"012", "012"});
+    run->shuffleWhenStuck = true;
+    GameRun::m_colorType = 3;
+    ASSERT_TRUE(run->shuffleBoard());
+    EXPECT_FALSE(run->hasReadyLine());
+    EXPECT_TRUE(run->hasPossibleSwap());
+}
+
+TEST_F(GameRunShuffleTest, ABombBesideAnyPieceCountsAsAMove) {
+    board({"016", "230"});
+    EXPECT_TRUE(run->hasPossibleSwap());
+}

@@ -1,0 +1,61 @@
+#include "tests/game/level/LevelEndFixture.h"
+
+class GameRunGoalsTest : public LevelEndFixture {};
+
+TEST_F(GameRunGoalsTest, APieceServingTwoGoalsFliesToEachAndCountsOnArrival) {
+    // A COLOR_2 piece on soil serves a goal of its colour (kind 2) and the soil goal (kind 7).
+    board({"1"}, {"2"});
+    run->taskCount = 3;
+    run->taskList[0][0] = 2;
+    run->taskList[0][1] = 10;
+    run->taskList[1][0] = 3; // another colour: not served
+    run->taskList[1][1] = 10;
+    run->taskList[2][0] = 7;
+    run->taskList[2][1] = 10;
+    run->judgeInIcon(at(0, 0));
+    frames(29);
+    EXPECT_EQ(run->iconTypeNum[0], 0) << "counted before the flight arrived";
+    frames(2);
+    EXPECT_EQ(run->iconTypeNum[0], 1);
+    EXPECT_EQ(run->iconTypeNum[1], 0);
+    EXPECT_EQ(run->iconTypeNum[2], 1);
+}
+
+TEST_F(GameRunGoalsTest, FlightsUnderWayNeverTakeAGoalPastItsTarget) {
+    board({"111"});
+    run->taskCount = 1;
+    run->taskList[0][0] = 2;
+    run->taskList[0][1] = 2;
+    // Three flights start while the goal is still at 0, as in one cascade.
+    for (int col = 0; col < 3; ++col) {
+        run->judgeInIcon(at(0, col));
+    }
+    seconds(1.0f);
+    EXPECT_EQ(run->iconTypeNum[0], 2);
+    run->judgeInIcon(at(0, 0)); // met: no further flight
+    seconds(1.0f);
+    EXPECT_EQ(run->iconTypeNum[0], 2);
+}
+
+TEST_F(GameRunGoalsTest, GoalsMetWithNoMoveLeftWinTheLevelAndTheGoalSoundPlaysOnce) {
+    board({"012", "120"});
+    live();
+    run->stepLeft = 0;
+    meetGoals();
+    ASSERT_TRUE(until([this] { return endPanel() != nullptr; }, 120));
+    EXPECT_EQ(endPanel()->getKind(), LevelEndPanel::Kind::Won);
+    EXPECT_EQ(effectCount(17), 1);
+    EXPECT_EQ(effectCount(10), 1);
+    EXPECT_EQ(effectCount(16), 0) << "the loss test ran as well";
+}
+
+TEST_F(GameRunGoalsTest, MovesUsedUpWithGoalsOpenOfferFiveMoreMoves) {
+    board({"012", "120"});
+    live();
+    run->stepLeft = 0;
+    ASSERT_TRUE(until([this] { return endPanel() != nullptr; }, 120));
+    EXPECT_EQ(endPanel()->getKind(), LevelEndPanel::Kind::MoreMoves);
+    EXPECT_EQ(effectCount(16), 1);
+    frames(120);
+    EXPECT_EQ(effectCount(16), 1) << "the level stands still under its offer";
+}

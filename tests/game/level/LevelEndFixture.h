@@ -1,0 +1,67 @@
+#pragma once
+
+#include "tests/game/board/BoardPictureFixture.h"
+
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/Widget.h"
+#include "game/ui/LayoutTags.h"
+#include "game/screens/LevelEndPanel.h"
+
+// Hand-drawn boards in the launched game, so that the level's end can push its overlays, with the
+// means to read and press the end panels as a player does.
+class LevelEndFixture : public BoardPictureFixture {
+protected:
+    void SetUp() override {
+        BoardPictureFixture::SetUp();
+        launch();
+    }
+
+    // The end panel on screen, or null.
+    LevelEndPanel* endPanel() const {
+        LevelEndPanel* found = nullptr;
+        engine::Scene* top = running();
+        for (engine::Node* child : top ? top->getChildren() : std::vector<engine::Node*>{}) {
+            if (auto* panel = dynamic_cast<LevelEndPanel*>(child)) {
+                found = panel;
+            }
+        }
+        return found;
+    }
+
+    // Taps the button with tag among the children of a layout that node holds, at its place on screen.
+    void press(engine::Node* holder, int tag) {
+        for (engine::Node* layout : holder->getChildren()) {
+            if (engine::Node* button = layout->getChildByTag(tag)) {
+                tap(layout->convertToWorldSpace(button->getPosition()));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << tag;
+    }
+
+    // Gives the drawn board the head-up display of a normal level, which the grants redraw.
+    void addPanel() {
+        engine::Widget* layout = engine::LayoutReader::load(LayoutTags::GamePanel::FILE);
+        ASSERT_NE(layout, nullptr);
+        run->rootLayout = layout;
+        run->addChild(layout, 2);
+    }
+
+    // Meets every goal of the drawn board's level.
+    void meetGoals() {
+        for (int i = 0; i < run->taskCount; ++i) {
+            run->iconTypeNum[i] = run->taskList[i][1];
+        }
+    }
+
+    // Frames until pred holds; false when it does not within limit frames.
+    template <class Pred> bool until(Pred pred, int limit = 60 * 60) {
+        for (int i = 0; i < limit; ++i) {
+            if (pred()) {
+                return true;
+            }
+            frames(1);
+        }
+        return pred();
+    }
+};
