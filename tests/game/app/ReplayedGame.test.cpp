@@ -1,6 +1,7 @@
 // A game recorded as the window records it and played back from the file as a headless replay
 // does: the same seed and clock, the same fixed frames, and the touches of the file alone must give
-// the same board, score, moves and end screen as the game that was recorded.
+// the same board, score, moves and end screen as the game that was recorded. The game is played to
+// the level's end panel; frames are drawn only for the end shot, as drawing never changes the game.
 #include "tests/game/GameFixture.h"
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "game/app/SceneFlow.h"
 #include "game/board/SushiSprite.h"
 #include "game/data/GameData.h"
+#include "game/screens/LevelEndPanel.h"
 #include "game/ui/NodeTool.h"
 #include "tests/engine/support/TestAssets.h"
 
@@ -29,15 +31,16 @@ using engine::InputScript;
 constexpr std::int64_t SEED = 20'261'224;
 constexpr std::int64_t CLOCK = 1'800'000'000;
 constexpr int LEVEL = 1;
-constexpr int SWAPS = 5;
-constexpr int FRAME_LIMIT = 60 * 90;
+constexpr int PANEL_SETTLE = 60; // frames between the end panel's arrival and the end shot
+constexpr int FRAME_LIMIT = 60 * 180;
 
 // What the end of a game looks like: the board (top row first, '.' no piece), score, moves left,
-// and the last frame's picture.
+// the end panel, and the last frame's picture.
 struct EndState {
     std::vector<std::string> board;
     int score = 0;
     int stepLeft = 0;
+    int panel = -1;      // the end panel's kind, -1 for none
     std::string picture; // the bytes of the end shot
 };
 
@@ -50,7 +53,7 @@ protected:
 
     // A fresh store, the seed and a clock that runs with the frames, a drawing view, and the level
     // opened as `orchard --level` opens it.
-    void startRun(std::int64_t seed) {
+    void startRun(std::int64_t seed, std::int64_t clock = CLOCK) {
         engine::Director::getInstance()->reset();
         GameValues::reset();
         engine::KeyValueStore::getInstance().close();
@@ -60,13 +63,13 @@ protected:
         for (int lesson = 0; lesson < GameData::TEACH_NUM; ++lesson) {
             progress->saveTeachbool(lesson);
         }
+        // Bombs bought on the map, so that the level's opening also scatters them at random.
+        GameSelect::isBuyReady[2] = true;
         srand48(static_cast<long>(seed));
         NodeTool::setFixedSeed(seed);
         app = std::make_unique<engine::Application>(delegate);
-        engine::WallClock::setSource([this] { return CLOCK + app->getFrameCount() / 60; });
-        view = engine::HeadlessView::create("Orchard Cascade", 540, 960);
-        ASSERT_NE(view, nullptr);
-        engine::Director::getInstance()->setView(view);
+        engine::WallClock::setSource([this, clock] { return clock + app->getFrameCount() / 60; });
+        engine::Director::getInstance()->setView(engine::View::createHeadless("Orchard Cascade"));
         ASSERT_TRUE(app->launch());
         engine::Scene* scene = SceneFlow::levelScene(LEVEL - 1);
         ASSERT_NE(scene, nullptr);
@@ -130,18 +133,35 @@ protected:
         return false;
     }
 
-    // Plays SWAPS swaps through touches, recording every touch phase as the window's recorder does,
-    // then shoots the end screen once the board is at rest. Returns the frames run.
+    // From this frame on, frames are drawn in memory (for a shot).
+    void drawFromNowOn() {
+        view = engine::HeadlessView::create("Orchard Cascade", 540, 960);
+        ASSERT_NE(view, nullptr);
+        engine::Director::getInstance()->setView(view);
+    }
+
+    static const LevelEndPanel* endPanel() {
+        engine::Scene* top = engine::Director::getInstance()->getRunningScene();
+        for (engine::Node* child : top ? top->getChildren() : std::vector<engine::Node*>{}) {
+            if (auto* panel = dynamic_cast<LevelEndPanel*>(child)) {
+                return panel;
+            }
+        }
+        return nullptr;
+    }
+
+    // Plays the level to its end through touches, a swap whenever the board is at rest, recording
+    // every touch phase as the window's recorder does; shoots the end panel once it has settled.
+    // Returns the frames run.
     int recordGame(const std::string& path) {
         engine::InputRecorder recorder;
         std::string error;
         EXPECT_TRUE(recorder.open(path, {"a test's game"}, error)) << error;
         auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-        int swaps = 0;
         int rest = 0;
         int phase = 0; // 0 waiting, 1 down sent, 2 moved
-        engine::Vec2 from;
         engine::Vec2 to;
+        int shotFrame = -1;
         bool done = false;
         auto touch = [&](int frame, InputScript::Kind kind, engine::Vec2 at) {
             dispatcher->queueTouch(kind == InputScript::Kind::Down   ? engine::TouchPhase::Began
@@ -156,30 +176,30 @@ protected:
         };
         app->setFrameHooks(
             [&](int frame) {
+                if (phase > 0) {
+                    touch(frame, phase == 1 ? InputScript::Kind::Move : InputScript::Kind::Up, to);
+                    phase = phase == 1 ? 2 : 0;
+                    return;
+                }
+                if (shotFrame < 0 && endPanel()) {
+                    shotFrame = frame + PANEL_SETTLE;
+                }
+                if (frame == shotFrame) {
+                    drawFromNowOn();
+                    return;
+                }
                 const GameRun* run = GameRun::gameRun;
-                if (phase == 1) {
-                    touch(frame, InputScript::Kind::Move, to);
-                    phase = 2;
-                    return;
-                }
-                if (phase == 2) {
-                    touch(frame, InputScript::Kind::Up, to);
-                    phase = 0;
-                    return;
-                }
                 rest = atRest(run) ? rest + 1 : 0;
                 int row = 0, col = 0, toRow = 0, toCol = 0;
-                if (rest >= 2 && swaps < SWAPS && findSwap(run, row, col, toRow, toCol)) {
-                    from = run->positionOfItem(row, col);
+                if (shotFrame < 0 && rest >= 2 && findSwap(run, row, col, toRow, toCol)) {
                     to = run->positionOfItem(toRow, toCol);
-                    touch(frame, InputScript::Kind::Down, from);
+                    touch(frame, InputScript::Kind::Down, run->positionOfItem(row, col));
                     phase = 1;
                     rest = 0;
-                    ++swaps;
                 }
             },
             [&](int frame) {
-                if (swaps == SWAPS && phase == 0 && rest >= 2 && !done) {
+                if (frame == shotFrame) {
                     InputScript::Event shot;
                     shot.frame = frame;
                     shot.kind = InputScript::Kind::Shot;
@@ -194,7 +214,7 @@ protected:
             app->step();
             ++frames;
         }
-        EXPECT_TRUE(done) << "the recorded game did not make " << SWAPS << " swaps and come to rest";
+        EXPECT_TRUE(done) << "the recorded game did not reach its end panel";
         EXPECT_TRUE(recorder.close(error)) << error;
         app->setFrameHooks(nullptr, nullptr);
         return frames;
@@ -217,6 +237,8 @@ protected:
         }
         state.score = GameRun::score;
         state.stepLeft = run->stepLeft;
+        const LevelEndPanel* panel = endPanel();
+        state.panel = panel ? static_cast<int>(panel->getKind()) : -1;
         std::ifstream in(picturePath, std::ios::binary);
         state.picture.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         EXPECT_FALSE(state.picture.empty()) << picturePath << " was not written";
@@ -224,14 +246,20 @@ protected:
     }
 
     // Plays the recording at path from a fresh start with seed; returns the frames run.
-    int replay(const std::string& path, std::int64_t seed) {
-        startRun(seed);
+    int replay(const std::string& path, std::int64_t seed, std::int64_t clock = CLOCK) {
+        startRun(seed, clock);
         InputScript script;
         std::string error;
         EXPECT_TRUE(script.load(path, error)) << error;
         engine::InputPlayer player(script, folder.path());
-        app->setFrameHooks([&](int frame) { player.beforeFrame(frame); },
-                           [&](int frame) { player.afterFrame(frame, view); });
+        app->setFrameHooks(
+            [&](int frame) {
+                if (frame == script.getLastFrame()) {
+                    drawFromNowOn(); // the frame of the end shot, as in the recording
+                }
+                player.beforeFrame(frame);
+            },
+            [&](int frame) { player.afterFrame(frame, view); });
         const int frames = app->runFrames(player.framesNeeded());
         EXPECT_EQ(player.firstUnplayedLine(), 0);
         EXPECT_EQ(player.getFailedShots(), 0);
@@ -241,18 +269,17 @@ protected:
 
     enginetest::TempAssetFolder folder{"replayed-game-test"};
     std::unique_ptr<engine::Application> app;
-    engine::HeadlessView* view = nullptr;
+    engine::View* view = nullptr;
 };
 
 TEST_F(ReplayedGame, ARecordingReplaysToTheSameBoardScoreAndEndScreen) {
     const std::string recording = folder.path() + "/game.txt";
     startRun(SEED);
     ASSERT_FALSE(HasFatalFailure());
-    const int stepsAtStart = GameRun::gameRun->stepLeft;
     const int recordedFrames = recordGame(recording);
     ASSERT_FALSE(HasFatalFailure());
     const EndState recorded = endState(folder.path() + "/recorded-end.png");
-    EXPECT_EQ(recorded.stepLeft, stepsAtStart - SWAPS) << "every recorded swap stood";
+    EXPECT_NE(recorded.panel, -1) << "the recorded game ended on its end panel";
     EXPECT_GT(recorded.score, 0);
 
     EXPECT_EQ(replay(recording, SEED), recordedFrames);
@@ -260,9 +287,15 @@ TEST_F(ReplayedGame, ARecordingReplaysToTheSameBoardScoreAndEndScreen) {
     EXPECT_EQ(replayed.board, recorded.board);
     EXPECT_EQ(replayed.score, recorded.score);
     EXPECT_EQ(replayed.stepLeft, recorded.stepLeft);
+    EXPECT_EQ(replayed.panel, recorded.panel);
     EXPECT_TRUE(replayed.picture == recorded.picture) << "the end screens differ";
 
-    // The seed is what makes it the same game: the same touches on another seed's board end elsewhere.
+    // The seed alone makes it the same game: every draw the game would seed from the clock is seeded
+    // from it, so another clock changes nothing on the board, and another seed ends elsewhere.
+    replay(recording, SEED, CLOCK + 86'400 + 17);
+    const EndState otherClock = endState(folder.path() + "/end.png");
+    EXPECT_EQ(otherClock.board, recorded.board);
+    EXPECT_EQ(otherClock.score, recorded.score);
     replay(recording, SEED + 1);
     EXPECT_NE(endState(folder.path() + "/end.png").board, recorded.board);
 }
