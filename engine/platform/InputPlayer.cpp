@@ -24,6 +24,10 @@ void InputPlayer::beforeFrame(int frame) {
         case InputScript::Kind::Up:
             dispatcher->queueTouch(TouchPhase::Ended, event.location);
             break;
+        case InputScript::Kind::Cancel:
+            // At once, as the window cancels it: ahead of the input already queued for this frame.
+            dispatcher->dispatchTouch(TouchPhase::Cancelled, event.location);
+            break;
         case InputScript::Kind::KeyBack:
             dispatcher->queueKeyReleased(KeyCode::Back);
             break;

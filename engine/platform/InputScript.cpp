@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 
-const char* const EVENT_WORDS = "down X Y, move X Y, up X Y, key back or shot NAME.png";
+const char* const EVENT_WORDS = "down X Y, move X Y, up X Y, cancel, key back or shot NAME.png";
 
 std::vector<std::string> splitFields(const std::string& line) {
     std::vector<std::string> fields;
@@ -133,6 +133,19 @@ bool parseLine(const std::vector<std::string>& fields, int previousFrame, int& o
         }
         return true;
     }
+    if (word == "cancel") {
+        if (extra != 0) {
+            problem = "cancel takes nothing after it, not '" + fields[2] + (extra > 1 ? " ..." : "") + "'";
+            return false;
+        }
+        if (openTouchLine == 0) {
+            problem = "cancel with no touch down";
+            return false;
+        }
+        event.kind = InputScript::Kind::Cancel;
+        openTouchLine = 0;
+        return true;
+    }
     if (word == "key") {
         if (extra != 1 || fields[2] != "back") {
             problem = extra == 0
@@ -165,6 +178,7 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
     _events.clear();
     std::vector<Event> events;
     int openTouchLine = 0;
+    Vec2 lastTouch; // where a cancel happens: where the touch last was
     int lineNumber = 0;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -196,6 +210,11 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
         if (!parseLine(fields, events.empty() ? 0 : events.back().frame, openTouchLine, event, problem)) {
             error = fileName + ":" + std::to_string(lineNumber) + ": " + problem;
             return false;
+        }
+        if (event.kind == Kind::Cancel) {
+            event.location = lastTouch;
+        } else if (event.kind != Kind::KeyBack && event.kind != Kind::Shot) {
+            lastTouch = event.location;
         }
         events.push_back(std::move(event));
     }
@@ -243,6 +262,9 @@ std::string InputScript::formatLine(const Event& event) {
     case Kind::Up:
         line += event.kind == Kind::Down ? " down " : event.kind == Kind::Move ? " move " : " up ";
         line += formatCoordinate(event.location.x) + " " + formatCoordinate(event.location.y);
+        break;
+    case Kind::Cancel:
+        line += " cancel";
         break;
     case Kind::KeyBack:
         line += " key back";

@@ -8,12 +8,15 @@
 namespace engine {
 
 // A run's input as plain text, one event a line, with the frame it belongs to: the single touch
-// going down, moving and going up at a point in design units, a release of the back key, and a
-// screenshot taken once that frame is drawn. "#" starts a comment; blank lines are skipped.
+// going down, moving and going up at a point in design units (or cancelled, when the window is
+// minimised during it), a release of the back key, and a screenshot taken once that frame is drawn. "#"
+// starts a comment; blank lines are skipped.
 //
 //   12 down 270 480
 //   14 move 330.5 480
 //   15 up 330.5 480
+//   40 down 100 100
+//   41 cancel
 //   90 key back
 //   91 shot menu.png
 //
@@ -21,11 +24,11 @@ namespace engine {
 // refused whole, with the file, the line and what is wrong, so that a replay never plays half a file.
 class InputScript {
 public:
-    enum class Kind { Down, Move, Up, KeyBack, Shot };
+    enum class Kind { Down, Move, Up, Cancel, KeyBack, Shot };
     struct Event {
         int frame = 0;
         Kind kind = Kind::Down;
-        Vec2 location;    // Down, Move, Up
+        Vec2 location;    // Down, Move, Up; for Cancel, where the touch last was
         std::string shot; // Shot: a plain file name ending in ".png"
         int line = 0;     // where it was read (0 for an event not read from a file)
     };
@@ -35,7 +38,7 @@ public:
     // Touch coordinates further than this from the origin are refused: no window reaches them.
     static constexpr double MAX_COORDINATE = 100'000.0;
     // Script files larger than this are refused before they are read.
-    static constexpr long long MAX_FILE_BYTES = 64LL * 1024 * 1024;
+    static constexpr long long MAX_FILE_BYTES = 16LL * 1024 * 1024;
 
     // Reads a whole script from text; fileName only names it in messages. On failure the script is
     // left empty and error says "FILE:LINE: what is wrong".

@@ -125,6 +125,7 @@ void WindowView::cancelOpenTouch() {
         // At once, not queued: the game hears of it before it goes to the background.
         dispatcher()->dispatchTouch(TouchPhase::Cancelled, _lastTouch);
         _pointer = Pointer::None;
+        tell(InputScript::Kind::Cancel);
     }
 }
 

@@ -41,9 +41,9 @@ public:
     // The renderer SDL chose ("opengl", "software", ...).
     std::string getDriverName() const;
 
-    // Told of every touch phase and back-key release as it joins the input queue, in design units
-    // (the event's frame is left for the observer to fill), and of F12 as a shot with no name.
-    // This is what a recording hears; a touch cancelled by minimising the window is not told.
+    // Told of every touch phase and back-key release as it joins the input queue (or, for a touch
+    // cancelled by minimising the window, as it is delivered), in design units, and of F12 as a shot
+    // with no name. The event's frame is left for the observer to fill. This is what a recording hears.
     using InputObserver = std::function<void(const InputScript::Event&)>;
     void setInputObserver(InputObserver observer) { _observer = std::move(observer); }
 

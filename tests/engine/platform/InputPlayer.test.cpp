@@ -44,6 +44,7 @@ protected:
         };
         touches->onTouchMoved = [note](Touch* t, Event*) { note("moved", t); };
         touches->onTouchEnded = [note](Touch* t, Event*) { note("ended", t); };
+        touches->onTouchCancelled = [note](Touch* t, Event*) { note("cancelled", t); };
         director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, scene);
         auto* keys = EventListenerKeyboard::create();
         keys->onKeyReleased = [this](KeyCode, Event*) {
@@ -79,12 +80,14 @@ TEST_F(InputPlayerTest, DeliversEachLineInItsFrameAndWritesItsShotsOnceTheFrameI
     HeadlessView* view = HeadlessView::create("Orchard", 54, 96);
     ASSERT_NE(view, nullptr);
     Director::getInstance()->setView(view);
-    InputPlayer player(script("2 down 10 20\n2 move 15 20\n4 up 30 20\n5 key back\n5 shot five.png\n"),
-                       folder.path());
+    InputPlayer player(
+        script("2 down 10 20\n2 move 15 20\n4 up 30 20\n5 key back\n5 shot five.png\n5 down 7 7\n6 cancel\n"),
+        folder.path());
     attach(player, view);
-    EXPECT_EQ(player.framesNeeded(), 6);
-    EXPECT_EQ(app.runFrames(player.framesNeeded()), 6);
-    EXPECT_EQ(heard, (std::vector<std::string>{"2 began 10,20", "2 moved 15,20", "4 ended 30,20", "5 back"}));
+    EXPECT_EQ(player.framesNeeded(), 7);
+    EXPECT_EQ(app.runFrames(player.framesNeeded()), 7);
+    EXPECT_EQ(heard, (std::vector<std::string>{"2 began 10,20", "2 moved 15,20", "4 ended 30,20", "5 back",
+                                               "5 began 7,7", "6 cancelled 7,7"}));
     EXPECT_GT(std::filesystem::file_size(folder.path() + "/five.png"), 0u);
     EXPECT_EQ(player.firstUnplayedLine(), 0);
     EXPECT_EQ(player.getFailedShots(), 0);

@@ -35,14 +35,17 @@ TEST(InputScript, ReadsEveryEventWithItsFrameAndLineAndSkipsCommentsAndBlankLine
                              "15 up 1e2 480\n"
                              "   \n"
                              "90 key back\n"
-                             "90 shot menu_2-b.png";
+                             "90 shot menu_2-b.png\n"
+                             "95 down 5 5\n"
+                             "96 cancel";
     InputScript script;
     std::string error;
     ASSERT_TRUE(script.parse(text, "play.txt", error)) << error;
     EXPECT_EQ(described(script),
               (std::vector<std::string>{"3:0 shot start.png", "4:12 down 270 480", "5:12 move 300.25 -4.5",
-                                        "6:15 up 100 480", "8:90 key back", "9:90 shot menu_2-b.png"}));
-    EXPECT_EQ(script.getLastFrame(), 90);
+                                        "6:15 up 100 480", "8:90 key back", "9:90 shot menu_2-b.png",
+                                        "10:95 down 5 5", "11:96 cancel"}));
+    EXPECT_EQ(script.getLastFrame(), 96);
     EXPECT_EQ(script.getFileName(), "play.txt");
 
     ASSERT_TRUE(script.parse("# nothing but a comment\n", "empty.txt", error));
@@ -57,12 +60,13 @@ TEST(InputScript, RefusesABadLineWithTheFileTheLineAndWhatIsWrong) {
     };
     const Case cases[] = {
         {"5 jump 1 2",
-         "s.txt:1: unknown event 'jump' (down X Y, move X Y, up X Y, key back or shot NAME.png)"},
+         "s.txt:1: unknown event 'jump' (down X Y, move X Y, up X Y, cancel, key back or shot NAME.png)"},
         {"# ok\n-1 down 1 2", "s.txt:2: the frame '-1' is not a whole number from 0 to 10000000"},
         {"10000001 key back", "s.txt:1: the frame '10000001' is not a whole number from 0 to 10000000"},
         {"1x key back", "s.txt:1: the frame '1x' is not a whole number from 0 to 10000000"},
         {"9 key back\n5 key back", "s.txt:2: frame 5 comes after frame 9; lines go in frame order"},
-        {"7", "s.txt:1: frame 7 has no event (down X Y, move X Y, up X Y, key back or shot NAME.png)"},
+        {"7",
+         "s.txt:1: frame 7 has no event (down X Y, move X Y, up X Y, cancel, key back or shot NAME.png)"},
         {"7 down 1", "s.txt:1: down takes X Y in design units, not 1 value"},
         {"7 down 1 2 3", "s.txt:1: down takes X Y in design units, not 3 values"},
         {"7 down x 2", "s.txt:1: X 'x' is not a number of design units (at most 100000 either way)"},
@@ -73,6 +77,9 @@ TEST(InputScript, RefusesABadLineWithTheFileTheLineAndWhatIsWrong) {
         {"7 down 1 2\n8 down 3 4", "s.txt:2: down while the touch of line 1 is still down"},
         {"7 move 1 2", "s.txt:1: move with no touch down"},
         {"7 down 1 2\n8 up 1 2\n9 up 1 2", "s.txt:3: up with no touch down"},
+        {"7 cancel", "s.txt:1: cancel with no touch down"},
+        {"7 down 1 2\n8 cancel 1 2", "s.txt:2: cancel takes nothing after it, not '1 ...'"},
+        {"7 down 1 2\n8 cancel\n9 up 1 2", "s.txt:3: up with no touch down"},
         {"7 key", "s.txt:1: key needs the key's name (key back)"},
         {"7 key home", "s.txt:1: key takes only 'back', not 'home'"},
         {"7 shot", "s.txt:1: shot needs a file name (NAME.png)"},
@@ -134,8 +141,8 @@ TEST(InputScript, LoadNamesAFileThatCannotBeReadAndWhy) {
     std::string error;
     EXPECT_FALSE(script.load(folder.path() + "/game.txt", error));
     EXPECT_EQ(error, folder.path() +
-                         "/game.txt:3: unknown event 'spin' (down X Y, move X Y, up X Y, key back "
-                         "or shot NAME.png)");
+                         "/game.txt:3: unknown event 'spin' (down X Y, move X Y, up X Y, cancel, key "
+                         "back or shot NAME.png)");
     EXPECT_FALSE(script.load(folder.path() + "/missing.txt", error));
     EXPECT_EQ(error, folder.path() + "/missing.txt: cannot be read (No such file or directory)");
     EXPECT_FALSE(script.load(folder.path(), error));
