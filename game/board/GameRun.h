@@ -62,6 +62,9 @@ public:
     void getColChain(SushiSprite* piece, std::list<SushiSprite*>& line);
     // Appends the vertical line through piece; marked or ignored pieces stop the walk.
     void getRowChain(SushiSprite* piece, std::list<SushiSprite*>& line);
+    // The length of the longer of the two lines getColChain and getRowChain would give, counted
+    // without building them: the match pass builds only the lines that are long enough.
+    int longestLineThrough(const SushiSprite* piece) const;
     // The piece or block of a cell; null outside the board.
     SushiSprite* sushiAt(int row, int col) const;
     GridSprite* blockAt(int row, int col) const;
@@ -287,8 +290,9 @@ public:
     bool needRefill = false;
     // Slide passes owed by the refill: one per gap below a wall.
     int slantPasses = 0;
-    // No shuffle could give the board a move; none is tried again until a piece is removed.
-    bool isShuffleStuck = false;
+    // The settled board has been looked at for a move since a piece was last removed; a board that
+    // no shuffle could help is not tried again until then.
+    bool isMoveChecked = false;
     // The board reshuffles when it has no move left; a hand-drawn board for a test may stay as drawn.
     bool shuffleWhenStuck = true;
     // Per column, how many new pieces queue above the board.

@@ -110,3 +110,30 @@ void GameRun::getRowChain(SushiSprite* piece, std::list<SushiSprite*>& line) {
         line.push_back(q);
     }
 }
+
+int GameRun::longestLineThrough(const SushiSprite* piece) const {
+    if (!piece) {
+        return 0;
+    }
+    const int row = piece->getRow();
+    const int col = piece->getCol();
+    int across = 1;
+    for (int c = col - 1; c >= 0 && continuesLine(piece, sushiAt(row, c)); --c) {
+        ++across;
+    }
+    for (int c = col + 1; c < colNum && continuesLine(piece, sushiAt(row, c)); ++c) {
+        ++across;
+    }
+    // The vertical walk stops where getRowChain stops.
+    auto takes = [piece](const SushiSprite* q) {
+        return continuesLine(piece, q) && !q->getIsNeedRemove() && !q->getIgnoreCheck();
+    };
+    int upDown = 1;
+    for (int r = row - 1; r >= 0 && takes(sushiAt(r, col)); --r) {
+        ++upDown;
+    }
+    for (int r = row + 1; r < rowNum && takes(sushiAt(r, col)); ++r) {
+        ++upDown;
+    }
+    return across > upDown ? across : upDown;
+}

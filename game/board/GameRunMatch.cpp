@@ -65,7 +65,7 @@ void GameRun::checkAndRemoveChain() {
     bool found = false;
     for (int i = 0; i < cells; ++i) {
         SushiSprite* piece = matrix[i];
-        if (!piece || piece->getIsNeedRemove() || piece->getIgnoreCheck()) {
+        if (!piece || piece->getIsNeedRemove() || piece->getIgnoreCheck() || longestLineThrough(piece) <= 2) {
             continue;
         }
         std::list<SushiSprite*> horizontal;
@@ -105,9 +105,13 @@ void GameRun::checkAndRemoveChain() {
         return;
     }
     judgeFail();
-    // Moves left and nothing to swap: rather than leave the player stuck, the board reshuffles.
-    if (shuffleWhenStuck && isStillPlaying() && !isShuffleStuck && !hasPossibleSwap()) {
-        isShuffleStuck = !shuffleBoard();
+    // Moves left and nothing to swap: rather than leave the player stuck, the board reshuffles. The
+    // board is looked at once each time it settles after a change, not on every idle frame.
+    if (shuffleWhenStuck && !isMoveChecked && isStillPlaying()) {
+        isMoveChecked = true;
+        if (!hasPossibleSwap() && shuffleBoard()) {
+            isMoveChecked = false; // the shuffled board settles and is looked at again
+        }
     }
 }
 
@@ -187,7 +191,7 @@ void GameRun::removeSushi() {
             continue;
         }
         needRefill = true;
-        isShuffleStuck = false;
+        isMoveChecked = false;
         if (piece->getDisplayMode() == ROW_CLEAR) {
             explodeSpecialH(piece->getPosition());
         } else if (piece->getDisplayMode() == COLUMN_CLEAR) {

@@ -99,7 +99,13 @@ bool PlaytestSession::restartLevel(std::string& error) {
         error = "level " + std::to_string(_level) + " is not in data.json";
         return false;
     }
-    engine::Director::getInstance()->replaceScene(scene);
+    // The overlays of the level's end come off first, so that the new level replaces the old one
+    // and nothing of it stays behind in the scene stack.
+    engine::Director* director = engine::Director::getInstance();
+    for (std::size_t depth = director->getSceneStackSize(); depth > 1; --depth) {
+        director->popScene();
+    }
+    director->replaceScene(scene);
     return true;
 }
 
