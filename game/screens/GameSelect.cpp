@@ -1,15 +1,32 @@
 #include "game/screens/GameSelect.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/action/CallFunc.h"
+#include "engine/action/MoveBy.h"
+#include "engine/action/MoveTo.h"
+#include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
+#include "engine/core/Touch.h"
+#include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "game/app/HostCalls.h"
-#include "game/app/PlaceholderView.h"
 #include "game/app/SceneFlow.h"
+#include "game/audio/Audio.h"
 #include "game/board/GameRun.h"
+#include "game/data/GameData.h"
 #include "game/screens/MenuLayer.h"
+#include "game/ui/ModalDialog.h"
+#include "game/ui/NodeTool.h"
 #include "game/ui/SceneKit.h"
 
 bool GameSelect::isNext = false;
@@ -17,8 +34,17 @@ bool GameSelect::isBuyReady[3] = {false, false, false};
 GameSelect* GameSelect::gameSelect = nullptr;
 
 namespace {
+
 constexpr float LEVEL_FADE = 0.5f;
 constexpr float MENU_FADE = 1.0f;
+constexpr int LAST_LEVEL = 74;
+constexpr int BAR_Z = 10;
+constexpr int DIALOG_Z = 20;
+constexpr int NUMBER_STYLE = 3;
+// A finger that travels further than this while on a level button scrolls the map instead.
+constexpr float TAP_SLOP = 12.0f;
+constexpr const char* STAR_IMAGE = "effe/star.png";
+
 } // namespace
 
 engine::Scene* SceneFlow::mapScene() {
@@ -41,31 +67,309 @@ engine::Scene* GameSelect::createScene() {
     return SceneKit::sceneWith<GameSelect>(&gameSelect);
 }
 
-bool GameSelect::init() {
-    if (!Layer::init()) {
-        return false;
-    }
-    for (bool& bought : isBuyReady) {
-        bought = false;
-    }
-    PlaceholderView::addTo(this, "Level map", "Tap for level " + std::to_string(GameRun::curlev + 1));
-    setTouchEnabled(true);
-    registerBreak();
-    return true;
-}
-
 GameSelect::~GameSelect() {
     if (gameSelect == this) {
         gameSelect = nullptr;
     }
 }
 
-bool GameSelect::onTouchBegan(engine::Touch*, engine::Event*) {
-    return !isNext;
+bool GameSelect::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    initData();
+    initView();
+    if (!rootLayout || !topBar) {
+        return false;
+    }
+    registerBreak();
+    registerTouch();
+    scheduleUpdate();
+    return true;
 }
 
-void GameSelect::onTouchEnded(engine::Touch*, engine::Event*) {
-    scheduleOnce(GameSelect::gotoGame, 0.0f, "gotoGame");
+void GameSelect::initData() {
+    rootLayout = nullptr;
+    topBar = nullptr;
+    twoView = nullptr;
+    scrollSpeed = 0;
+    lives.setCountdown(10);
+    for (bool& bought : isBuyReady) {
+        bought = false;
+    }
+    GameData::getInstance()->saveLevelOpen(0);
+    initGetLifeTime();
+}
+
+void GameSelect::initView() {
+    GameData* data = GameData::getInstance();
+    rootLayout = engine::LayoutReader::load(LayoutTags::Map::FILE);
+    if (!rootLayout) {
+        return;
+    }
+    addChild(rootLayout, 0);
+    for (int level = 0; level < LayoutTags::Map::LEVEL_COUNT; ++level) {
+        auto* button =
+            dynamic_cast<engine::Widget*>(rootLayout->getChildByTag(LayoutTags::Map::levelButton(level)));
+        if (!button) {
+            continue;
+        }
+        if (!data->getLevelOpen(level)) {
+            button->setBright(false);
+            continue;
+        }
+        button->addTouchEventListener([this](engine::Ref* sender, engine::Widget::TouchEventType type) {
+            touchEvent(sender, static_cast<int>(type));
+        });
+        paintStar(button, data->getLevelRate(level));
+        const engine::Size size = button->getContentSize();
+        if (engine::LabelAtlas* number = NodeTool::createLabelAtlas(
+                level + 1, engine::Vec2(size.width / 2, size.height / 2), NUMBER_STYLE)) {
+            number->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+            number->setScale(0.8f);
+            button->addChild(number, 1);
+        }
+    }
+
+    topBar = engine::LayoutReader::load(LayoutTags::MapBar::FILE);
+    if (!topBar) {
+        return;
+    }
+    addChild(topBar, BAR_Z);
+    for (int tag : {LayoutTags::MapBar::MENU, LayoutTags::MapBar::LIFE_SHOP, LayoutTags::MapBar::APPLE_SHOP,
+                    LayoutTags::MapBar::DIAMOND_SHOP}) {
+        if (auto* button = dynamic_cast<engine::Widget*>(topBar->getChildByTag(tag))) {
+            button->addTouchEventListener([this](engine::Ref* sender, engine::Widget::TouchEventType type) {
+                touchEvent(sender, static_cast<int>(type));
+            });
+        }
+    }
+    NodeTool::RefreshTextBMFontNum(topBar, LayoutTags::MapBar::LIVES, data->getLifeNum());
+    if (auto* countdown = dynamic_cast<engine::Text*>(topBar->getChildByTag(LayoutTags::MapBar::COUNTDOWN))) {
+        countdown->setString("0:0");
+    }
+    RefreshLifeData();
+    NodeTool::RefreshTextBMFontNum(topBar, LayoutTags::MapBar::APPLES, data->getAppleNum());
+    NodeTool::RefreshTextBMFontNum(topBar, LayoutTags::MapBar::DIAMONDS, data->getZuanShiNum());
+    scheduleOnce([this](float dt) { gotoPos(dt); }, 0.5f, "gotoPos");
+}
+
+void GameSelect::paintStar(engine::Node* button, int stars) {
+    if (!button) {
+        return;
+    }
+    for (int i = 0; i < std::min(stars, 3); ++i) {
+        if (engine::Sprite* star = engine::Sprite::create(STAR_IMAGE)) {
+            star->setScale(0.3f);
+            star->setPosition(30.0f * static_cast<float>(i), 0.0f);
+            button->addChild(star, 2);
+        }
+    }
+}
+
+// The drag listener sits on the top bar, in front of the map's buttons, and lets every touch pass on:
+// a drag scrolls the map wherever it starts, and a level button still sees its tap.
+void GameSelect::registerTouch() {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return onTouchBegan(touch, event);
+    };
+    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchMoved(touch, event);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, topBar ? static_cast<engine::Node*>(topBar) : this);
+}
+
+bool GameSelect::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    if (isNext) {
+        return false;
+    }
+    scrollSpeed = 0;
+    lastTouch = touch->getLocation();
+    _dragStart = lastTouch;
+    return true;
+}
+
+void GameSelect::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    const engine::Vec2 location = touch->getLocation();
+    scrollSpeed += location.y - lastTouch.y;
+    lastTouch = location;
+}
+
+void GameSelect::update(float dt) {
+    updateTime(dt);
+    if (!rootLayout) {
+        return;
+    }
+    if (scrollSpeed != 0) {
+        scrollSpeed -= scrollSpeed / 10;
+        if (std::fabs(std::trunc(scrollSpeed)) < 1) {
+            scrollSpeed = 0;
+        }
+        const float y = rootLayout->getPositionY() + scrollSpeed / 10;
+        if (y > 0) {
+            rootLayout->setPosition(0, 0);
+            return;
+        }
+        if (y < LOWEST) {
+            rootLayout->setPosition(0, LOWEST);
+            return;
+        }
+        rootLayout->setPosition(rootLayout->getPositionX(), y);
+    }
+    const float y = rootLayout->getPositionY();
+    if (y > 0) {
+        rootLayout->setPositionY(0);
+    } else if (y < LOWEST) {
+        rootLayout->setPositionY(LOWEST);
+    }
+}
+
+float GameSelect::getToPos(int level) {
+    if (!rootLayout || level > LAST_LEVEL) {
+        return 0;
+    }
+    engine::Node* button = rootLayout->getChildByTag(LayoutTags::Map::levelButton(level));
+    if (!button) {
+        return 0;
+    }
+    return button->getPositionY() - engine::Director::getInstance()->getVisibleSize().height / 2;
+}
+
+void GameSelect::gotoPos(float) {
+    if (!rootLayout) {
+        return;
+    }
+    const float h = engine::Director::getInstance()->getVisibleSize().height;
+    const float a = std::clamp(getToPos(GameRun::curlev), 0.0f, 3 * h);
+    engine::FiniteTimeAction* toLevel = engine::MoveTo::create(a * 3 / (h * 3), engine::Vec2(0, -a));
+    if (!isNext) {
+        rootLayout->runAction(toLevel);
+        return;
+    }
+    const int next = std::min(GameRun::curlev + 1, LAST_LEVEL);
+    const float d = std::clamp(getToPos(next) - a, 0.0f, 3 * h);
+    rootLayout->runAction(engine::Sequence::create({
+        toLevel,
+        engine::MoveBy::create(std::fabs(std::trunc(d)) * 5 / (h * 3), engine::Vec2(0, -d)),
+        engine::CallFunc::create([this] {
+            isNext = false;
+            if (GameRun::curlev <= LAST_LEVEL - 1) {
+                ++GameRun::curlev;
+            }
+            scheduleOnce([this](float dt) { initTwoView(dt); }, 0.0f, "initTwoView");
+        }),
+    }));
+}
+
+void GameSelect::touchEvent(engine::Ref* sender, int type) {
+    const int tag = SceneKit::endedButtonTag(sender, type);
+    if (tag < 0) {
+        return;
+    }
+    using namespace LayoutTags;
+    if (tag == MapBar::MENU) {
+        scheduleOnce(GameSelect::gotoMenu, 0.0f, "gotoMenu");
+    } else if (tag == MapBar::LIFE_SHOP || tag == MapBar::APPLE_SHOP || tag == MapBar::DIAMOND_SHOP) {
+        engine::Log::message("the shops are not open yet");
+    } else if (tag >= Map::FIRST_LEVEL && tag < Map::FIRST_LEVEL + Map::LEVEL_COUNT) {
+        // A drag that began on the button scrolled the map; it does not open the level.
+        if (lastTouch.distance(_dragStart) > TAP_SLOP || twoView) {
+            return;
+        }
+        GameRun::curlev = tag - Map::FIRST_LEVEL;
+        scheduleOnce([this](float dt) { initTwoView(dt); }, 0.0f, "initTwoView");
+    }
+}
+
+void GameSelect::initTwoView(float) {
+    if (getChildByTag(DIALOG_TAG)) {
+        return;
+    }
+    ModalDialog* dialog = ModalDialog::create(LayoutTags::PreLevel::FILE);
+    if (!dialog) {
+        return;
+    }
+    dialog->openIn(this, DIALOG_Z, DIALOG_TAG);
+    twoView = dialog->getLayout();
+    NodeTool::RefreshTextBMFontNum(twoView, LayoutTags::PreLevel::LEVEL, GameRun::curlev + 1);
+    showBoosters();
+    for (int tag :
+         {LayoutTags::PreLevel::PLAY, LayoutTags::PreLevel::buyButton(0), LayoutTags::PreLevel::buyButton(1),
+          LayoutTags::PreLevel::buyButton(2), LayoutTags::PreLevel::CLOSE}) {
+        dialog->onButton(tag, [this](engine::Ref* sender, int type) { twoViewTouchEvent(sender, type); });
+    }
+}
+
+void GameSelect::showBoosters() {
+    for (int k = 0; k < 3 && twoView; ++k) {
+        if (auto* shown =
+                dynamic_cast<engine::Widget*>(twoView->getChildByTag(LayoutTags::PreLevel::shownImage(k)))) {
+            shown->setTouchEnabled(false);
+            shown->setBright(isBuyReady[k]);
+        }
+    }
+}
+
+void GameSelect::twoViewTouchEvent(engine::Ref* sender, int type) {
+    const int tag = SceneKit::endedButtonTag(sender, type);
+    if (tag < 0) {
+        return;
+    }
+    if (tag == LayoutTags::PreLevel::CLOSE) {
+        scheduleOnce([this](float dt) { removeTwoView(dt); }, 0.0f, "removeTwoView");
+    } else if (tag == LayoutTags::PreLevel::PLAY) {
+        GameData* data = GameData::getInstance();
+        if (data->getLifeNum() > 0) {
+            data->saveLifeNum(-1);
+            scheduleOnce(GameSelect::gotoGame, 0.0f, "gotoGame");
+        } else {
+            engine::Log::message(
+                "no life left: the life shop is not open yet; a life comes back every 10 minutes");
+        }
+    } else {
+        for (int k = 0; k < 3; ++k) {
+            if (tag == LayoutTags::PreLevel::buyButton(k) && !isBuyReady[k]) {
+                engine::Log::message("the booster offers are not open yet");
+            }
+        }
+    }
+}
+
+void GameSelect::removeTwoView(float) {
+    if (engine::Node* dialog = getChildByTag(DIALOG_TAG)) {
+        NodeTool::scaleSizeRemoveMySelf(dialog);
+    }
+    twoView = nullptr;
+}
+
+void GameSelect::RefreshData() {
+    if (!gameSelect) {
+        return;
+    }
+    gameSelect->RefreshLifeData();
+    if (gameSelect->topBar) {
+        GameData* data = GameData::getInstance();
+        NodeTool::RefreshTextBMFontNum(gameSelect->topBar, LayoutTags::MapBar::APPLES, data->getAppleNum());
+        NodeTool::RefreshTextBMFontNum(gameSelect->topBar, LayoutTags::MapBar::DIAMONDS,
+                                       data->getZuanShiNum());
+    }
+    if (gameSelect->twoView) {
+        gameSelect->showBoosters();
+    }
+}
+
+void GameSelect::initGetLifeTime() {
+    lives.initGetLifeTime();
+}
+
+void GameSelect::RefreshLifeData() {
+    lives.RefreshLifeData(topBar);
+}
+
+void GameSelect::updateTime(float dt) {
+    lives.updateTime(topBar, dt);
 }
 
 void GameSelect::gotoGame(float) {
@@ -100,5 +404,3 @@ void GameSelect::registerBreak() {
 void GameSelect::onKeyReleased(engine::KeyCode, engine::Event*) {
     HostCalls::callGameExit();
 }
-
-void GameSelect::RefreshLifeData() {}

@@ -1,13 +1,22 @@
 #pragma once
 
+#include "engine/base/Types.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Layer.h"
+#include "game/screens/LifeClock.h"
+#include "game/ui/LayoutTags.h"
 
 namespace engine {
+class Ref;
 class Scene;
-}
+class Widget;
+} // namespace engine
+class ModalDialog;
 
-// The level map between the main menu and the levels.
+// The level map between the main menu and the levels: 75 level buttons on a tall map that scrolls
+// with the finger, the stars of each open level, a fixed top bar with the lives, their countdown,
+// the apples and the diamonds, and the pre-level dialog that starts a level for one life. After a
+// won level it moves on to the next level by itself and opens its dialog.
 class GameSelect : public engine::Layer {
 public:
     // The map was opened from a won level: it moves on to the next level by itself.
@@ -16,6 +25,9 @@ public:
     static bool isBuyReady[3];
     // The level-map layer that is alive, if any.
     static GameSelect* gameSelect;
+    // The map scrolls between this height and 0.
+    static constexpr float LOWEST = -2880.0f;
+    static constexpr int DIALOG_TAG = 5233;
 
     static GameSelect* create();
     // A scene holding a new map layer, stored in gameSelect.
@@ -27,12 +39,46 @@ public:
     static void gotoGame(float dt);
     static void gotoMenu(float dt);
 
+    void initData();
+    void initView();
+    // Draws stars (0..3) on a level button.
+    void paintStar(engine::Node* button, int stars);
+    void registerTouch();
     void registerBreak();
     // Any key release asks the host to quit at once.
     virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
-    // Stores the lives and their timer before the map is left.
+    // The life countdown and the easing of the map after a drag.
+    void update(float dt) override;
+    // How far the map moves down to centre level's button; 0 for a level without one.
+    float getToPos(int level);
+    // Brings the chosen level into view; after a win it glides on to the next level.
+    void gotoPos(float dt);
+    void touchEvent(engine::Ref* sender, int type);
+    void initTwoView(float dt);
+    void twoViewTouchEvent(engine::Ref* sender, int type);
+    void removeTwoView(float dt);
+    // After a purchase: the open map's lives, apples, diamonds and bought boosters.
+    static void RefreshData();
+    // The life rule, on the top bar's labels.
+    void initGetLifeTime();
     void RefreshLifeData();
+    void updateTime(float dt);
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+
+    engine::Widget* rootLayout = nullptr;
+    engine::Widget* topBar = nullptr;
+    // The open pre-level dialog's layout, or null.
+    engine::Widget* twoView = nullptr;
+    engine::Vec2 lastTouch;
+    // Drag distance still to be applied to the map; 0 at rest.
+    float scrollSpeed = 0;
+    LifeClock lives{LayoutTags::MapBar::LIVES, LayoutTags::MapBar::COUNTDOWN};
+
+private:
+    // The bought boosters shown bright in the open dialog.
+    void showBoosters();
+    // Where the latest touch began: a level button opens only on a tap, not at the end of a drag.
+    engine::Vec2 _dragStart;
 };

@@ -4,12 +4,13 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/SceneReader.h"
 #include "engine/ui/Widget.h"
 #include "game/app/HostCalls.h"
-#include "game/app/PlaceholderView.h"
 #include "game/app/SceneFlow.h"
 #include "game/audio/Audio.h"
 #include "game/screens/GameSelect.h"
+#include "game/screens/Help.h"
 #include "game/ui/LayoutTags.h"
 #include "game/ui/NodeTool.h"
 #include "game/ui/SceneKit.h"
@@ -45,18 +46,91 @@ bool MenuLayer::init() {
     }
     Audio::getInstance()->prepareFengMian();
     Audio::getInstance()->playFengMianBGM();
-    PlaceholderView::addTo(this, "Orchard Cascade", "Tap to play");
-    setTouchEnabled(true);
+    sceneRoot = engine::SceneReader::load(LayoutTags::MenuScene::FILE);
+    if (!sceneRoot) {
+        return false;
+    }
+    addChild(sceneRoot, 0);
+    engine::Node* opening = sceneRoot->getChildByTag(LayoutTags::MenuScene::OPENING);
+    engine::Node* buttons = sceneRoot->getChildByTag(LayoutTags::MenuScene::MENU);
+    engine::Node* scenery = sceneRoot->getChildByTag(LayoutTags::MenuScene::SCENERY);
+    engine::Widget* layout = buttons ? engine::SceneReader::getLayoutComponent(buttons) : nullptr;
+    if (!opening || !buttons || !layout) {
+        return false;
+    }
+    opening->setVisible(true);
+    buttons->setVisible(false);
+    if (scenery) {
+        scenery->setVisible(false);
+    }
+    if (engine::Animation* animation = engine::SceneReader::getAnimationComponent(opening)) {
+        animation->setMovementEventHandler([this](engine::Animation* a, engine::MovementEvent event,
+                                                  const std::string& name) { bome_end(a, event, name); });
+        animation->play(0);
+    } else {
+        bome_end(nullptr, engine::MovementEvent::Complete, "");
+    }
+
+    auto attach = [this, layout](int tag) {
+        auto* button = dynamic_cast<engine::Widget*>(layout->getChildByTag(tag));
+        if (button) {
+            button->addTouchEventListener([this](engine::Ref* sender, engine::Widget::TouchEventType type) {
+                touchEvent(sender, static_cast<int>(type));
+            });
+        }
+        return button;
+    };
+    attach(LayoutTags::Menu::START);
+    attach(LayoutTags::Menu::HELP);
+    if (engine::Widget* exit = attach(LayoutTags::Menu::EXIT)) {
+        // Every phase of a touch on the exit button is a press of the back key.
+        exit->addTouchEventListener([this](engine::Ref*, engine::Widget::TouchEventType) {
+            onKeyReleased(engine::KeyCode::Back, nullptr);
+        });
+    }
+    for (int tag : {LayoutTags::Menu::SHOP, LayoutTags::Menu::DAILY, LayoutTags::Menu::MORE}) {
+        if (auto* hidden = dynamic_cast<engine::Widget*>(layout->getChildByTag(tag))) {
+            hidden->setVisible(false);
+            hidden->setTouchEnabled(false);
+        }
+    }
+    if (engine::Widget* music = attach(LayoutTags::Menu::MUSIC)) {
+        music->setBright(Audio::isNoMusic);
+    }
     registerBreak();
     return true;
 }
 
-bool MenuLayer::onTouchBegan(engine::Touch*, engine::Event*) {
-    return true;
+void MenuLayer::bome_end(engine::Animation*, engine::MovementEvent event, const std::string&) {
+    if (event != engine::MovementEvent::Complete || !sceneRoot) {
+        return;
+    }
+    for (int tag : {LayoutTags::MenuScene::MENU, LayoutTags::MenuScene::SCENERY}) {
+        if (engine::Node* node = sceneRoot->getChildByTag(tag)) {
+            node->setVisible(true);
+        }
+    }
+    if (engine::Node* opening = sceneRoot->getChildByTag(LayoutTags::MenuScene::OPENING)) {
+        opening->setVisible(false);
+    }
 }
 
-void MenuLayer::onTouchEnded(engine::Touch*, engine::Event*) {
-    scheduleOnce(MenuLayer::playGame, 0.0f, "playGame");
+void MenuLayer::touchEvent(engine::Ref* sender, int type) {
+    const int tag = SceneKit::endedButtonTag(sender, type);
+    if (tag == LayoutTags::Menu::START) {
+        scheduleOnce(MenuLayer::playGame, 0.0f, "playGame");
+    } else if (tag == LayoutTags::Menu::HELP) {
+        if (Help* help = Help::create()) {
+            NodeTool::scaleSize(help);
+            addChild(help, 3);
+        }
+    } else if (tag == LayoutTags::Menu::MUSIC) {
+        const bool on = !Audio::isNoMusic;
+        Audio::getInstance()->pause(on);
+        if (auto* music = dynamic_cast<engine::Widget*>(sender)) {
+            music->setBright(on);
+        }
+    }
 }
 
 void MenuLayer::playGame(float) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "engine/anim/Animation.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Layer.h"
 
@@ -24,6 +27,11 @@ public:
     // Scene change to the level map (run from a one-shot timer of 0 s).
     static void playGame(float dt);
 
+    // The menu's buttons: start, help, exit and the music switch.
+    void touchEvent(engine::Ref* sender, int type);
+    // The end of the opening animation: the buttons and the scenery show.
+    void bome_end(engine::Animation* animation, engine::MovementEvent event, const std::string& movementName);
+
     void registerBreak();
     // Every key release: the exit confirmation, or the host's quit, as the host has chosen.
     virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
@@ -33,6 +41,6 @@ public:
     engine::Scene* getTwoScene();
     void menuCloseCallback2(engine::Ref* sender);
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    // The root of the menu's scene file.
+    engine::Node* sceneRoot = nullptr;
 };

@@ -10,7 +10,9 @@
 #include "engine/ui/Widget.h"
 #include "game/board/GridSprite.h"
 #include "game/board/SushiSprite.h"
+#include "game/screens/FailView.h"
 #include "game/screens/LevelEndPanel.h"
+#include "game/screens/Total.h"
 #include "game/ui/LayoutTags.h"
 #include "tools/playtest/BoardInvariants.h"
 
@@ -44,24 +46,38 @@ bool levelOnScreen(const GameRun& run) {
            director->getRunningScene() == run.getScene();
 }
 
-// The level's end panel in the overlay on screen, if one shows.
-LevelEndPanel* levelEndPanel() {
+enum class EndScreen { None, Won, MoreMoves, Failed };
+
+// The latest screen of the level's end in the overlay on screen, if one shows, and which it is.
+engine::Node* endScreen(EndScreen* kind) {
     engine::Scene* top = engine::Director::getInstance()->getRunningScene();
-    if (!top) {
-        return nullptr;
-    }
-    LevelEndPanel* found = nullptr;
-    for (engine::Node* child : top->getChildren()) {
-        if (auto* panel = dynamic_cast<LevelEndPanel*>(child)) {
-            found = panel; // the latest added: a declined offer leaves its successor on top
+    engine::Node* found = nullptr;
+    *kind = EndScreen::None;
+    for (engine::Node* child : top ? top->getChildren() : std::vector<engine::Node*>{}) {
+        // The latest added wins: a declined offer leaves the failed screen on top of it.
+        if (dynamic_cast<Total*>(child)) {
+            found = child;
+            *kind = EndScreen::Won;
+        } else if (dynamic_cast<LevelEndPanel*>(child)) {
+            found = child;
+            *kind = EndScreen::MoreMoves;
+        } else if (dynamic_cast<FailView*>(child)) {
+            found = child;
+            *kind = EndScreen::Failed;
         }
     }
     return found;
 }
 
-// Where a button of a panel's layout is on screen, or false when the panel has no such button.
-bool buttonCentre(LevelEndPanel& panel, int tag, engine::Vec2& at) {
-    for (engine::Node* layout : panel.getChildren()) {
+EndScreen endScreenShown() {
+    EndScreen kind = EndScreen::None;
+    endScreen(&kind);
+    return kind;
+}
+
+// Where a button of a screen's layout is on screen, or false when the screen has no such button.
+bool buttonCentre(engine::Node& screen, int tag, engine::Vec2& at) {
+    for (engine::Node* layout : screen.getChildren()) {
         if (engine::Node* button = layout->getChildByTag(tag)) {
             at = layout->convertToWorldSpace(button->getPosition());
             return true;
@@ -295,8 +311,7 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
             ++_offersTaken;
             _phase = Phase::Ending;
             _framesInPhase = 0;
-        } else if (_answerTag == LayoutTags::Offer::CLOSE && levelEndPanel() &&
-                   levelEndPanel()->getKind() == LevelEndPanel::Kind::Failed) {
+        } else if (_answerTag == LayoutTags::Offer::CLOSE && endScreenShown() == EndScreen::Failed) {
             finish(Outcome::Lost);
         } else if (_framesInPhase > kBusyLimitFrames) {
             fail(run, "the offer of more moves did not answer its button");
@@ -366,7 +381,8 @@ void PlaytestBot::decide(GameRun& run) {
 }
 
 void PlaytestBot::answerLevelEnd(GameRun& run) {
-    LevelEndPanel* panel = levelEndPanel();
+    EndScreen kind = EndScreen::None;
+    engine::Node* panel = endScreen(&kind);
     if (!panel) {
         fail(&run, "an overlay shows over the level, and it is no end of the level");
         return;
@@ -376,7 +392,7 @@ void PlaytestBot::answerLevelEnd(GameRun& run) {
         fail(&run, "at the end of the level:\n" + joinLines(broken));
         return;
     }
-    if (panel->getKind() == LevelEndPanel::Kind::Won) {
+    if (kind == EndScreen::Won) {
         _score = GameRun::score;
         const int percent = GameRun::maxScore > 0 ? GameRun::score * 100 / GameRun::maxScore : 0;
         _stars = run.isBoss ? 0 : (percent > 39) + (percent > 59) + (percent > 79);
@@ -384,7 +400,7 @@ void PlaytestBot::answerLevelEnd(GameRun& run) {
         finish(Outcome::Won);
         return;
     }
-    if (panel->getKind() != LevelEndPanel::Kind::MoreMoves) {
+    if (kind != EndScreen::MoreMoves) {
         fail(&run, "the failed screen opened before the offer of more moves was answered");
         return;
     }

@@ -1,7 +1,8 @@
 // A game recorded as the window records it and played back from the file as a headless replay
 // does: the same seed and clock, the same fixed frames, and the touches of the file alone must give
 // the same board, score, moves and end screen as the game that was recorded. The game is played to
-// the level's end panel; frames are drawn only for the end shot, as drawing never changes the game.
+// the screen of the level's end; frames are drawn only for the end shot, as drawing never changes
+// the game.
 #include "tests/game/GameFixture.h"
 
 #include <cstdint>
@@ -20,7 +21,9 @@
 #include "game/app/SceneFlow.h"
 #include "game/board/SushiSprite.h"
 #include "game/data/GameData.h"
+#include "game/screens/FailView.h"
 #include "game/screens/LevelEndPanel.h"
+#include "game/screens/Total.h"
 #include "game/ui/NodeTool.h"
 #include "tests/engine/support/TestAssets.h"
 
@@ -31,16 +34,16 @@ using engine::InputScript;
 constexpr std::int64_t SEED = 20'261'224;
 constexpr std::int64_t CLOCK = 1'800'000'000;
 constexpr int LEVEL = 1;
-constexpr int PANEL_SETTLE = 60; // frames between the end panel's arrival and the end shot
+constexpr int END_SETTLE = 60; // frames between the end screen's arrival and the end shot
 constexpr int FRAME_LIMIT = 60 * 180;
 
 // What the end of a game looks like: the board (top row first, '.' no piece), score, moves left,
-// the end panel, and the last frame's picture.
+// the screen of the level's end, and the last frame's picture.
 struct EndState {
     std::vector<std::string> board;
     int score = 0;
     int stepLeft = 0;
-    int panel = -1;      // the end panel's kind, -1 for none
+    int end = -1;        // 0 won, 1 the offer of more moves, 2 failed; -1 none
     std::string picture; // the bytes of the end shot
 };
 
@@ -140,18 +143,25 @@ protected:
         engine::Director::getInstance()->setView(view);
     }
 
-    static const LevelEndPanel* endPanel() {
+    // Which screen of the level's end the overlay on screen shows: 0 won, 1 the offer of more
+    // moves, 2 failed; -1 while the level goes on.
+    static int endScreen() {
+        int end = -1;
         engine::Scene* top = engine::Director::getInstance()->getRunningScene();
         for (engine::Node* child : top ? top->getChildren() : std::vector<engine::Node*>{}) {
-            if (auto* panel = dynamic_cast<LevelEndPanel*>(child)) {
-                return panel;
+            if (dynamic_cast<Total*>(child)) {
+                end = 0;
+            } else if (dynamic_cast<LevelEndPanel*>(child)) {
+                end = 1;
+            } else if (dynamic_cast<FailView*>(child)) {
+                end = 2;
             }
         }
-        return nullptr;
+        return end;
     }
 
     // Plays the level to its end through touches, a swap whenever the board is at rest, recording
-    // every touch phase as the window's recorder does; shoots the end panel once it has settled.
+    // every touch phase as the window's recorder does; shoots the end screen once it has settled.
     // Returns the frames run.
     int recordGame(const std::string& path) {
         engine::InputRecorder recorder;
@@ -181,8 +191,8 @@ protected:
                     phase = phase == 1 ? 2 : 0;
                     return;
                 }
-                if (shotFrame < 0 && endPanel()) {
-                    shotFrame = frame + PANEL_SETTLE;
+                if (shotFrame < 0 && endScreen() >= 0) {
+                    shotFrame = frame + END_SETTLE;
                 }
                 if (frame == shotFrame) {
                     drawFromNowOn();
@@ -214,7 +224,7 @@ protected:
             app->step();
             ++frames;
         }
-        EXPECT_TRUE(done) << "the recorded game did not reach its end panel";
+        EXPECT_TRUE(done) << "the recorded game did not reach the level's end";
         EXPECT_TRUE(recorder.close(error)) << error;
         app->setFrameHooks(nullptr, nullptr);
         return frames;
@@ -237,8 +247,7 @@ protected:
         }
         state.score = GameRun::score;
         state.stepLeft = run->stepLeft;
-        const LevelEndPanel* panel = endPanel();
-        state.panel = panel ? static_cast<int>(panel->getKind()) : -1;
+        state.end = endScreen();
         std::ifstream in(picturePath, std::ios::binary);
         state.picture.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         EXPECT_FALSE(state.picture.empty()) << picturePath << " was not written";
@@ -279,7 +288,7 @@ TEST_F(ReplayedGame, ARecordingReplaysToTheSameBoardScoreAndEndScreen) {
     const int recordedFrames = recordGame(recording);
     ASSERT_FALSE(HasFatalFailure());
     const EndState recorded = endState(folder.path() + "/recorded-end.png");
-    EXPECT_NE(recorded.panel, -1) << "the recorded game ended on its end panel";
+    EXPECT_NE(recorded.end, -1) << "the recorded game ended on a screen of the level's end";
     EXPECT_GT(recorded.score, 0);
 
     EXPECT_EQ(replay(recording, SEED), recordedFrames);
@@ -287,7 +296,7 @@ TEST_F(ReplayedGame, ARecordingReplaysToTheSameBoardScoreAndEndScreen) {
     EXPECT_EQ(replayed.board, recorded.board);
     EXPECT_EQ(replayed.score, recorded.score);
     EXPECT_EQ(replayed.stepLeft, recorded.stepLeft);
-    EXPECT_EQ(replayed.panel, recorded.panel);
+    EXPECT_EQ(replayed.end, recorded.end);
     EXPECT_TRUE(replayed.picture == recorded.picture) << "the end screens differ";
 
     // The seed alone makes it the same game: every draw the game would seed from the clock is seeded

@@ -22,8 +22,8 @@ TEST_F(GameRunEndTest, SevenMovesLeftBecomeAWaveOfFiveThenAWaveOfTwoThenTheWonSc
     EXPECT_FALSE(run->isJiangLi);
     EXPECT_EQ(run->jiangLiWaves, 1);
 
-    ASSERT_TRUE(until([this] { return endPanel() != nullptr; }));
-    EXPECT_EQ(endPanel()->getKind(), LevelEndPanel::Kind::Won);
+    ASSERT_TRUE(until([this] { return endShown() != End::None; }));
+    EXPECT_EQ(endShown(), End::Won);
     EXPECT_EQ(run->jiangLiWaves, 2);
     EXPECT_EQ(run->stepLeft, 0);
     EXPECT_EQ(effectCount(17), 1) << "the goals-met sound plays once, not on every idle frame";
@@ -47,8 +47,8 @@ TEST_F(GameRunEndTest, AWaveWithNothingToPickStillSpendsItsMovesAndTheLevelEnds)
     live();
     run->stepLeft = 3;
     meetGoals();
-    ASSERT_TRUE(until([this] { return endPanel() != nullptr; }, 10 * 60));
-    EXPECT_EQ(endPanel()->getKind(), LevelEndPanel::Kind::Won);
+    ASSERT_TRUE(until([this] { return endShown() != End::None; }, 10 * 60));
+    EXPECT_EQ(endShown(), End::Won);
     EXPECT_EQ(run->stepLeft, 0);
 }
 
@@ -57,34 +57,33 @@ TEST_F(GameRunEndTest, TakingTheOfferGivesFiveMovesOnTheSameBoardAndRunningOutOf
     addPanel();
     live();
     run->stepLeft = 0;
-    ASSERT_TRUE(until([this] { return endPanel() != nullptr; }, 120));
+    ASSERT_TRUE(until([this] { return endShown() != End::None; }, 120));
     const std::vector<std::string> before = picture();
     seconds(0.5f); // the pop-in
-    press(endPanel(), LayoutTags::Offer::BUY);
+    press(endNode(), LayoutTags::Offer::BUY);
     frames(2);
     EXPECT_EQ(running(), run->getScene());
     EXPECT_EQ(run->stepLeft, 5);
     EXPECT_EQ(picture(), before);
 
     run->subStep(5);
-    ASSERT_TRUE(until([this] { return endPanel() != nullptr; }, 120));
-    EXPECT_EQ(endPanel()->getKind(), LevelEndPanel::Kind::MoreMoves);
+    ASSERT_TRUE(until([this] { return endShown() != End::None; }, 120));
+    EXPECT_EQ(endShown(), End::MoreMoves);
 }
 
 TEST_F(GameRunEndTest, DecliningTheOfferShowsTheFailedPanelWhoseButtonLeadsToTheMap) {
     board(BOARD);
     live();
     run->stepLeft = 0;
-    ASSERT_TRUE(until([this] { return endPanel() != nullptr; }, 120));
+    ASSERT_TRUE(until([this] { return endShown() != End::None; }, 120));
     seconds(0.5f);
-    press(endPanel(), LayoutTags::Offer::CLOSE);
+    press(endNode(), LayoutTags::Offer::CLOSE);
     frames(2);
-    ASSERT_NE(endPanel(), nullptr);
-    EXPECT_EQ(endPanel()->getKind(), LevelEndPanel::Kind::Failed);
+    EXPECT_EQ(endShown(), End::Failed);
     EXPECT_EQ(run->stepLeft, 0);
 
     seconds(0.5f);
-    press(endPanel(), LayoutTags::Lose::MAP);
+    press(endNode(), LayoutTags::Lose::MAP);
     seconds(1.0f); // the fade to the map
     EXPECT_NE(runningLayer<GameSelect>(), nullptr);
     EXPECT_EQ(engine::Director::getInstance()->getSceneStackSize(), 1u) << "the level stayed in the stack";

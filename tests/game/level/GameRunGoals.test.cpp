@@ -42,8 +42,8 @@ TEST_F(GameRunGoalsTest, GoalsMetWithNoMoveLeftWinTheLevelAndTheGoalSoundPlaysOn
     live();
     run->stepLeft = 0;
     meetGoals();
-    ASSERT_TRUE(until([this] { return endPanel() != nullptr; }, 120));
-    EXPECT_EQ(endPanel()->getKind(), LevelEndPanel::Kind::Won);
+    ASSERT_TRUE(until([this] { return endShown() != End::None; }, 120));
+    EXPECT_EQ(endShown(), End::Won);
     EXPECT_EQ(effectCount(17), 1);
     EXPECT_EQ(effectCount(10), 1);
     EXPECT_EQ(effectCount(16), 0) << "the loss test ran as well";
@@ -53,8 +53,8 @@ TEST_F(GameRunGoalsTest, MovesUsedUpWithGoalsOpenOfferFiveMoreMoves) {
     board({"012", "120"});
     live();
     run->stepLeft = 0;
-    ASSERT_TRUE(until([this] { return endPanel() != nullptr; }, 120));
-    EXPECT_EQ(endPanel()->getKind(), LevelEndPanel::Kind::MoreMoves);
+    ASSERT_TRUE(until([this] { return endShown() != End::None; }, 120));
+    EXPECT_EQ(endShown(), End::MoreMoves);
     EXPECT_EQ(effectCount(16), 1);
     frames(120);
     EXPECT_EQ(effectCount(16), 1) << "the level stands still under its offer";

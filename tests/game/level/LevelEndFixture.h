@@ -5,7 +5,9 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Widget.h"
 #include "game/ui/LayoutTags.h"
+#include "game/screens/FailView.h"
 #include "game/screens/LevelEndPanel.h"
+#include "game/screens/Total.h"
 
 // Hand-drawn boards in the launched game, so that the level's end can push its overlays, with the
 // means to read and press the end panels as a player does.
@@ -16,16 +18,28 @@ protected:
         launch();
     }
 
-    // The end panel on screen, or null.
-    LevelEndPanel* endPanel() const {
-        LevelEndPanel* found = nullptr;
+    enum class End { None, Won, MoreMoves, Failed };
+    // The latest screen of the level's end in the overlay on screen, and which it is.
+    engine::Node* endNode() const {
+        engine::Node* found = nullptr;
         engine::Scene* top = running();
         for (engine::Node* child : top ? top->getChildren() : std::vector<engine::Node*>{}) {
-            if (auto* panel = dynamic_cast<LevelEndPanel*>(child)) {
-                found = panel;
+            if (dynamic_cast<Total*>(child) || dynamic_cast<LevelEndPanel*>(child) ||
+                dynamic_cast<FailView*>(child)) {
+                found = child;
             }
         }
         return found;
+    }
+    End endShown() const {
+        engine::Node* node = endNode();
+        if (dynamic_cast<Total*>(node)) {
+            return End::Won;
+        }
+        if (dynamic_cast<LevelEndPanel*>(node)) {
+            return End::MoreMoves;
+        }
+        return dynamic_cast<FailView*>(node) ? End::Failed : End::None;
     }
 
     // Taps the button with tag among the children of a layout that node holds, at its place on screen.

@@ -1,0 +1,81 @@
+#include "game/screens/FailView.h"
+
+#include "engine/base/Log.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "game/board/GameRun.h"
+#include "game/data/GameData.h"
+#include "game/ui/LayoutTags.h"
+#include "game/ui/NodeTool.h"
+#include "game/ui/SceneKit.h"
+
+FailView* FailView::create() {
+    return engine::createAutoreleased<FailView>();
+}
+
+bool FailView::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    setTouchEnabled(true);
+    lives.setCountdown(10);
+    rootLayout = SceneKit::loadCentredLayout(LayoutTags::Lose::FILE);
+    if (!rootLayout) {
+        return false;
+    }
+    addChild(rootLayout, 1);
+    for (int tag : {LayoutTags::Lose::LIFE_SHOP, LayoutTags::Lose::RETRY, LayoutTags::Lose::MAP}) {
+        if (auto* button = dynamic_cast<engine::Widget*>(rootLayout->getChildByTag(tag))) {
+            button->addTouchEventListener([this](engine::Ref* sender, engine::Widget::TouchEventType type) {
+                touchEvent(sender, static_cast<int>(type));
+            });
+        }
+    }
+    NodeTool::RefreshTextBMFontNum(rootLayout, LayoutTags::Lose::LEVEL, GameRun::curlev + 1);
+    initGetLifeTime();
+    NodeTool::RefreshTextBMFontNum(rootLayout, LayoutTags::Lose::LIVES,
+                                   GameData::getInstance()->getLifeNum());
+    if (auto* countdown =
+            dynamic_cast<engine::Text*>(rootLayout->getChildByTag(LayoutTags::Lose::COUNTDOWN))) {
+        countdown->setString("0:0");
+    }
+    RefreshLifeData();
+    scheduleUpdate();
+    return true;
+}
+
+void FailView::initGetLifeTime() {
+    lives.initGetLifeTime();
+}
+
+void FailView::RefreshLifeData() {
+    lives.RefreshLifeData(rootLayout);
+}
+
+void FailView::updateTime(float dt) {
+    lives.updateTime(rootLayout, dt);
+    NodeTool::RefreshTextBMFontNum(rootLayout, LayoutTags::Lose::LIVES,
+                                   GameData::getInstance()->getLifeNum());
+}
+
+void FailView::update(float dt) {
+    updateTime(dt);
+}
+
+void FailView::touchEvent(engine::Ref* sender, int type) {
+    const int tag = SceneKit::endedButtonTag(sender, type);
+    if (tag == LayoutTags::Lose::MAP) {
+        RefreshLifeData();
+        scheduleOnce(GameRun::gotoSelectView, 0.0f, "gotoSelectView");
+        return;
+    }
+    if (tag == LayoutTags::Lose::RETRY && GameData::getInstance()->getLifeNum() >= 1) {
+        GameData::getInstance()->saveLifeNum(-1);
+        RefreshLifeData();
+        scheduleOnce(GameRun::gotoMySelf, 0.0f, "gotoMySelf");
+        return;
+    }
+    if (tag == LayoutTags::Lose::RETRY || tag == LayoutTags::Lose::LIFE_SHOP) {
+        engine::Log::message("the life shop is not open yet; a life comes back every 10 minutes");
+    }
+}

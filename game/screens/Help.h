@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+// The help picture over the menu: it pops in, takes every touch, and any release closes it.
+class Help : public engine::Layer {
+public:
+    static constexpr int PICTURE_TAG = 2013;
+
+    static Help* create();
+    bool init() override;
+    void update(float dt) override;
+
+    bool TouchBegan(engine::Touch* touch, engine::Event* event);
+    void TouchEnd(engine::Touch* touch, engine::Event* event);
+};

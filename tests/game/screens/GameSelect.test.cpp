@@ -1,0 +1,159 @@
+#include "tests/game/screens/ScreensFixture.h"
+
+#include "engine/scene/LabelAtlas.h"
+#include "game/board/GameRun.h"
+#include "game/screens/GameSelect.h"
+
+class GameSelectTest : public ScreensFixture {
+protected:
+    GameSelect* openMap() {
+        launch();
+        engine::Director::getInstance()->replaceScene(GameSelect::createScene());
+        frames(2);
+        return runningLayer<GameSelect>();
+    }
+    engine::Widget* levelButton(GameSelect* map, int level) {
+        return dynamic_cast<engine::Widget*>(
+            map->rootLayout->getChildByTag(LayoutTags::Map::levelButton(level)));
+    }
+    static bool hasNumber(engine::Node* button) {
+        for (engine::Node* child : button->getChildren()) {
+            if (dynamic_cast<engine::LabelAtlas*>(child)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void drag(const engine::Vec2& from, const engine::Vec2& to) {
+        auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+        dispatcher->queueTouch(engine::TouchPhase::Began, from);
+        frames(1);
+        dispatcher->queueTouch(engine::TouchPhase::Moved, to);
+        frames(1);
+        dispatcher->queueTouch(engine::TouchPhase::Ended, to);
+        frames(1);
+    }
+    engine::Node* dialog(GameSelect* map) { return map->getChildByTag(GameSelect::DIALOG_TAG); }
+};
+
+TEST_F(GameSelectTest, AFreshMapOpensTheFirstLevelOnlyAndShowsTheTopBar) {
+    GameSelect* map = openMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(data->getLevelOpen(0));
+    EXPECT_TRUE(levelButton(map, 0)->isBright());
+    EXPECT_TRUE(hasNumber(levelButton(map, 0)));
+    for (int level = 1; level < 75; ++level) {
+        EXPECT_FALSE(levelButton(map, level)->isBright()) << level;
+        EXPECT_FALSE(hasNumber(levelButton(map, level))) << level;
+    }
+    EXPECT_EQ(text(map->topBar, LayoutTags::MapBar::LIVES), "5");
+    EXPECT_EQ(text(map->topBar, LayoutTags::MapBar::COUNTDOWN), "0:0");
+    seconds(2.0f);
+    EXPECT_EQ(map->rootLayout->getPositionY(), 0) << "level 1 sits on the first screen";
+
+    // A locked level takes no tap; the open one opens its dialog with its number.
+    press(map->rootLayout, LayoutTags::Map::levelButton(3));
+    frames(2);
+    EXPECT_EQ(dialog(map), nullptr);
+    press(map->rootLayout, LayoutTags::Map::levelButton(0));
+    frames(2);
+    ASSERT_NE(dialog(map), nullptr);
+    EXPECT_EQ(text(map->twoView, LayoutTags::PreLevel::LEVEL), "1");
+}
+
+TEST_F(GameSelectTest, ADragMovesTheMapByAboutNineTenthsAndNeverPastItsEnds) {
+    GameRun::curlev = 40;
+    for (int level = 0; level <= 40; ++level) {
+        data->saveLevelOpen(level);
+    }
+    GameSelect* map = openMap();
+    seconds(4.0f); // the glide to level 41
+    const float start = map->rootLayout->getPositionY();
+    ASSERT_LT(start, -100);
+    drag(engine::Vec2(270, 400), engine::Vec2(270, 500));
+    seconds(2.0f);
+    EXPECT_NEAR(map->rootLayout->getPositionY() - start, 90, 6);
+    EXPECT_EQ(dialog(map), nullptr) << "a drag opened a level";
+
+    // A new touch stops the easing of the last drag: each drag is let run out.
+    for (int i = 0; i < 4; ++i) {
+        drag(engine::Vec2(270, 100), engine::Vec2(270, 800));
+        seconds(1.5f);
+    }
+    EXPECT_EQ(map->rootLayout->getPositionY(), 0);
+    for (int i = 0; i < 6; ++i) {
+        drag(engine::Vec2(270, 900), engine::Vec2(270, 100));
+        seconds(1.5f);
+    }
+    EXPECT_EQ(map->rootLayout->getPositionY(), GameSelect::LOWEST);
+}
+
+TEST_F(GameSelectTest, AfterAWinTheMapGlidesOnToTheNextLevelAndOpensItsDialog) {
+    struct Case {
+        int won;
+        int opens;
+    };
+    const Case cases[] = {{9, 10}, {73, 74}, {74, 74}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.won + 1);
+        engine::Director::getInstance()->reset();
+        data->saveLevelOpen(c.opens);
+        GameRun::curlev = c.won;
+        GameSelect::isNext = true;
+        GameSelect* map = openMap();
+        frames(30);
+        // Drags are not taken during the glide.
+        drag(engine::Vec2(270, 100), engine::Vec2(270, 800));
+        ASSERT_TRUE([&] {
+            for (int i = 0; i < 20 * 60 && !dialog(map); ++i) {
+                frames(1);
+            }
+            return dialog(map) != nullptr;
+        }());
+        EXPECT_FALSE(GameSelect::isNext);
+        EXPECT_EQ(GameRun::curlev, c.opens);
+        EXPECT_EQ(text(map->twoView, LayoutTags::PreLevel::LEVEL), std::to_string(c.opens + 1));
+        const float centred = std::clamp(map->getToPos(c.opens), 0.0f, 2880.0f);
+        EXPECT_NEAR(map->rootLayout->getPositionY(), -centred, 1.0f);
+    }
+}
+
+TEST_F(GameSelectTest, PlayCostsOneLifeAndWithoutOneTakesNothing) {
+    GameSelect* map = openMap();
+    for (int lives : {1, 0}) {
+        SCOPED_TRACE(lives);
+        data->setLifeNum(lives);
+        map->initTwoView(0);
+        seconds(0.5f);
+        press(map->twoView, LayoutTags::PreLevel::PLAY);
+        seconds(1.0f);
+        EXPECT_EQ(data->getLifeNum(), 0);
+        if (lives == 1) {
+            EXPECT_NE(runningLayer<GameRun>(), nullptr);
+            engine::Director::getInstance()->replaceScene(GameSelect::createScene());
+            frames(2);
+            map = runningLayer<GameSelect>();
+        } else {
+            EXPECT_EQ(runningLayer<GameSelect>(), map);
+        }
+    }
+}
+
+TEST_F(GameSelectTest, TheDialogShowsTheBoostersBoughtAndCloses) {
+    GameSelect* map = openMap();
+    map->initTwoView(0);
+    frames(1);
+    GameSelect::isBuyReady[2] = true;
+    GameSelect::RefreshData();
+    auto shown = [map](int k) {
+        return dynamic_cast<engine::Widget*>(
+            map->twoView->getChildByTag(LayoutTags::PreLevel::shownImage(k)));
+    };
+    EXPECT_FALSE(shown(0)->isBright());
+    EXPECT_TRUE(shown(2)->isBright());
+    seconds(0.5f);
+    press(map->twoView, LayoutTags::PreLevel::CLOSE);
+    seconds(0.5f);
+    EXPECT_EQ(dialog(map), nullptr);
+    EXPECT_EQ(map->twoView, nullptr);
+}

@@ -1,0 +1,59 @@
+#include "tests/game/screens/ScreensFixture.h"
+
+#include "engine/ui/LayoutReader.h"
+#include "game/screens/LifeClock.h"
+
+class LifeClockTest : public ScreensFixture {};
+
+TEST_F(LifeClockTest, LivesDueSinceTheAnchorAreCreditedUpToTheCap) {
+    struct Case {
+        const char* name;
+        int lives;
+        int cap;
+        long anchorAgo; // seconds before now; negative: in the future
+        int livesAfter;
+        float countdown;
+        long anchorMovedBy;
+        const char* label; // after one frame of 1/60 s
+    };
+    const Case cases[] = {
+        {"first start", 5, 5, 0, 5, 600, 0, "0:0"},
+        {"two of five, 1800 s ago", 2, 5, 1800, 5, 600, 1800, "0:0"},
+        {"four of five, 650 s ago", 4, 5, 650, 5, 600, 600, "0:0"},
+        {"one of five, 1250 s ago", 1, 5, 1250, 3, 550, 1200, "9 : 9"},
+        {"anchor 100 s ahead", 3, 5, -100, 3, 700, 0, "11 : 39"},
+        {"above the cap", 7, 5, 5000, 7, 600, 4800, "0:0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data->setLifeNum(c.lives);
+        data->saveMaxLife(c.cap - data->getMaxLife());
+        data->saveLifeTime(now - c.anchorAgo);
+        engine::Widget* bar = engine::LayoutReader::load(LayoutTags::MapBar::FILE);
+        LifeClock clock(LayoutTags::MapBar::LIVES, LayoutTags::MapBar::COUNTDOWN);
+        clock.initGetLifeTime();
+        EXPECT_EQ(data->getLifeNum(), c.livesAfter);
+        EXPECT_FLOAT_EQ(clock.getCountdown(), c.countdown);
+        clock.RefreshLifeData(bar);
+        EXPECT_EQ(data->getLifeTime(), now - c.anchorAgo + c.anchorMovedBy);
+        EXPECT_EQ(text(bar, LayoutTags::MapBar::LIVES), std::to_string(c.livesAfter));
+        clock.updateTime(bar, 1.0f / 60.0f);
+        EXPECT_EQ(text(bar, LayoutTags::MapBar::COUNTDOWN), c.label);
+        EXPECT_EQ(data->getLifeNum(), c.livesAfter) << "the frame took or gave a life";
+    }
+}
+
+TEST_F(LifeClockTest, ACountdownThatRunsOutGivesOneLifeAndStartsAgain) {
+    data->setLifeNum(2);
+    data->saveLifeTime(now);
+    engine::Widget* bar = engine::LayoutReader::load(LayoutTags::MapBar::FILE);
+    LifeClock clock(LayoutTags::MapBar::LIVES, LayoutTags::MapBar::COUNTDOWN);
+    clock.setCountdown(0.4f);
+    clock.updateTime(bar, 0.5f);
+    EXPECT_EQ(data->getLifeNum(), 3);
+    EXPECT_FLOAT_EQ(clock.getCountdown(), 600);
+    EXPECT_EQ(text(bar, LayoutTags::MapBar::COUNTDOWN), "10 : 0");
+    clock.setCountdown(65.9f + 0.5f);
+    clock.updateTime(bar, 0.5f);
+    EXPECT_EQ(text(bar, LayoutTags::MapBar::COUNTDOWN), "1 : 5");
+}

@@ -1,0 +1,95 @@
+#include "tests/game/screens/ScreensFixture.h"
+
+#include "engine/ui/SceneReader.h"
+#include "game/audio/Audio.h"
+#include "game/screens/GameSelect.h"
+#include "game/screens/Help.h"
+#include "game/screens/MenuLayer.h"
+
+class MenuLayerTest : public ScreensFixture {
+protected:
+    MenuLayer* menu() { return runningLayer<MenuLayer>(); }
+    engine::Node* node(int tag) { return menu()->sceneRoot->getChildByTag(tag); }
+    engine::Widget* buttons() {
+        return engine::SceneReader::getLayoutComponent(node(LayoutTags::MenuScene::MENU));
+    }
+    bool openingOver() { return node(LayoutTags::MenuScene::MENU)->isVisible(); }
+    void waitForTheOpening() {
+        for (int i = 0; i < 20 * 60 && !openingOver(); ++i) {
+            frames(1);
+        }
+        ASSERT_TRUE(openingOver());
+    }
+};
+
+TEST_F(MenuLayerTest, TheButtonsShowOnlyWhenTheOpeningHasPlayedAndStartOpensTheMap) {
+    launch();
+    EXPECT_TRUE(node(LayoutTags::MenuScene::OPENING)->isVisible());
+    EXPECT_FALSE(openingOver());
+    press(buttons(), LayoutTags::Menu::START);
+    seconds(1.0f);
+    EXPECT_NE(menu(), nullptr) << "start worked during the opening";
+    for (int hidden : {LayoutTags::Menu::SHOP, LayoutTags::Menu::DAILY, LayoutTags::Menu::MORE}) {
+        EXPECT_FALSE(buttons()->getChildByTag(hidden)->isVisible());
+    }
+
+    waitForTheOpening();
+    EXPECT_FALSE(node(LayoutTags::MenuScene::OPENING)->isVisible());
+    EXPECT_TRUE(node(LayoutTags::MenuScene::SCENERY)->isVisible());
+    press(buttons(), LayoutTags::Menu::START);
+    seconds(1.0f);
+    EXPECT_NE(runningLayer<GameSelect>(), nullptr);
+}
+
+TEST_F(MenuLayerTest, TheMusicSwitchShowsTheMusicAndTurnsItOn) {
+    Audio::isNoMusic = false; // off
+    launch();
+    waitForTheOpening();
+    auto* music = dynamic_cast<engine::Widget*>(buttons()->getChildByTag(LayoutTags::Menu::MUSIC));
+    ASSERT_NE(music, nullptr);
+    EXPECT_FALSE(music->isBright());
+    press(buttons(), LayoutTags::Menu::MUSIC);
+    EXPECT_TRUE(Audio::isNoMusic);
+    EXPECT_TRUE(music->isBright());
+    press(buttons(), LayoutTags::Menu::MUSIC);
+    EXPECT_FALSE(Audio::isNoMusic);
+    EXPECT_FALSE(music->isBright());
+}
+
+TEST_F(MenuLayerTest, HelpOpensOverTheMenuAndATapAnywhereClosesItWithoutPressingWhatIsBelow) {
+    launch();
+    waitForTheOpening();
+    press(buttons(), LayoutTags::Menu::HELP);
+    frames(1);
+    Help* help = nullptr;
+    for (engine::Node* child : menu()->getChildren()) {
+        help = help ? help : dynamic_cast<Help*>(child);
+    }
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->getLocalZOrder(), 3);
+    EXPECT_NE(help->getChildByTag(Help::PICTURE_TAG), nullptr);
+    seconds(0.5f);
+    press(buttons(), LayoutTags::Menu::START); // under the picture
+    seconds(1.0f);
+    EXPECT_NE(menu(), nullptr);
+    for (engine::Node* child : menu()->getChildren()) {
+        EXPECT_EQ(dynamic_cast<Help*>(child), nullptr) << "the help stayed open";
+    }
+}
+
+TEST_F(MenuLayerTest, TheExitButtonIsTheBackKey) {
+    launch();
+    waitForTheOpening();
+    press(buttons(), LayoutTags::Menu::EXIT);
+    frames(1);
+    EXPECT_EQ(engine::Director::getInstance()->getSceneStackSize(), 2u);
+    EXPECT_TRUE(MenuLayer::isShowExitIng);
+
+    engine::Director::getInstance()->popScene();
+    MenuLayer::isShowExitIng = false;
+    MenuLayer::isShowExit = false;
+    frames(1);
+    hostQuits = 0;
+    press(buttons(), LayoutTags::Menu::EXIT);
+    EXPECT_GE(hostQuits, 2) << "each phase of the touch asks the host to quit";
+}
