@@ -4,19 +4,33 @@
 #include <cstdlib>
 
 namespace {
-bool parseInt(const std::string& text, int low, int high, int& out) {
-    if (text.empty()) {
+bool parseWhole(const std::string& text, long long low, long long high, long long& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
         return false;
     }
     char* end = nullptr;
     errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 10);
+    const long long value = std::strtoll(text.c_str(), &end, 10);
     if (errno != 0 || *end != '\0' || value < low || value > high) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool parseInt(const std::string& text, int low, int high, int& out) {
+    long long value = 0;
+    if (!parseWhole(text, low, high, value)) {
         return false;
     }
     out = static_cast<int>(value);
     return true;
 }
+
+// srand48 keeps the low 32 bits of its seed, so every seed of this range draws differently.
+constexpr long long SEED_MAX = 4'294'967'295LL;
+// The last second of the year 9999.
+constexpr long long CLOCK_MAX = 253'402'300'799LL;
 } // namespace
 
 const char* HostOptions::usage() {
@@ -28,6 +42,14 @@ const char* HostOptions::usage() {
            "  --frames N         frames to run headless (default 60, at 1/60 s each)\n"
            "  --screenshot FILE  write the last headless frame to FILE as PNG\n"
            "  --level N          start straight into level N (1 to 75), for development\n"
+           "  --seed S           seed every random draw of the run from S (0 to 4294967295), not the clock\n"
+           "  --clock T          start the wall clock at T seconds since 1970; it advances 1 s every 60 "
+           "frames\n"
+           "  --record FILE      (window) write every touch and key to FILE with its frame number;\n"
+           "                     F12 also writes a screenshot and records it\n"
+           "  --replay FILE      (headless) play FILE's touches, keys and shots frame by frame, until\n"
+           "                     its last frame or --frames, whichever is later; without --save, on a\n"
+           "                     fresh progress store that is thrown away afterwards\n"
            "  --help             show this list\n";
 }
 
@@ -75,6 +97,30 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
                 error = "option --frames takes a whole number of frames from 1, not '" + text + "'";
                 return false;
             }
+            framesGiven = true;
+        } else if (arg == "--seed" || arg == "--clock") {
+            if (!value(text)) {
+                return false;
+            }
+            const bool isSeed = arg == "--seed";
+            long long number = 0;
+            if (!parseWhole(text, 0, isSeed ? SEED_MAX : CLOCK_MAX, number)) {
+                error = isSeed ? "option --seed takes a whole number from 0 to 4294967295, not '" + text + "'"
+                               : "option --clock takes whole seconds since 1970 (0 to 253402300799), not '" +
+                                     text + "'";
+                return false;
+            }
+            (isSeed ? hasSeed : hasClock) = true;
+            (isSeed ? seed : clock) = number;
+        } else if (arg == "--record" || arg == "--replay") {
+            std::string& file = arg == "--record" ? recordFile : replayFile;
+            if (!value(file)) {
+                return false;
+            }
+            if (file.empty()) {
+                error = "option " + arg + " needs a file name";
+                return false;
+            }
         } else if (arg == "--level") {
             if (!value(text)) {
                 return false;
@@ -90,6 +136,14 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
     }
     if (!screenshot.empty() && !headless) {
         error = "option --screenshot needs --headless";
+        return false;
+    }
+    if (!recordFile.empty() && headless) {
+        error = "option --record records the window's input: leave out --headless";
+        return false;
+    }
+    if (!replayFile.empty() && !headless) {
+        error = "option --replay needs --headless";
         return false;
     }
     return true;

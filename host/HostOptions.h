@@ -1,16 +1,26 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // What the desktop host may decide, and what testing needs, from the command line.
 struct HostOptions {
-    bool noMusic = false;    // --no-music: the host switches music off before the launch
-    bool systemExit = false; // --system-exit: the back key on the menu quits without the game's dialog
-    std::string saveFile;    // --save FILE: the progress store; empty = the user's data folder
-    bool headless = false;   // --headless: no display; run --frames frames and stop
-    int frames = 60;         // --frames N
-    std::string screenshot;  // --screenshot FILE: the last frame as PNG (headless)
-    int level = 0;           // --level N: start in level N (1..75) instead of the menu; 0 = menu
+    bool noMusic = false;     // --no-music: the host switches music off before the launch
+    bool systemExit = false;  // --system-exit: the back key on the menu quits without the game's dialog
+    std::string saveFile;     // --save FILE: the progress store; empty = the user's data folder
+    bool headless = false;    // --headless: no display; run --frames frames and stop
+    int frames = 60;          // --frames N
+    std::string screenshot;   // --screenshot FILE: the last frame as PNG (headless)
+    int level = 0;            // --level N: start in level N (1..75) instead of the menu; 0 = menu
+    bool framesGiven = false; // --frames was on the command line (a replay runs at least that long)
+    // --seed S: the draws the game seeds from the clock are seeded from S (srand48 takes S too)
+    bool hasSeed = false;
+    std::int64_t seed = 0;
+    // --clock T: the wall clock starts at T seconds since 1970 and advances with the frames
+    bool hasClock = false;
+    std::int64_t clock = 0;
+    std::string recordFile; // --record FILE: the window's touches and keys, as an input script
+    std::string replayFile; // --replay FILE: an input script played headless, frame by frame
     bool help = false;
 
     static const char* usage();

@@ -18,6 +18,7 @@
 #include "game/app/HostCalls.h"
 #include "game/app/SceneFlow.h"
 #include "host/HostOptions.h"
+#include "host/ScriptedRun.h"
 
 namespace {
 std::string resourceRoot() {
@@ -40,6 +41,11 @@ int main(int argc, char** argv) {
 
     engine::FileUtils::getInstance().setResourceRoot(resourceRoot());
     engine::KeyValueStore::getInstance().setPath(options.saveFile);
+    ScriptedRun scripted;
+    if (!scripted.prepare(options, error)) {
+        std::fprintf(stderr, "orchard: %s\n", error.c_str());
+        return 2;
+    }
     engine::Director* director = engine::Director::getInstance();
     engine::HostBridge::registerStaticMethod("HostActivity", "callGameExit", [director] { director->end(); });
     if (options.noMusic) {
@@ -62,6 +68,7 @@ int main(int argc, char** argv) {
 
     AppDelegate delegate;
     engine::Application app(delegate);
+    scripted.attach(app, view);
     if (!app.launch()) {
         std::fprintf(stderr, "orchard: the game did not start\n");
         return 1;
@@ -77,11 +84,15 @@ int main(int argc, char** argv) {
 
     if (!options.headless) {
         app.runRealTime();
-        return 0;
+    } else {
+        app.runFrames(scripted.headlessFrames(options));
+        if (!options.screenshot.empty() && !view->saveScreenshot(options.screenshot)) {
+            std::fprintf(stderr, "orchard: could not write the screenshot %s\n", options.screenshot.c_str());
+            return 1;
+        }
     }
-    app.runFrames(options.frames);
-    if (!options.screenshot.empty() && !view->saveScreenshot(options.screenshot)) {
-        std::fprintf(stderr, "orchard: could not write the screenshot %s\n", options.screenshot.c_str());
+    if (!scripted.finish(error)) {
+        std::fprintf(stderr, "orchard: %s\n", error.c_str());
         return 1;
     }
     return 0;

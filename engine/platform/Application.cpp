@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "engine/core/Director.h"
 #include "engine/platform/View.h"
@@ -54,11 +55,18 @@ bool Application::step(double dt) {
         }
     }
     if (!_inBackground) {
+        if (_beforeFrame) {
+            _beforeFrame(_frames);
+        }
         director->mainLoop(static_cast<float>(dt));
         // The frame may have replaced the view (a tool switching to a headless one).
         if (View* current = director->getView()) {
             current->present();
         }
+        if (_afterFrame) {
+            _afterFrame(_frames);
+        }
+        ++_frames;
     }
     return !director->isEnded();
 }
@@ -81,23 +89,20 @@ int Application::runFrames(int n, double dt) {
     return ran;
 }
 
+void Application::setFrameHooks(FrameHook before, FrameHook after) {
+    _beforeFrame = std::move(before);
+    _afterFrame = std::move(after);
+}
+
 void Application::runRealTime() {
     using Clock = std::chrono::steady_clock;
     Director* director = Director::getInstance();
-    Clock::time_point last = Clock::now();
-    Clock::time_point nextFrame = last;
+    Clock::time_point nextFrame = Clock::now();
     for (;;) {
         const double interval = std::max(director->getAnimationInterval(), 1.0 / 1000.0);
-        const Clock::time_point now = Clock::now();
-        // The real time since the last frame, bounded so a stall (a dragged window, a debugger)
-        // does not throw everything forward at once.
-        double dt = std::chrono::duration<double>(now - last).count();
-        dt = std::clamp(dt, 0.0, 0.25);
-        if (dt <= 0.0) {
-            dt = interval;
-        }
-        last = now;
-        if (!step(dt)) {
+        // A fixed step, not the real time since the last frame: a slow frame slows the game a
+        // little instead of changing what happens in it (a recording replays frame for frame).
+        if (!step(interval)) {
             break;
         }
         const auto period =

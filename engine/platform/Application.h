@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace engine {
 
 // What the game implements: called at launch and when the application goes to the background and
@@ -31,7 +33,18 @@ public:
     // n fixed steps; stops early when the application ends. Returns the frames run.
     int runFrames(int n, double dt = 1.0 / 60.0);
     // Real time until the end, sleeping between frames to keep the director's frame interval.
+    // Every frame advances the game by that interval, however long it really took, so a frame
+    // number names the same moment of the game in the window and in a fixed-step run.
     void runRealTime();
+
+    // Frames run so far, which is also the number of the next frame (the first is 0). A frame in
+    // the background does not run and does not count.
+    int getFrameCount() const { return _frames; }
+    using FrameHook = std::function<void(int frame)>;
+    // before runs once the view's events are read, just before frame `frame` runs (a replay queues
+    // its input there); after runs once that frame is drawn and presented (screenshots). Either may
+    // be empty.
+    void setFrameHooks(FrameHook before, FrameHook after);
 
     ApplicationDelegate& getDelegate() { return _delegate; }
 
@@ -39,6 +52,9 @@ private:
     ApplicationDelegate& _delegate;
     bool _inBackground = false;
     bool _quit = false;
+    int _frames = 0;
+    FrameHook _beforeFrame;
+    FrameHook _afterFrame;
 };
 
 } // namespace engine

@@ -125,6 +125,7 @@ void WindowView::cancelOpenTouch() {
         // At once, not queued: the game hears of it before it goes to the background.
         dispatcher()->dispatchTouch(TouchPhase::Cancelled, _lastTouch);
         _pointer = Pointer::None;
+        tell(InputScript::Kind::Cancel);
     }
 }
 
@@ -164,13 +165,13 @@ bool WindowView::handleEvent(const SDL_Event& event) {
             _pointer == Pointer::None) {
             _pointer = Pointer::Mouse;
             _lastTouch = toDesign(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-            dispatcher()->queueTouch(TouchPhase::Began, _lastTouch);
+            queueTouch(TouchPhase::Began);
         }
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID && _pointer == Pointer::Mouse) {
             _lastTouch = toDesign(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
-            dispatcher()->queueTouch(TouchPhase::Moved, _lastTouch);
+            queueTouch(TouchPhase::Moved);
         }
         break;
     case SDL_MOUSEBUTTONUP:
@@ -178,7 +179,7 @@ bool WindowView::handleEvent(const SDL_Event& event) {
             _pointer == Pointer::Mouse) {
             _pointer = Pointer::None;
             _lastTouch = toDesign(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-            dispatcher()->queueTouch(TouchPhase::Ended, _lastTouch);
+            queueTouch(TouchPhase::Ended);
         }
         break;
     case SDL_FINGERDOWN:
@@ -202,18 +203,37 @@ bool WindowView::handleEvent(const SDL_Event& event) {
             phase = TouchPhase::Ended;
             _pointer = Pointer::None;
         }
-        dispatcher()->queueTouch(phase, _lastTouch);
+        queueTouch(phase);
         break;
     }
     case SDL_KEYUP:
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
             dispatcher()->queueKeyReleased(KeyCode::Back);
+            tell(InputScript::Kind::KeyBack);
+        } else if (event.key.keysym.sym == SDLK_F12) {
+            tell(InputScript::Kind::Shot);
         }
         break;
     default:
         break;
     }
     return true;
+}
+
+void WindowView::queueTouch(TouchPhase phase) {
+    dispatcher()->queueTouch(phase, _lastTouch);
+    tell(phase == TouchPhase::Began   ? InputScript::Kind::Down
+         : phase == TouchPhase::Moved ? InputScript::Kind::Move
+                                      : InputScript::Kind::Up);
+}
+
+void WindowView::tell(InputScript::Kind kind) {
+    if (_observer) {
+        InputScript::Event event;
+        event.kind = kind;
+        event.location = _lastTouch;
+        _observer(event);
+    }
 }
 
 bool WindowView::pollEvents() {

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/base/Types.h"
+#include "engine/core/Event.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/View.h"
 
 struct SDL_Renderer;
@@ -17,9 +21,9 @@ class SdlRenderer;
 
 // The desktop window: 540 x 960 pixels (scaled down to fit a smaller display), resizable, drawn with
 // show-all fitting. The left mouse button or one finger becomes the game's single touch, in design
-// units; Escape and the Android back key become a release of the back key and every other key is
-// left to the host; the close button asks the host to quit; minimising the window sends the
-// application to the background and restoring it brings it back.
+// units; Escape and the Android back key become a release of the back key, F12 is told to the input
+// observer as a request for a shot, and every other key is left alone; the close button asks the host to
+// quit; minimising the window sends the application to the background and restoring it brings it back.
 class WindowView : public View {
 public:
     // Opens the window and sets the director's frame size to its drawable size. Null, with a
@@ -37,6 +41,12 @@ public:
     // The renderer SDL chose ("opengl", "software", ...).
     std::string getDriverName() const;
 
+    // Told of every touch phase and back-key release as it joins the input queue (or, for a touch
+    // cancelled by minimising the window, as it is delivered), in design units, and of F12 as a shot
+    // with no name. The event's frame is left for the observer to fill. This is what a recording hears.
+    using InputObserver = std::function<void(const InputScript::Event&)>;
+    void setInputObserver(InputObserver observer) { _observer = std::move(observer); }
+
 private:
     WindowView() = default;
     bool init(const std::string& title);
@@ -46,6 +56,9 @@ private:
     // A window point (mouse coordinates) in design units.
     Vec2 toDesign(float windowX, float windowY) const;
     void cancelOpenTouch();
+    // Queues a touch phase at _lastTouch and tells the observer.
+    void queueTouch(TouchPhase phase);
+    void tell(InputScript::Kind kind);
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdlRenderer = nullptr;
@@ -58,6 +71,7 @@ private:
     Pointer _pointer = Pointer::None;
     std::int64_t _fingerId = 0;
     Vec2 _lastTouch;
+    InputObserver _observer;
 };
 
 } // namespace engine

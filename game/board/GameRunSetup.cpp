@@ -154,7 +154,7 @@ void GameRun::initJellyType() {
         }
     }
     while (l < m_colorType && l < slots && !pool.empty()) {
-        srand48(static_cast<long>(NodeTool::getCurrentTime()));
+        NodeTool::seedRandom();
         auto it = pool.begin();
         std::advance(it, lrand48() % static_cast<long>(pool.size()));
         colorTypeArray[l++] = *it;
@@ -319,7 +319,7 @@ void GameRun::createNullFrameJiao(int row, int col) {
 }
 
 void GameRun::initMatrix() {
-    srand48(static_cast<long>(NodeTool::getCurrentTime()));
+    NodeTool::seedRandom();
     for (int row = 0; row < rowNum; ++row) {
         for (int col = 0; col < colNum; ++col) {
             if (startsEmpty(codeAt(row, col, rowNum, colNum))) {

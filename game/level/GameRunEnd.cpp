@@ -35,7 +35,7 @@ void GameRun::getBigJiangLi() {
     jiangLiList.clear();
     isJiangLi = true;
     jiangLiNum = WAVE_PICKS;
-    srand48(static_cast<long>(NodeTool::getCurrentTime()));
+    NodeTool::seedRandom();
     schedule([this](float dt) { bigJiangLiUpdate(dt); }, PICK_INTERVAL, "bigJiangLiUpdate");
 }
 

@@ -63,7 +63,7 @@ void GameRun::randomBoom() {
     if (cells <= 0) {
         return;
     }
-    srand48(static_cast<long>(NodeTool::getCurrentTime()));
+    NodeTool::seedRandom();
     for (int k = 0; k < BOMB_COUNT; ++k) {
         for (int draw = 0; draw < BOMB_DRAWS; ++draw) {
             SushiSprite* piece = matrix[lrand48() % cells];

@@ -6,6 +6,7 @@
 #include "game/level/Teach.h"
 #include "game/screens/GameSelect.h"
 #include "game/screens/MenuLayer.h"
+#include "game/ui/NodeTool.h"
 
 void GameValues::reset() {
     GameRun::curlev = 0;
@@ -29,4 +30,5 @@ void GameValues::reset() {
     MenuLayer::isShowExit = true;
     MenuLayer::isShowExitIng = false;
     Audio::isNoMusic = true;
+    NodeTool::clearFixedSeed();
 }

@@ -4,7 +4,7 @@
 // flags, the lesson flag, the score), all reset to how a fresh process starts. Used by every test
 // fixture and by the tools between the games they play in one process. It sits in screens/, the top
 // room, because it reaches the values of every room. The host's own switches (music, the exit
-// confirmation) are reset too: set them again after the reset, before the launch.
+// confirmation, a fixed random seed) are reset too: set them again after the reset, before the launch.
 class GameValues {
 public:
     static void reset();

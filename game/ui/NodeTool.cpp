@@ -1,6 +1,7 @@
 #include "game/ui/NodeTool.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
@@ -101,4 +102,23 @@ void NodeTool::moveFormLeftToRight(engine::Node* node, const engine::Vec2& start
 
 std::int64_t NodeTool::getCurrentTime() {
     return engine::WallClock::now();
+}
+
+namespace {
+bool hasFixedSeed = false;
+std::int64_t fixedSeed = 0;
+} // namespace
+
+void NodeTool::seedRandom() {
+    srand48(static_cast<long>(hasFixedSeed ? fixedSeed : getCurrentTime()));
+}
+
+void NodeTool::setFixedSeed(std::int64_t seed) {
+    hasFixedSeed = true;
+    fixedSeed = seed;
+}
+
+void NodeTool::clearFixedSeed() {
+    hasFixedSeed = false;
+    fixedSeed = 0;
 }

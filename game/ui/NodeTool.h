@@ -11,7 +11,8 @@ class Node;
 } // namespace engine
 
 // Number labels drawn from digit images, the refresh of a number text by tag, the pop-in and
-// pop-out of every dialog, the goal banner's slide, and the clock. No state: every operation is static.
+// pop-out of every dialog, the goal banner's slide, the clock and the seeding of random draws. Every
+// operation is static; the one state is the fixed seed of a reproducible run.
 class NodeTool {
 public:
     struct AtlasStyle {
@@ -40,4 +41,10 @@ public:
                                     float outTime);
     // Calendar seconds since 1970: the clock of the lives.
     static std::int64_t getCurrentTime();
+    // Seeds srand48 before a run of random draws: from the fixed seed when one is set (a
+    // reproducible run), else from the clock, so every second of play draws differently.
+    static void seedRandom();
+    // From now on seedRandom() seeds from seed; clearFixedSeed() goes back to the clock.
+    static void setFixedSeed(std::int64_t seed);
+    static void clearFixedSeed();
 };

@@ -21,6 +21,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/audio/Audio.h"
 #include "game/board/GameRun.h"
+#include "game/board/SushiSprite.h"
 #include "game/screens/GameSelect.h"
 #include "game/screens/GameValues.h"
 #include "game/screens/MenuLayer.h"
@@ -87,6 +88,19 @@ protected:
         frames(1);
         dispatcher->queueTouch(engine::TouchPhase::Ended, at);
         frames(1);
+    }
+    // The board takes input, and nothing on it is moving, marked or owed.
+    static bool atRest(const GameRun* run) {
+        if (!run || !run->isReady || !run->canTouch || run->needRefill || !run->matrix) {
+            return false;
+        }
+        for (int i = 0; i < run->rowNum * run->colNum; ++i) {
+            const SushiSprite* piece = run->matrix[i];
+            if (piece && (piece->getNumberOfRunningActions() > 0 || piece->getIsNeedRemove())) {
+                return false;
+            }
+        }
+        return true;
     }
     void backKey() {
         engine::Director::getInstance()->getEventDispatcher()->queueKeyReleased(engine::KeyCode::Back);

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingBackend.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/HostBridge.h"
 #include "engine/base/KeyValueStore.h"
+#include "engine/base/TemporaryFile.h"
 #include "engine/base/WallClock.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Application.h"
@@ -25,17 +25,6 @@ namespace {
 std::string resourceRoot() {
     const char* fromEnvironment = std::getenv("ORCHARD_ASSETS");
     return fromEnvironment && *fromEnvironment ? fromEnvironment : ORCHARD_ASSET_ROOT;
-}
-
-std::string temporarySavePath() {
-    const char* folder = std::getenv("TMPDIR");
-    std::string path = std::string(folder && *folder ? folder : "/tmp") + "/orchard-playtest-XXXXXX";
-    const int fd = mkstemp(path.data());
-    if (fd < 0) {
-        return std::string();
-    }
-    close(fd);
-    return path;
 }
 
 } // namespace
@@ -55,7 +44,7 @@ PlaytestSession::~PlaytestSession() {
 
 bool PlaytestSession::open(int level, std::int64_t seed, Drawing drawing, std::string& error) {
     _level = level;
-    const std::string savePath = temporarySavePath();
+    const std::string savePath = engine::TemporaryFile::create("orchard-playtest-");
     if (savePath.empty()) {
         error = "could not make a temporary save file";
         return false;

@@ -44,8 +44,7 @@ struct Totals {
     std::uint64_t frames = 0;
     std::uint64_t touches = 0;
     std::uint64_t backKeys = 0;
-    int noMove = 0; // games where no swap made a line while moves were left
-    int exits = 0;  // back keys that ended the game from the menu
+    int exits = 0; // back keys that ended the game from the menu
     std::vector<std::string> failures;
 };
 
@@ -127,12 +126,6 @@ void playLevel(int level, long seed, Totals& totals) {
     } else if (outcome == playtest::PlaytestBot::Outcome::Playing && running) {
         totals.failures.push_back(name + ": still playing after " + std::to_string(MAX_LEVEL_FRAMES) +
                                   " frames (" + std::to_string(bot.moves().size()) + " swaps)");
-    } else if (outcome == playtest::PlaytestBot::Outcome::NoMove) {
-        // Not a failure of the board (it still takes touches), but worth a look: said, not failed.
-        ++totals.noMove;
-        const GameRun* run = GameRun::gameRun;
-        std::printf("%s: no swap makes a line after %zu swaps, %d moves left\n", name.c_str(),
-                    bot.moves().size(), run ? run->stepLeft : -1);
     }
     // The level's end and whatever screen follows it, under noise on every frame.
     for (int frame = 0; running && frame < TAIL_FRAMES; ++frame) {
@@ -201,12 +194,11 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("soak: levels %d-%d x %d seeds, %d games, %.2f game hours, %llu touches and drags, %llu back "
-                "keys, %d games without a line to make, %d exits from the menu, %zu failures\n",
+                "keys, %d exits from the menu, %zu failures\n",
                 options.firstLevel, options.lastLevel, options.seeds, totals.games,
                 static_cast<double>(totals.frames) / 60.0 / 3600.0,
                 static_cast<unsigned long long>(totals.touches),
-                static_cast<unsigned long long>(totals.backKeys), totals.noMove, totals.exits,
-                totals.failures.size());
+                static_cast<unsigned long long>(totals.backKeys), totals.exits, totals.failures.size());
     for (const std::string& failure : totals.failures) {
         std::fprintf(stderr, "orchard-soak: %s\n", failure.c_str());
     }

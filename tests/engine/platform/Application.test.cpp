@@ -101,6 +101,23 @@ TEST_F(ApplicationTest, BackgroundStopsTheFrameLoopAndForegroundStartsItAgain) {
     EXPECT_EQ(delegate.log, (std::vector<std::string>{"background", "foreground"}));
 }
 
+TEST_F(ApplicationTest, FrameHooksRunAroundEachFrameWithItsNumberAndBackgroundFramesDoNotCount) {
+    Application app(delegate);
+    std::vector<std::string> log;
+    app.setFrameHooks([&](int frame) { log.push_back("before " + std::to_string(frame)); },
+                      [&](int frame) { log.push_back("after " + std::to_string(frame)); });
+    app.step(); // the scene runs from the first frame on
+    director()->getRunningScene()->schedule([&](float) { log.push_back("frame"); }, 0.0f, "tick");
+    app.runFrames(1);
+    view->lifecycle = {View::Lifecycle::Background};
+    app.runFrames(3);
+    view->lifecycle = {View::Lifecycle::Foreground};
+    app.runFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"before 0", "after 0", "before 1", "frame", "after 1",
+                                             "before 2", "frame", "after 2"}));
+    EXPECT_EQ(app.getFrameCount(), 3);
+}
+
 TEST_F(ApplicationTest, RunFramesStopsWhenTheHostQuitsOrTheDirectorEnds) {
     struct Case {
         const char* what;

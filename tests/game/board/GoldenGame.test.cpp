@@ -64,20 +64,6 @@ protected:
     // reused by a new piece within the same frame, its order of arrival never.
     using PieceId = std::pair<const SushiSprite*, std::uint64_t>;
 
-    // Input taken, nothing moving, nothing marked or owed.
-    static bool atRest(const GameRun* run) {
-        if (!run || !run->isReady || !run->canTouch || run->needRefill || !run->matrix) {
-            return false;
-        }
-        for (int i = 0; i < run->rowNum * run->colNum; ++i) {
-            const SushiSprite* piece = run->matrix[i];
-            if (piece && (piece->getNumberOfRunningActions() > 0 || piece->getIsNeedRemove())) {
-                return false;
-            }
-        }
-        return true;
-    }
-
     std::vector<PieceId> piecesOnBoard() const {
         std::vector<PieceId> pieces;
         for (int i = 0; i < run->rowNum * run->colNum; ++i) {

@@ -109,3 +109,22 @@ TEST_F(NodeToolTest, ClockIsTheWallClock) {
     now = 1'234'567;
     EXPECT_EQ(NodeTool::getCurrentTime(), 1'234'567);
 }
+
+TEST_F(NodeToolTest, RandomDrawsFollowTheClockUnlessASeedIsFixed) {
+    auto firstDraw = [](long seed) {
+        srand48(seed);
+        return lrand48();
+    };
+    auto seededDraw = [] {
+        NodeTool::seedRandom();
+        return lrand48();
+    };
+    now = 1'800'000'000;
+    EXPECT_EQ(seededDraw(), firstDraw(1'800'000'000));
+    NodeTool::setFixedSeed(42);
+    EXPECT_EQ(seededDraw(), firstDraw(42));
+    now += 3600;
+    EXPECT_EQ(seededDraw(), firstDraw(42)) << "a fixed seed does not follow the clock";
+    NodeTool::clearFixedSeed();
+    EXPECT_EQ(seededDraw(), firstDraw(1'800'003'600));
+}
