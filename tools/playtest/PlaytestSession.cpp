@@ -90,8 +90,11 @@ bool PlaytestSession::open(int level, std::int64_t seed, Drawing drawing, std::s
 
     GameData* progress = GameData::getInstance();
     progress->readAll();
-    for (int lesson = 0; lesson < GameData::TEACH_NUM; ++lesson) {
+    for (int lesson = 0; lesson < GameData::TEACH_NUM && !_lessonsPending; ++lesson) {
         progress->saveTeachbool(lesson);
+    }
+    for (int prop = 0; prop < GameData::PROP_NUM; ++prop) {
+        progress->savePropNum(prop, _propsOwned - progress->getPropNum(prop));
     }
 
     _app = std::make_unique<engine::Application>(_delegate);
