@@ -1,6 +1,8 @@
 #include "tests/game/board/BoardPictureFixture.h"
 
+#include "engine/base/KeyValueStore.h"
 #include "game/data/GameData.h"
+#include "game/data/readJson.h"
 #include "game/level/Teach.h"
 
 class GameRunLessonTest : public BoardPictureFixture {};
@@ -55,4 +57,136 @@ TEST_F(GameRunLessonTest, TheLessonRectangleHoldsItsLeftAndBottomEdgesOnly) {
     EXPECT_FALSE(GameRun::pointInRect(engine::Vec2(120, 200), rect));
     EXPECT_FALSE(GameRun::pointInRect(engine::Vec2(100, 210), rect));
     EXPECT_FALSE(GameRun::pointInRect(engine::Vec2(79.9f, 200), rect));
+}
+
+// The first levels of the level file on a fresh save, played until their lesson shows.
+class LessonLevelTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        readJson::readandCreat("data.json");
+        GameData::getInstance()->readAll(); // this test's fresh save, not the last test's
+    }
+    GameRun* openLevel(int level) {
+        GameRun::curlev = level;
+        engine::Director::getInstance()->runWithScene(GameRun::createScene());
+        GameRun* run = GameRun::gameRun;
+        for (int i = 0; run && !run->isReady && i < 20 * 60; ++i) {
+            frames(1);
+        }
+        frames(2);
+        return run;
+    }
+    Teach* lesson(GameRun* run) const { return dynamic_cast<Teach*>(run->getChildByTag(Teach::TAG)); }
+    void pressPanel(GameRun* run, int tag) {
+        engine::Node* button = run->rootLayout->getChildByTag(tag);
+        ASSERT_NE(button, nullptr);
+        tap(run->rootLayout->convertToWorldSpace(button->getPosition()));
+    }
+    void drag(const engine::Vec2& from, const engine::Vec2& to) {
+        auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+        dispatcher->queueTouch(engine::TouchPhase::Began, from);
+        frames(1);
+        dispatcher->queueTouch(engine::TouchPhase::Moved, to);
+        frames(1);
+        dispatcher->queueTouch(engine::TouchPhase::Ended, to);
+        frames(1);
+    }
+    bool fixedBoard(GameRun* run) const {
+        for (int r = 0; r < run->rowNum; ++r) {
+            for (int c = 0; c < run->colNum; ++c) {
+                const SushiSprite* piece = run->sushiAt(r, c);
+                const int want = GameRun::zhenxinteach[r][c] - 1;
+                if ((piece ? static_cast<int>(piece->getSuShiIconTypeId()) : -1) != want) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+};
+
+TEST_F(LessonLevelTest, TheFirstLevelTeachesItsSwapOnItsFixedBoardFromEitherPieceAndOnlyOnce) {
+    for (int from : {1, 2}) {
+        SCOPED_TRACE(from);
+        engine::Director::getInstance()->reset();
+        engine::KeyValueStore::getInstance().close();
+        std::remove(savePath.c_str());
+        engine::KeyValueStore::getInstance().setPath(savePath);
+        GameData::getInstance()->readAll();
+        GameRun* run = openLevel(0);
+        ASSERT_NE(run, nullptr);
+        ASSERT_EQ(run->rowNum, 5);
+        ASSERT_EQ(run->colNum, 6);
+        EXPECT_TRUE(fixedBoard(run));
+        Teach* teach = lesson(run);
+        ASSERT_NE(teach, nullptr);
+        EXPECT_FLOAT_EQ(teach->coverRect.size.width, 116);
+        EXPECT_FLOAT_EQ(teach->coverRect.size.height, 58);
+        drag(run->positionOfItem(1, from), run->positionOfItem(2, from)); // outside the cover
+        EXPECT_EQ(run->stepLeft, run->stepNum);
+        drag(run->positionOfItem(0, from), run->positionOfItem(0, 3 - from));
+        EXPECT_EQ(run->stepLeft, run->stepNum - 1);
+        EXPECT_EQ(lesson(run), nullptr);
+        EXPECT_TRUE(GameData::getInstance()->getTeachbool(0));
+    }
+    engine::Director::getInstance()->reset();
+    srand48(3);
+    GameRun* again = openLevel(0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(fixedBoard(again));
+    seconds(2.0f);
+    EXPECT_EQ(lesson(again), nullptr);
+}
+
+TEST_F(LessonLevelTest, AButtonLessonGivesItsPropArmsItAndIsSavedWithItsGift) {
+    struct Case {
+        const char* name;
+        int level;
+        int prop;
+        int ownedBefore;
+        int ownedAfter;
+        bool done;
+    };
+    const Case cases[] = {
+        {"the spoon lesson with one spoon owned", 1, 0, 1, 0, false},
+        {"the spoon lesson with none", 1, 0, 0, 0, true},
+        {"the eat-bean lesson with five owned", 2, 1, 5, 5, true},
+        {"the Rugt lesson", 4, 3, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Director::getInstance()->reset();
+        GameData* data = GameData::getInstance();
+        data->savePropNum(c.prop, c.ownedBefore - data->getPropNum(c.prop));
+        GameRun* run = openLevel(c.level);
+        ASSERT_NE(run, nullptr);
+        ASSERT_NE(lesson(run), nullptr);
+        EXPECT_EQ(Teach::curteachIndex, 63 + 2 * c.prop);
+        pressPanel(run, 63 + 2 * c.prop);
+        EXPECT_EQ(data->getPropNum(c.prop), c.ownedAfter);
+        EXPECT_EQ(run->propOn[c.prop], c.prop != 3); // Rugt acts at once
+        EXPECT_EQ(data->getTeachbool(c.level), c.done);
+        EXPECT_EQ(lesson(run), nullptr);
+        EXPECT_FALSE(Teach::teaching);
+    }
+}
+
+TEST_F(LessonLevelTest, ABoardTouchThePauseButtonAndTheOtherPropsAreRefusedDuringAButtonLesson) {
+    GameData::getInstance()->savePropNum(1, 3);
+    GameRun* run = openLevel(1);
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(lesson(run), nullptr);
+    drag(run->positionOfItem(2, 2), run->positionOfItem(2, 3));
+    EXPECT_EQ(run->stepLeft, run->stepNum);
+    EXPECT_EQ(run->firstSushi, nullptr);
+    EXPECT_NE(lesson(run), nullptr);
+    pressPanel(run, 61);
+    frames(2);
+    EXPECT_EQ(run->pauseScene, nullptr);
+    EXPECT_NE(lesson(run), nullptr);
+    pressPanel(run, 65);
+    EXPECT_FALSE(run->propOn[1]);
+    EXPECT_EQ(GameData::getInstance()->getPropNum(1), 3);
+    EXPECT_NE(lesson(run), nullptr);
 }
