@@ -362,8 +362,8 @@ public:
     int bulletsOnTheirWay = 0;
 
 private:
-    // Steps 1 to 4 of arming prop: false when it is armed already or its offer opened instead
-    // (level/GameRunProps.cpp).
+    // Arms prop, locks the other buttons and redraws the counts: false when it is armed already or
+    // its offer opened instead (level/GameRunProps.cpp).
     bool armProp(int prop);
     // Plays movement of the prop effect at the touched piece (level/GameRunProps.cpp).
     void showPropEffect(int movement, SushiSprite* piece);

@@ -81,40 +81,29 @@ bool GameRun::armProp(int prop) {
     if (prop == EAT_BEAN_MAN) {
         isEatBeanRun = false;
     }
+    setPropBtn(rootLayout);
+    refreshAllNumberData(rootLayout);
     return true;
 }
 
 void GameRun::setPropSpoon() {
-    if (armProp(SPOON)) {
-        setPropBtn(rootLayout);
-        refreshAllNumberData(rootLayout);
-    }
+    armProp(SPOON);
 }
 
 void GameRun::setPropEatBeanMan() {
-    if (armProp(EAT_BEAN_MAN)) {
-        setPropBtn(rootLayout);
-        refreshAllNumberData(rootLayout);
-    }
+    armProp(EAT_BEAN_MAN);
 }
 
 void GameRun::setPropMagicStick() {
-    if (armProp(MAGIC_STICK)) {
-        setPropBtn(rootLayout);
-        refreshAllNumberData(rootLayout);
-    }
+    armProp(MAGIC_STICK);
 }
 
 void GameRun::setPropRainbowBlock() {
-    if (armProp(RAINBOW_BLOCK)) {
-        setPropBtn(rootLayout);
-        refreshAllNumberData(rootLayout);
-    }
+    armProp(RAINBOW_BLOCK);
 }
 
 void GameRun::setPropRugt() {
     if (armProp(RUGT)) {
-        refreshAllNumberData(rootLayout);
         propRugt();
     }
 }

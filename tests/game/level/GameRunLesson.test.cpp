@@ -60,42 +60,37 @@ TEST_F(GameRunLessonTest, TheLessonRectangleHoldsItsLeftAndBottomEdgesOnly) {
 }
 
 // The first levels of the level file on a fresh save, played until their lesson shows.
-class LessonLevelTest : public GameFixture {
+class LessonLevelTest : public BoardPictureFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        BoardPictureFixture::SetUp();
         readJson::readandCreat("data.json");
         GameData::getInstance()->readAll(); // this test's fresh save, not the last test's
     }
-    GameRun* openLevel(int level) {
-        GameRun::curlev = level;
+    GameRun* openLevel(int index) {
+        GameRun::curlev = index;
         engine::Director::getInstance()->runWithScene(GameRun::createScene());
-        GameRun* run = GameRun::gameRun;
-        for (int i = 0; run && !run->isReady && i < 20 * 60; ++i) {
+        GameRun* level = GameRun::gameRun;
+        for (int i = 0; level && !level->isReady && i < 20 * 60; ++i) {
             frames(1);
         }
         frames(2);
-        return run;
+        return level;
     }
-    Teach* lesson(GameRun* run) const { return dynamic_cast<Teach*>(run->getChildByTag(Teach::TAG)); }
-    void pressPanel(GameRun* run, int tag) {
-        engine::Node* button = run->rootLayout->getChildByTag(tag);
+    Teach* lesson(GameRun* level) const { return dynamic_cast<Teach*>(level->getChildByTag(Teach::TAG)); }
+    void pressPanel(GameRun* level, int tag) {
+        engine::Node* button = level->rootLayout->getChildByTag(tag);
         ASSERT_NE(button, nullptr);
-        tap(run->rootLayout->convertToWorldSpace(button->getPosition()));
+        tap(level->rootLayout->convertToWorldSpace(button->getPosition()));
     }
-    void drag(const engine::Vec2& from, const engine::Vec2& to) {
-        auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-        dispatcher->queueTouch(engine::TouchPhase::Began, from);
-        frames(1);
-        dispatcher->queueTouch(engine::TouchPhase::Moved, to);
-        frames(1);
-        dispatcher->queueTouch(engine::TouchPhase::Ended, to);
-        frames(1);
+    void swipe(const engine::Vec2& from, const engine::Vec2& to) {
+        drag(from, to);
+        lift(to);
     }
-    bool fixedBoard(GameRun* run) const {
-        for (int r = 0; r < run->rowNum; ++r) {
-            for (int c = 0; c < run->colNum; ++c) {
-                const SushiSprite* piece = run->sushiAt(r, c);
+    bool fixedBoard(GameRun* level) const {
+        for (int r = 0; r < level->rowNum; ++r) {
+            for (int c = 0; c < level->colNum; ++c) {
+                const SushiSprite* piece = level->sushiAt(r, c);
                 const int want = GameRun::zhenxinteach[r][c] - 1;
                 if ((piece ? static_cast<int>(piece->getSuShiIconTypeId()) : -1) != want) {
                     return false;
@@ -114,20 +109,20 @@ TEST_F(LessonLevelTest, TheFirstLevelTeachesItsSwapOnItsFixedBoardFromEitherPiec
         std::remove(savePath.c_str());
         engine::KeyValueStore::getInstance().setPath(savePath);
         GameData::getInstance()->readAll();
-        GameRun* run = openLevel(0);
-        ASSERT_NE(run, nullptr);
-        ASSERT_EQ(run->rowNum, 5);
-        ASSERT_EQ(run->colNum, 6);
-        EXPECT_TRUE(fixedBoard(run));
-        Teach* teach = lesson(run);
+        GameRun* level = openLevel(0);
+        ASSERT_NE(level, nullptr);
+        ASSERT_EQ(level->rowNum, 5);
+        ASSERT_EQ(level->colNum, 6);
+        EXPECT_TRUE(fixedBoard(level));
+        Teach* teach = lesson(level);
         ASSERT_NE(teach, nullptr);
         EXPECT_FLOAT_EQ(teach->coverRect.size.width, 116);
         EXPECT_FLOAT_EQ(teach->coverRect.size.height, 58);
-        drag(run->positionOfItem(1, from), run->positionOfItem(2, from)); // outside the cover
-        EXPECT_EQ(run->stepLeft, run->stepNum);
-        drag(run->positionOfItem(0, from), run->positionOfItem(0, 3 - from));
-        EXPECT_EQ(run->stepLeft, run->stepNum - 1);
-        EXPECT_EQ(lesson(run), nullptr);
+        swipe(level->positionOfItem(1, from), level->positionOfItem(2, from)); // outside the cover
+        EXPECT_EQ(level->stepLeft, level->stepNum);
+        swipe(level->positionOfItem(0, from), level->positionOfItem(0, 3 - from));
+        EXPECT_EQ(level->stepLeft, level->stepNum - 1);
+        EXPECT_EQ(lesson(level), nullptr);
         EXPECT_TRUE(GameData::getInstance()->getTeachbool(0));
     }
     engine::Director::getInstance()->reset();
@@ -159,34 +154,34 @@ TEST_F(LessonLevelTest, AButtonLessonGivesItsPropArmsItAndIsSavedWithItsGift) {
         engine::Director::getInstance()->reset();
         GameData* data = GameData::getInstance();
         data->savePropNum(c.prop, c.ownedBefore - data->getPropNum(c.prop));
-        GameRun* run = openLevel(c.level);
-        ASSERT_NE(run, nullptr);
-        ASSERT_NE(lesson(run), nullptr);
+        GameRun* level = openLevel(c.level);
+        ASSERT_NE(level, nullptr);
+        ASSERT_NE(lesson(level), nullptr);
         EXPECT_EQ(Teach::curteachIndex, 63 + 2 * c.prop);
-        pressPanel(run, 63 + 2 * c.prop);
+        pressPanel(level, 63 + 2 * c.prop);
         EXPECT_EQ(data->getPropNum(c.prop), c.ownedAfter);
-        EXPECT_EQ(run->propOn[c.prop], c.prop != 3); // Rugt acts at once
+        EXPECT_EQ(level->propOn[c.prop], c.prop != 3); // Rugt acts at once
         EXPECT_EQ(data->getTeachbool(c.level), c.done);
-        EXPECT_EQ(lesson(run), nullptr);
+        EXPECT_EQ(lesson(level), nullptr);
         EXPECT_FALSE(Teach::teaching);
     }
 }
 
 TEST_F(LessonLevelTest, ABoardTouchThePauseButtonAndTheOtherPropsAreRefusedDuringAButtonLesson) {
     GameData::getInstance()->savePropNum(1, 3);
-    GameRun* run = openLevel(1);
-    ASSERT_NE(run, nullptr);
-    ASSERT_NE(lesson(run), nullptr);
-    drag(run->positionOfItem(2, 2), run->positionOfItem(2, 3));
-    EXPECT_EQ(run->stepLeft, run->stepNum);
-    EXPECT_EQ(run->firstSushi, nullptr);
-    EXPECT_NE(lesson(run), nullptr);
-    pressPanel(run, 61);
+    GameRun* level = openLevel(1);
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(lesson(level), nullptr);
+    swipe(level->positionOfItem(2, 2), level->positionOfItem(2, 3));
+    EXPECT_EQ(level->stepLeft, level->stepNum);
+    EXPECT_EQ(level->firstSushi, nullptr);
+    EXPECT_NE(lesson(level), nullptr);
+    pressPanel(level, 61);
     frames(2);
-    EXPECT_EQ(run->pauseScene, nullptr);
-    EXPECT_NE(lesson(run), nullptr);
-    pressPanel(run, 65);
-    EXPECT_FALSE(run->propOn[1]);
+    EXPECT_EQ(level->pauseScene, nullptr);
+    EXPECT_NE(lesson(level), nullptr);
+    pressPanel(level, 65);
+    EXPECT_FALSE(level->propOn[1]);
     EXPECT_EQ(GameData::getInstance()->getPropNum(1), 3);
-    EXPECT_NE(lesson(run), nullptr);
+    EXPECT_NE(lesson(level), nullptr);
 }
