@@ -72,7 +72,12 @@ void GameRun::teachOFFAndON(float) {
         return;
     }
     GameData* data = GameData::getInstance();
+    // A lesson that could never be completed would hold the touches for good: the board lesson
+    // opens only with both of its pieces on the board, a button lesson only with its button.
     if (curlev == BOARD_LESSON && !data->getTeachbool(BOARD_LESSON)) {
+        if (!sushiAt(0, 1) || !sushiAt(0, 2)) {
+            return;
+        }
         Teach* teach = Teach::create(nullptr, -1);
         if (!teach) {
             return;
@@ -83,6 +88,9 @@ void GameRun::teachOFFAndON(float) {
         teach->setCoverRect(engine::Rect((left.x + right.x) / 2, left.y, 2 * SushiSprite::getContentWidth(),
                                          SushiSprite::getContentHeigt()));
     } else if (curlev >= 1 && curlev < Teach::LESSON_COUNT && !data->getTeachbool(curlev)) {
+        if (!rootLayout || !rootLayout->getChildByTag(Teach::teachIndex[curlev])) {
+            return;
+        }
         if (Teach* teach = Teach::create(rootLayout, curlev)) {
             addChild(teach, LESSON_Z, Teach::TAG);
         }

@@ -107,3 +107,11 @@ TEST_F(GameRunBossTest, ThePurchaseOfTheWeakBossClosesTheOfferAndLeavesItThirtyP
     seconds(1.0f);
     EXPECT_EQ(run->getChildByTag(LayoutTags::LevelScene::BOSS_OFFER), nullptr);
 }
+
+TEST_F(GameRunBossTest, ABossLevelWithoutItsBossStillTakesInputAfterItsOpening) {
+    board({"0123", "1230", "2301"});
+    run->isBoss = true;
+    run->isReady = false;
+    run->showBoss(0);
+    EXPECT_TRUE(run->isReady);
+}

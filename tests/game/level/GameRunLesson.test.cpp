@@ -185,3 +185,28 @@ TEST_F(LessonLevelTest, ABoardTouchThePauseButtonAndTheOtherPropsAreRefusedDurin
     EXPECT_EQ(GameData::getInstance()->getPropNum(1), 3);
     EXPECT_NE(lesson(level), nullptr);
 }
+
+TEST_F(GameRunLessonTest, ALessonThatCouldNeverBeCompletedIsNotOpened) {
+    struct Case {
+        const char* name;
+        int level;
+        std::vector<std::string> pieces;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"the board lesson with its pieces", 0, {"0123", "1230", "2301"}, true},
+        {"the board lesson with a hole in its cover", 0, {"0123", "1230", "2.01"}, false},
+        {"a button lesson without a panel", 2, {"0123", "1230", "2301"}, false},
+    };
+    GameData::getInstance()->readAll(); // this test's fresh save: no lesson done
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Director::getInstance()->reset();
+        Teach::teaching = false;
+        GameRun::curlev = c.level;
+        board(c.pieces);
+        run->teachOFFAndON(0);
+        EXPECT_EQ(run->getChildByTag(Teach::TAG) != nullptr, c.opens);
+        EXPECT_EQ(Teach::teaching, c.opens);
+    }
+}

@@ -258,3 +258,19 @@ TEST_F(GameRunPropsTest, TheBombBoosterGivesUpOnABoardWithTooFewPiecesToArm) {
     run->randomBoom();
     EXPECT_EQ(picture(), (std::vector<std::string>{"6.6", "...", ".6."}));
 }
+
+TEST_F(GameRunPropsTest, WithoutItsAnimationTheEatBeanManTakesThePieceAndLeavesThePanelFree) {
+    propBoard(MIXED);
+    run->propEffect->removeFromParent();
+    run->propEffect = nullptr;
+    own(1, 1);
+    pressProp(1);
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->queueTouch(engine::TouchPhase::Began, cell(1, 1));
+    run->unscheduleUpdate();
+    frames(1);
+    EXPECT_TRUE(at(1, 1)->getIsNeedRemove());
+    EXPECT_FALSE(run->propOn[1]);
+    EXPECT_FALSE(run->isEatBeanRun);
+    EXPECT_TRUE(propButton(0)->isTouchEnabled());
+}
