@@ -11,6 +11,7 @@
 #include "game/board/GridSprite.h"
 #include "game/board/SushiSprite.h"
 #include "game/data/GameData.h"
+#include "game/level/Boss.h"
 #include "game/level/Teach.h"
 #include "game/screens/LevelEndPanel.h"
 #include "game/ui/LayoutTags.h"
@@ -338,7 +339,8 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
             // The boss level ends once the hero's last shot has landed: he fires one every 0.3 s.
             _framesInPhase = 0;
         }
-        if (onScreen && settled && !run->isJiangLi && run->stepLeft > 0) {
+        if (onScreen && settled && !run->isJiangLi && run->stepLeft > 0 &&
+            !(run->boss && run->boss->getHp() == 0)) {
             decide(*run);
         } else if (_framesInPhase > 6 * kBusyLimitFrames) {
             fail(run, "the end of the level did not finish within " + std::to_string(kBusyLimitFrames / 10) +
@@ -372,8 +374,10 @@ void PlaytestBot::decide(GameRun& run) {
         fail(&run, "the settled board breaks its invariants " + after + ":\n" + joinLines(broken));
         return;
     }
-    if (run.stepLeft <= 0) {
-        _phase = Phase::Ending; // the loss test runs on this frame; its offer follows
+    if (run.stepLeft <= 0 || (run.isBoss && run.boss && run.boss->getHp() == 0)) {
+        // The loss test runs on this frame and its offer follows; a beaten boss's level ends once
+        // the hero's last shot has landed.
+        _phase = Phase::Ending;
         _framesInPhase = 0;
         _offScreenFrames = 0;
         return;
