@@ -24,6 +24,10 @@ public:
     // screens/LevelEndPanel.cpp.
     static engine::Node* wonScreen();
     static engine::Node* moreMovesOffer();
+    // The in-level offer of a prop that has run out, kinds 3..7 (prop = kind - 3), for the level to
+    // add at tag 233; null for another kind or when it cannot be built. Defined in
+    // screens/ShopBuyView.cpp.
+    static engine::Node* inLevelOffer(int kind);
 
     // Whether the booster (0 five more moves, 1 a spoon, 2 bombs) was bought on the map for the
     // level now starting; the purchase is used up by asking. Defined in screens/GameSelect.cpp.

@@ -196,6 +196,9 @@ public:
     bool lessonAllowsSwap();
     // The level's lesson, if it has one left to show, once the goals are presented.
     void teachOFFAndON(float dt);
+    // The first level's fixed piece of a cell, dropped in while its board lesson is pending, in
+    // place of a random piece (level/GameRunLesson.cpp).
+    void createTeachAndDropSushi(int row, int col);
     // A particle effect at a node's position or at a point of the level (level/GameRunScreen.cpp).
     engine::Node* lizi(engine::Node* node, const std::string& file);
     engine::Node* liziVec2(const engine::Vec2& position, const std::string& file);
@@ -221,17 +224,25 @@ public:
 
     // --- Props and the bomb booster (level/GameRunProps.cpp) ---
 
+    // Turns three random pieces that are not bombs into bombs; gives up on a board with too few.
     void randomBoom();
-    // Arm a prop from its panel button.
+    void propBoomBlock(SushiSprite* piece);
+    // Arm a prop from its panel button: nothing when it is armed already, its offer when none is
+    // left, else one is taken from the owned count (a prop is used up when armed, not when it acts).
     void setPropSpoon();
     void setPropEatBeanMan();
     void setPropMagicStick();
     void setPropRugt();
     void setPropRainbowBlock();
+    // The armed prop acts on the touched piece and is disarmed.
     void propSpoon(SushiSprite* piece);
     void propEatBeanMan(SushiSprite* piece);
     void propMagicStick(SushiSprite* piece);
     void propRainbowBlock(SushiSprite* piece);
+    // Every piece whose colour a goal collects is worth one more.
+    void propRugt();
+    // While a prop is armed only its button can be pressed; otherwise all five can. Null does nothing.
+    void setPropBtn(engine::Node* layout);
 
     // --- Goals and moves (level/GameRunGoals.cpp) ---
 
@@ -267,10 +278,29 @@ public:
     void totalView(float dt);
     void failBuyView(float dt);
 
+    // --- Lessons (level/GameRunLesson.cpp) ---
+
+    // The first level's fixed board while its lesson is pending: five rows of six, the bottom row
+    // first, each value a piece type + 1 (0 where the level has no playable cell).
+    static const int zhenxinteach[5][6];
+    // The button of a button lesson was pressed: the lesson's gift of one prop (the spoon only to a
+    // player without one), the lesson saved as done with its gift, and its overlay removed.
+    void lessonButtonPressed(int tag);
+
     // --- Boss battle (level/GameRunBoss.cpp) ---
 
-    // The boss level's screen, then the board starts.
+    // The boss level's screen, then the board starts; the hero fires from then on.
     void initBossView();
+    // The offer to weaken the boss before play, 1.2 s after its entrance; its buttons.
+    void targetBossView(float dt);
+    void targetBossTouchEvent(engine::Ref* sender, int type);
+    // The grant of the purchase that weakens the boss to 30 %: the offer closes and play starts.
+    static void refreshBuyBossHp();
+    // One shot at the boss, every 0.3 s, while the hero has bullets.
+    void heroToAttBossUpdate(float dt);
+    // A shot flies, the hero holds bullets, or a removed piece is still on its way to him: the boss
+    // level's end waits, as these may still hit the boss.
+    bool isHeroStillShooting() const;
 
     // Board members.
     SushiSprite** matrix = nullptr;
@@ -328,8 +358,16 @@ public:
     bool isLevelOver = false;
     Boss* boss = nullptr;
     Hero* hero = nullptr;
+    // Removed pieces of a boss level on their way to the hero, each one bullet when it lands.
+    int bulletsOnTheirWay = 0;
 
 private:
+    // Arms prop, locks the other buttons and redraws the counts: false when it is armed already or
+    // its offer opened instead (level/GameRunProps.cpp).
+    bool armProp(int prop);
+    // Plays movement of the prop effect at the touched piece (level/GameRunProps.cpp).
+    void showPropEffect(int movement, SushiSprite* piece);
+
     // Loads the head-up display layoutFile over the background and shows the level number
     // (level/GameRunScreen.cpp).
     void buildScreen(const char* layoutFile, int levelLabelTag);

@@ -101,7 +101,8 @@ void GameRun::checkAndRemoveChain() {
 
     removeSushi();
     removeGridBlock();
-    if (found || judgeSucceed()) {
+    // While the eat-bean man crosses, the board is owed its refill: the level's end waits for it.
+    if (found || isEatBeanRun || judgeSucceed()) {
         return;
     }
     judgeFail();

@@ -45,6 +45,11 @@ int codeAt(int row, int col, int rowNum, int colNum) {
     return zhenxin[row][col];
 }
 
+// The first level's board lesson has not been given: its board is the lesson's fixed one.
+bool boardLessonPending() {
+    return GameRun::curlev == 0 && !GameData::getInstance()->getTeachbool(0);
+}
+
 // Cells whose block holds no piece at the start: holes, ice and stars.
 bool startsEmpty(int code) {
     return code == HOLE || code == ICE || code == STAR || code == ICE_SOIL || code == ICE_MULTI;
@@ -164,7 +169,7 @@ void GameRun::initJellyType() {
     // from those it got; one whose goals need more draws from all of them, so every goal can be met.
     m_colorType = l;
 
-    if (curlev == 0 && !GameData::getInstance()->getTeachbool(0)) {
+    if (boardLessonPending()) {
         for (int i = 0; i < LESSON_COLOURS && i < slots; ++i) {
             colorTypeArray[i] = i;
         }
@@ -320,12 +325,17 @@ void GameRun::createNullFrameJiao(int row, int col) {
 
 void GameRun::initMatrix() {
     NodeTool::seedRandom();
+    const bool lesson = boardLessonPending();
     for (int row = 0; row < rowNum; ++row) {
         for (int col = 0; col < colNum; ++col) {
             if (startsEmpty(codeAt(row, col, rowNum, colNum))) {
                 continue;
             }
-            createAndDropSushi(row, col);
+            if (lesson) {
+                createTeachAndDropSushi(row, col);
+            } else {
+                createAndDropSushi(row, col);
+            }
         }
     }
     placeBoughtBombs();

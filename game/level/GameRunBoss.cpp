@@ -1,17 +1,169 @@
 #include "game/board/GameRun.h"
 
+#include "engine/action/BezierTo.h"
+#include "engine/action/CallFunc.h"
+#include "engine/action/DelayTime.h"
+#include "engine/action/MoveTo.h"
+#include "engine/action/RemoveSelf.h"
+#include "engine/action/Sequence.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Sprite.h"
+#include "game/audio/Audio.h"
+#include "game/board/SushiSprite.h"
+#include "game/level/Boss.h"
+#include "game/level/Hero.h"
 #include "game/ui/LayoutTags.h"
+#include "game/ui/ModalDialog.h"
+#include "game/ui/NodeTool.h"
+#include "game/ui/SceneKit.h"
 
-// The boss levels: their screen, the boss's entrance, and the removed pieces that feed the hero.
+// The boss levels: their screen, the boss's entrance and the offer to weaken it, the removed pieces
+// that feed the hero, and the hero's shots that wear the boss down.
+
+namespace {
+
+constexpr int HERO_Z = 2;
+constexpr int BOSS_Z = 3;
+constexpr int SHOT_Z = 4;
+constexpr int OFFER_Z = 20;
+constexpr int EFFECT_HIT_BOSS = 18;
+constexpr float FIRE_INTERVAL = 0.3f;
+constexpr float SHOT_FLIGHT = 0.5f;
+constexpr float FEED_FLIGHT = 0.5f;
+constexpr float OFFER_DELAY = 1.2f;
+constexpr const char* GLITTER = "lizi/shanshanliang_1.plist";
+const engine::Vec2 HERO_PLACE(150, 880);
+const engine::Vec2 HERO_FEED_POINT(70, 850);
+const engine::Vec2 SHOT_CONTROL(270, 930);
+
+} // namespace
 
 void GameRun::initBossView() {
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
     buildScreen(LayoutTags::BossPanel::FILE, LayoutTags::BossPanel::LEVEL);
+    hero = Hero::create();
+    if (hero) {
+        hero->setPosition(HERO_PLACE);
+        addChild(hero, HERO_Z);
+    }
+    boss = Boss::create();
+    if (boss) {
+        boss->setPosition(win.width / 2, win.height / 2);
+        addChild(boss, BOSS_Z);
+        boss->setVisible(false);
+        boss->setMaxHp(Boss::FULL_HP);
+        boss->setHp(Boss::FULL_HP);
+    }
+    refreshAllNumberData(rootLayout);
     initButton();
     startGame();
+    schedule([this](float dt) { heroToAttBossUpdate(dt); }, FIRE_INTERVAL, "heroToAttBossUpdate");
 }
 
 void GameRun::showBoss(float) {
-    isReady = true;
+    if (!boss) {
+        // Nothing to present: the level takes input at once, or it never would.
+        isReady = true;
+        return;
+    }
+    const engine::Director* director = engine::Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    boss->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    boss->setVisible(true);
+    boss->setState(Boss::ENTRANCE);
+    scheduleOnce([this](float dt) { targetBossView(dt); }, OFFER_DELAY, "targetBossView");
 }
 
-void GameRun::judgeSushiInHero(SushiSprite*) {}
+void GameRun::targetBossView(float) {
+    ModalDialog* offer = ModalDialog::create(LayoutTags::BossOffer::FILE);
+    if (!offer) {
+        // Without its offer the boss is fought at full strength.
+        isReady = true;
+        return;
+    }
+    for (int tag : {LayoutTags::BossOffer::FIGHT, LayoutTags::BossOffer::HP_30, LayoutTags::BossOffer::HP_60,
+                    LayoutTags::BossOffer::HP_80}) {
+        offer->onButton(tag, [this](engine::Ref* sender, int type) { targetBossTouchEvent(sender, type); });
+    }
+    offer->openIn(this, OFFER_Z, LayoutTags::LevelScene::BOSS_OFFER);
+}
+
+void GameRun::targetBossTouchEvent(engine::Ref* sender, int type) {
+    const int tag = SceneKit::endedButtonTag(sender, type);
+    // Weakening the boss for diamonds, apples or a purchase comes with the shops; until then the
+    // offer can only be closed.
+    if (tag == LayoutTags::BossOffer::FIGHT) {
+        isReady = true;
+        if (engine::Node* offer = getChildByTag(LayoutTags::LevelScene::BOSS_OFFER)) {
+            NodeTool::scaleSizeRemoveMySelf(offer);
+        }
+    }
+}
+
+void GameRun::refreshBuyBossHp() {
+    GameRun* run = gameRun;
+    if (!run) {
+        return;
+    }
+    if (run->boss) {
+        run->boss->setHurtTypeHp(3);
+    }
+    if (run->rootLayout) {
+        run->refreshAllNumberData(run->rootLayout);
+        run->isReady = true;
+        if (engine::Node* offer = run->getChildByTag(LayoutTags::LevelScene::BOSS_OFFER)) {
+            NodeTool::scaleSizeRemoveMySelf(offer);
+        }
+    }
+}
+
+void GameRun::judgeSushiInHero(SushiSprite* piece) {
+    if (!piece) {
+        return;
+    }
+    if (engine::Node* glitter = lizi(piece, GLITTER)) {
+        glitter->runAction(engine::MoveTo::create(FEED_FLIGHT, HERO_FEED_POINT));
+    }
+    // Timed on the layer, not on the glitter, which may finish and remove itself early.
+    ++bulletsOnTheirWay;
+    runAction(
+        engine::Sequence::create({engine::DelayTime::create(FEED_FLIGHT), engine::CallFunc::create([this] {
+                                      --bulletsOnTheirWay;
+                                      if (hero) {
+                                          hero->addBulletNum(1);
+                                      }
+                                  })}));
+}
+
+void GameRun::heroToAttBossUpdate(float) {
+    if (!hero || hero->getBulletNum() < 1) {
+        return;
+    }
+    hero->addBulletNum(-1);
+    hero->setState(Hero::FIRING);
+    engine::Sprite* shot = engine::Sprite::create("appleBullte.png");
+    if (!shot) {
+        // The shot still flies and hits without its picture.
+        shot = engine::Sprite::create();
+    }
+    shot->setPosition(HERO_PLACE);
+    addChild(shot, SHOT_Z, LayoutTags::LevelScene::HERO_SHOT);
+    shot->runAction(engine::Sequence::create({
+        engine::BezierTo::create(SHOT_FLIGHT, SHOT_CONTROL, SHOT_CONTROL, Boss::restingPlace()),
+        engine::CallFunc::create([this] {
+            Audio::getInstance()->playEffect(EFFECT_HIT_BOSS);
+            if (boss) {
+                boss->subBossHp(1);
+                boss->setState(Boss::HIT);
+            }
+            refreshAllNumberData(rootLayout);
+        }),
+        engine::RemoveSelf::create(),
+    }));
+}
+
+bool GameRun::isHeroStillShooting() const {
+    return getChildByTag(LayoutTags::LevelScene::HERO_SHOT) || bulletsOnTheirWay > 0 ||
+           (hero && hero->getBulletNum() > 0);
+}

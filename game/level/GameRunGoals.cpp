@@ -205,7 +205,7 @@ bool GameRun::judgeSucceed() {
         if (!boss || boss->getHp() > 0) {
             return false;
         }
-        if (!getChildByTag(LayoutTags::LevelScene::HERO_SHOT)) {
+        if (!isHeroStillShooting()) {
             Audio::getInstance()->playEffect(EFFECT_WIN);
             isLevelOver = true;
             scheduleOnce([this](float dt) { totalView(dt); }, 0.0f, "totalView");
@@ -235,7 +235,7 @@ bool GameRun::judgeSucceed() {
 }
 
 void GameRun::judgeFail() {
-    if (isLevelOver || stepLeft != 0 || getChildByTag(LayoutTags::LevelScene::HERO_SHOT)) {
+    if (isLevelOver || stepLeft != 0 || (isBoss && isHeroStillShooting())) {
         return;
     }
     Audio::getInstance()->playEffect(EFFECT_LOSE);

@@ -2,18 +2,39 @@
 
 #include <cstdlib>
 
+#include "engine/action/CallFunc.h"
+#include "engine/action/MoveTo.h"
+#include "engine/action/Sequence.h"
+#include "engine/anim/Animation.h"
+#include "engine/ui/Widget.h"
 #include "game/app/SceneFlow.h"
 #include "game/board/SushiSprite.h"
+#include "game/data/GameData.h"
+#include "game/ui/LayoutTags.h"
 #include "game/ui/NodeTool.h"
 
 // The five props that the player arms from the panel, and the bombs of the map's booster.
 
 namespace {
 
+enum Prop { SPOON = 0, EAT_BEAN_MAN = 1, MAGIC_STICK = 2, RUGT = 3, RAINBOW_BLOCK = 4 };
+
 constexpr int BOOSTER_BOMBS = 2;
 constexpr int BOMB_COUNT = 3;
 // Draws per bomb before the booster gives up on a board with too few pieces to arm.
 constexpr int BOMB_DRAWS = 1000;
+constexpr int FIRST_OFFER_KIND = 3;
+constexpr int OFFER_Z = 10;
+
+constexpr int SPOON_MOVEMENT = 0;
+constexpr int MAGIC_STICK_MOVEMENT = 1;
+constexpr int EAT_BEAN_MOVEMENT = 2;
+constexpr int RAINBOW_MOVEMENT = 4;
+// The eat-bean man walks in along the touched row, a little above its centres, and off the right.
+constexpr float EAT_BEAN_TIME = 3.0f;
+constexpr float EAT_BEAN_END_X = 600.0f;
+constexpr float EAT_BEAN_RAISE = 30.0f;
+constexpr float EAT_BEAN_SCALE = 0.7f;
 
 } // namespace
 
@@ -24,22 +45,191 @@ void GameRun::placeBoughtBombs() {
 }
 
 void GameRun::usePropOn(SushiSprite* piece) {
-    // Prop 3 acts without a touch; the others act on the touched piece.
-    if (propOn[0]) {
+    // Prop 3 acts without a touch; the others act on the touched piece. The touch that used a prop
+    // swaps nothing: the piece it took is on its way off the board.
+    const bool armed = propOn[SPOON] || propOn[EAT_BEAN_MAN] || propOn[MAGIC_STICK] || propOn[RAINBOW_BLOCK];
+    if (propOn[SPOON]) {
         propSpoon(piece);
     }
-    if (propOn[1]) {
+    if (propOn[EAT_BEAN_MAN]) {
         propEatBeanMan(piece);
     }
-    if (propOn[2]) {
+    if (propOn[MAGIC_STICK]) {
         propMagicStick(piece);
     }
-    if (propOn[4]) {
+    if (propOn[RAINBOW_BLOCK]) {
         propRainbowBlock(piece);
+    }
+    if (armed) {
+        firstSushi = nullptr;
     }
 }
 
-void GameRun::eatBeanManRun() {}
+bool GameRun::armProp(int prop) {
+    if (propOn[prop]) {
+        return false;
+    }
+    if (GameData::getInstance()->getPropNum(prop) <= 0) {
+        if (engine::Node* offer = SceneFlow::inLevelOffer(FIRST_OFFER_KIND + prop)) {
+            NodeTool::scaleSize(offer);
+            addChild(offer, OFFER_Z, LayoutTags::LevelScene::PROP_OFFER);
+        }
+        return false;
+    }
+    GameData::getInstance()->savePropNum(prop, -1);
+    propOn[prop] = true;
+    if (prop == EAT_BEAN_MAN) {
+        isEatBeanRun = false;
+    }
+    setPropBtn(rootLayout);
+    refreshAllNumberData(rootLayout);
+    return true;
+}
+
+void GameRun::setPropSpoon() {
+    armProp(SPOON);
+}
+
+void GameRun::setPropEatBeanMan() {
+    armProp(EAT_BEAN_MAN);
+}
+
+void GameRun::setPropMagicStick() {
+    armProp(MAGIC_STICK);
+}
+
+void GameRun::setPropRainbowBlock() {
+    armProp(RAINBOW_BLOCK);
+}
+
+void GameRun::setPropRugt() {
+    if (armProp(RUGT)) {
+        propRugt();
+    }
+}
+
+void GameRun::setPropBtn(engine::Node* layout) {
+    if (!layout) {
+        return;
+    }
+    bool anyArmed = false;
+    for (bool on : propOn) {
+        anyArmed = anyArmed || on;
+    }
+    for (int prop = 0; prop < LayoutTags::LevelPanel::PROP_COUNT; ++prop) {
+        if (auto* button = dynamic_cast<engine::Widget*>(
+                layout->getChildByTag(LayoutTags::LevelPanel::propButton(prop)))) {
+            const bool usable = !anyArmed || propOn[prop];
+            button->setTouchEnabled(usable);
+            button->setBright(usable);
+        }
+    }
+}
+
+void GameRun::showPropEffect(int movement, SushiSprite* piece) {
+    if (!propEffect) {
+        return;
+    }
+    propEffect->play(movement);
+    propEffect->setPosition(piece->getPosition());
+    propEffect->setVisible(true);
+    propEffect->setScale(1.0f);
+}
+
+void GameRun::propSpoon(SushiSprite* piece) {
+    showPropEffect(SPOON_MOVEMENT, piece);
+    markRemove(piece);
+    propOn[SPOON] = false;
+    setPropBtn(rootLayout);
+}
+
+void GameRun::propMagicStick(SushiSprite* piece) {
+    showPropEffect(MAGIC_STICK_MOVEMENT, piece);
+    const SuShiIconType type = piece->getSuShiIconTypeId();
+    for (int col = 0; col < colNum; ++col) {
+        for (int row = 0; row < rowNum; ++row) {
+            SushiSprite* q = sushiAt(row, col);
+            if (q && q->getSuShiIconTypeId() == type) {
+                markRemove(q);
+            }
+        }
+    }
+    propOn[MAGIC_STICK] = false;
+    setPropBtn(rootLayout);
+}
+
+void GameRun::propRainbowBlock(SushiSprite* piece) {
+    showPropEffect(RAINBOW_MOVEMENT, piece);
+    piece->setSuShiIconTypeId(RAINBOW);
+    piece->setRCount(1);
+    piece->setMultiple(1);
+    piece->multipleVisible();
+    piece->setState(0);
+    propOn[RAINBOW_BLOCK] = false;
+    setPropBtn(rootLayout);
+}
+
+void GameRun::propRugt() {
+    for (int i = 0; i < rowNum * colNum; ++i) {
+        SushiSprite* piece = matrix[i];
+        if (!piece) {
+            continue;
+        }
+        const SuShiIconType type = piece->getSuShiIconTypeId();
+        for (int j = 0; j < taskCount; ++j) {
+            if (type <= COLOR_5 && taskList[j][0] == type + 1) {
+                piece->addMultiple(1);
+            }
+        }
+    }
+    propOn[RUGT] = false;
+    setPropBtn(rootLayout);
+}
+
+void GameRun::propEatBeanMan(SushiSprite* piece) {
+    if (isEatBeanRun) {
+        return;
+    }
+    if (!propEffect) {
+        // Nobody to walk the row: the prop is spent as the spoon would be.
+        markRemove(piece);
+        propOn[EAT_BEAN_MAN] = false;
+        setPropBtn(rootLayout);
+        return;
+    }
+    propEffect->play(EAT_BEAN_MOVEMENT);
+    propEffect->setVisible(true);
+    propEffect->setScale(EAT_BEAN_SCALE);
+    const float y = piece->getPositionY() + EAT_BEAN_RAISE;
+    propEffect->setPosition(0.0f, y);
+    isEatBeanRun = true;
+    eatBeanRow = piece->getRow();
+    propEffect->runAction(engine::Sequence::create({
+        engine::MoveTo::create(EAT_BEAN_TIME, engine::Vec2(EAT_BEAN_END_X, y)),
+        engine::CallFunc::create([this] {
+            propOn[EAT_BEAN_MAN] = false;
+            setPropBtn(rootLayout);
+            propEffect->setVisible(false);
+            isEatBeanRun = false;
+            eatBeanRow = -1;
+        }),
+    }));
+}
+
+void GameRun::eatBeanManRun() {
+    if (isBusy || !propOn[EAT_BEAN_MAN] || !isEatBeanRun || !propEffect) {
+        return;
+    }
+    const float x = propEffect->getPositionX();
+    const float halfWidth = SushiSprite::getContentWidth() / 2;
+    for (int i = 0; i < rowNum * colNum; ++i) {
+        SushiSprite* piece = matrix[i];
+        if (piece && piece->getRow() == eatBeanRow && piece->getPositionX() - halfWidth < x) {
+            markRemove(piece);
+            return;
+        }
+    }
+}
 
 void GameRun::GoundBoomBlock(SushiSprite* piece) {
     if (!piece || piece->getSuShiIconTypeId() != BOMB) {
@@ -48,6 +238,7 @@ void GameRun::GoundBoomBlock(SushiSprite* piece) {
     markRemove(piece);
     const int row = piece->getRow();
     const int col = piece->getCol();
+    // Above, below, left, right, then the four corners; sushiAt keeps the walk inside the board.
     static const int around[8][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}, {1, -1}, {1, 1}, {-1, -1}, {-1, 1}};
     std::list<SushiSprite*> blast;
     for (const auto& d : around) {
@@ -67,33 +258,18 @@ void GameRun::randomBoom() {
     for (int k = 0; k < BOMB_COUNT; ++k) {
         for (int draw = 0; draw < BOMB_DRAWS; ++draw) {
             SushiSprite* piece = matrix[lrand48() % cells];
-            if (!piece || piece->getSuShiIconTypeId() == BOMB) {
-                continue;
+            if (piece && piece->getSuShiIconTypeId() != BOMB) {
+                propBoomBlock(piece);
+                break;
             }
-            piece->setSuShiIconTypeId(BOMB);
-            piece->setRCount(1);
-            piece->setMultiple(1);
-            piece->multipleVisible();
-            piece->setState(1);
-            break;
         }
     }
 }
 
-void GameRun::propSpoon(SushiSprite*) {}
-
-void GameRun::propEatBeanMan(SushiSprite*) {}
-
-void GameRun::propMagicStick(SushiSprite*) {}
-
-void GameRun::propRainbowBlock(SushiSprite*) {}
-
-void GameRun::setPropSpoon() {}
-
-void GameRun::setPropEatBeanMan() {}
-
-void GameRun::setPropMagicStick() {}
-
-void GameRun::setPropRugt() {}
-
-void GameRun::setPropRainbowBlock() {}
+void GameRun::propBoomBlock(SushiSprite* piece) {
+    piece->setSuShiIconTypeId(BOMB);
+    piece->setRCount(1);
+    piece->setMultiple(1);
+    piece->multipleVisible();
+    piece->setState(1);
+}

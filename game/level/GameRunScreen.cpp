@@ -77,9 +77,16 @@ void GameRun::touchEvent(engine::Ref* sender, int type) {
         return;
     }
     const int tag = SceneKit::endedButtonTag(sender, type);
-    if (tag < 0 || Teach::teaching) {
-        // A lesson that shows keeps the panel's buttons to itself.
+    if (tag < 0) {
         return;
+    }
+    if (Teach::teaching) {
+        // A lesson that shows keeps the panel to the one button it points at, which gives the
+        // lesson's prop and then does what it always does.
+        if (tag != Teach::curteachIndex) {
+            return;
+        }
+        lessonButtonPressed(tag);
     }
     using LayoutTags::LevelPanel::propButton;
     if (tag == LayoutTags::LevelPanel::PAUSE) {

@@ -22,6 +22,7 @@ void GameValues::reset() {
     zhenxin = nullptr;
     taskdata = nullptr;
     Teach::teaching = false;
+    Teach::curteachIndex = 0;
     GameSelect::isNext = false;
     for (bool& bought : GameSelect::isBuyReady) {
         bought = false;

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "game/board/GameRun.h"
 #include "game/board/GridSprite.h"
 #include "game/board/SushiSprite.h"
+#include "game/level/Boss.h"
+#include "game/level/Hero.h"
 
 namespace playtest {
 namespace {
@@ -180,11 +183,16 @@ std::string describeBoard(const GameRun& run) {
         }
         text += pieces + "   " + blocks + "\n";
     }
-    char flags[160];
+    char flags[256];
     std::snprintf(flags, sizeof flags,
                   "isReady %d canTouch %d isBusy %d needRefill %d slantPasses %d stepLeft %d isJiangLi %d\n",
                   run.isReady ? 1 : 0, run.canTouch ? 1 : 0, run.isBusy ? 1 : 0, run.needRefill ? 1 : 0,
                   run.slantPasses, run.stepLeft, run.isJiangLi ? 1 : 0);
+    if (run.isBoss) {
+        std::snprintf(flags + std::strlen(flags), sizeof flags - std::strlen(flags),
+                      "boss hp %d, hero bullets %d, on their way %d\n", run.boss ? run.boss->getHp() : -1,
+                      run.hero ? run.hero->getBulletNum() : -1, run.bulletsOnTheirWay);
+    }
     return text + flags + details;
 }
 

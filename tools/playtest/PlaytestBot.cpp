@@ -11,6 +11,9 @@
 #include "game/board/GridSprite.h"
 #include "game/board/SushiSprite.h"
 #include "game/screens/FailView.h"
+#include "game/data/GameData.h"
+#include "game/level/Boss.h"
+#include "game/level/Teach.h"
 #include "game/screens/LevelEndPanel.h"
 #include "game/screens/Total.h"
 #include "game/ui/LayoutTags.h"
@@ -135,7 +138,7 @@ std::uint64_t PlaytestBot::nextRandom() {
 }
 
 bool PlaytestBot::atRest(const GameRun& run) {
-    if (!run.isReady || !run.canTouch || run.needRefill || run.isJiangLi || !run.matrix) {
+    if (!run.isReady || !run.canTouch || run.needRefill || run.isJiangLi || run.isEatBeanRun || !run.matrix) {
         return false;
     }
     for (int i = 0; i < run.rowNum * run.colNum; ++i) {
@@ -220,6 +223,9 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
 
     switch (_phase) {
     case Phase::Opening:
+        if (closeBossOffer(*run)) {
+            break;
+        }
         if (settled) {
             decide(*run);
         } else if (_framesInPhase > kOpeningLimitFrames) {
@@ -287,6 +293,54 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
                           std::to_string(kBusyLimitFrames / 60) + " s");
         }
         break;
+    case Phase::PropPressed:
+        queueTouch(engine::TouchPhase::Ended, _touchAt);
+        _phase = Phase::PropArmed;
+        _framesInPhase = 0;
+        break;
+    case Phase::PropArmed: {
+        if (_prop == 3) {
+            // Rugt acted within its button's touch.
+            _phase = Phase::PropSettling;
+            _framesInPhase = 0;
+            break;
+        }
+        if (!run->propOn[_prop]) {
+            fail(run, "prop " + std::to_string(_prop) + " was pressed with one owned but did not arm");
+            break;
+        }
+        SushiSprite* target = propTarget(*run);
+        if (!target) {
+            fail(run, "prop " + std::to_string(_prop) + " is armed and the board holds no piece");
+            break;
+        }
+        _touchAt = target->getPosition();
+        queueTouch(engine::TouchPhase::Began, _touchAt);
+        _phase = Phase::PropTouched;
+        _framesInPhase = 0;
+        break;
+    }
+    case Phase::PropTouched:
+        queueTouch(engine::TouchPhase::Ended, _touchAt);
+        if (run->propOn[_prop] && !run->isEatBeanRun) {
+            fail(run, "prop " + std::to_string(_prop) + " stayed armed after the touch on its piece");
+            break;
+        }
+        _phase = Phase::PropSettling;
+        _framesInPhase = 0;
+        _restFrames = 0;
+        break;
+    case Phase::PropSettling:
+        if (!onScreen || run->isJiangLi) {
+            _phase = Phase::Ending;
+            _framesInPhase = 0;
+        } else if (settled) {
+            decide(*run);
+        } else if (_framesInPhase > kBusyLimitFrames) {
+            fail(run, "prop " + std::to_string(_prop) + ": the board stayed busy for more than " +
+                          std::to_string(kBusyLimitFrames / 60) + " s");
+        }
+        break;
     case Phase::Ending:
         // The level's end runs on its own (the bonus waves, the loss test) until its overlay shows;
         // after an offer was taken, play goes on once the board has settled again.
@@ -297,7 +351,12 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
             break;
         }
         _offScreenFrames = 0;
-        if (onScreen && settled && !run->isJiangLi && run->stepLeft > 0) {
+        if (run->isBoss && run->isHeroStillShooting()) {
+            // The boss level ends once the hero's last shot has landed: he fires one every 0.3 s.
+            _framesInPhase = 0;
+        }
+        if (onScreen && settled && !run->isJiangLi && run->stepLeft > 0 &&
+            !(run->boss && run->boss->getHp() == 0)) {
             decide(*run);
         } else if (_framesInPhase > 6 * kBusyLimitFrames) {
             fail(run, "the end of the level did not finish within " + std::to_string(kBusyLimitFrames / 10) +
@@ -330,14 +389,27 @@ void PlaytestBot::decide(GameRun& run) {
         fail(&run, "the settled board breaks its invariants " + after + ":\n" + joinLines(broken));
         return;
     }
-    if (run.stepLeft <= 0) {
-        _phase = Phase::Ending; // the loss test runs on this frame; its offer follows
+    if (run.stepLeft <= 0 || (run.isBoss && run.boss && run.boss->getHp() == 0)) {
+        // The loss test runs on this frame and its offer follows; a beaten boss's level ends once
+        // the hero's last shot has landed.
+        _phase = Phase::Ending;
         _framesInPhase = 0;
         _offScreenFrames = 0;
         return;
     }
     if (static_cast<int>(_moves.size()) >= _maxMoves) {
         finish(Outcome::MaxMovesPlayed);
+        return;
+    }
+    if (Teach::teaching && GameRun::curlev == 0) {
+        // The first level's lesson: the one swap it shows, inside its cover.
+        Swap lesson;
+        lesson.col = 1;
+        lesson.toCol = 2;
+        startSwap(run, lesson);
+        return;
+    }
+    if (pressPropButton(run)) {
         return;
     }
     std::string disagreement;
@@ -368,6 +440,10 @@ void PlaytestBot::decide(GameRun& run) {
         std::swap(swap.row, swap.toRow);
         std::swap(swap.col, swap.toCol);
     }
+    startSwap(run, swap);
+}
+
+void PlaytestBot::startSwap(GameRun& run, const Swap& swap) {
     _current = MoveReport{};
     _current.number = static_cast<int>(_moves.size()) + 1;
     _current.swap = swap;
@@ -412,6 +488,91 @@ void PlaytestBot::answerLevelEnd(GameRun& run) {
     queueTouch(engine::TouchPhase::Began, _answerAt);
     _phase = Phase::Answering;
     _framesInPhase = 0;
+}
+
+bool PlaytestBot::closeBossOffer(GameRun& run) {
+    engine::Node* offer = run.getChildByTag(LayoutTags::LevelScene::BOSS_OFFER);
+    if (!offer) {
+        _bossOfferFrames = 0;
+        return false;
+    }
+    ++_bossOfferFrames;
+    engine::Vec2 at;
+    if (_bossOfferFrames == kPanelSettleFrames && buttonCentre(*offer, LayoutTags::BossOffer::FIGHT, at)) {
+        queueTouch(engine::TouchPhase::Began, at);
+        _touchAt = at;
+    } else if (_bossOfferFrames == kPanelSettleFrames + 1) {
+        queueTouch(engine::TouchPhase::Ended, _touchAt);
+    }
+    return true;
+}
+
+bool PlaytestBot::pressPropButton(GameRun& run) {
+    if (!run.rootLayout) {
+        return false;
+    }
+    _prop = -1;
+    if (Teach::teaching) {
+        for (int prop = 0; prop < LayoutTags::LevelPanel::PROP_COUNT; ++prop) {
+            if (LayoutTags::LevelPanel::propButton(prop) == Teach::curteachIndex) {
+                _prop = prop;
+            }
+        }
+    } else if (_useProps) {
+        // The props that clear most first; Rugt, which clears nothing, last.
+        for (int prop : {2, 1, 0, 4, 3}) {
+            if (_prop < 0 && GameData::getInstance()->getPropNum(prop) > 0) {
+                _prop = prop;
+            }
+        }
+    }
+    engine::Node* button =
+        _prop < 0 ? nullptr : run.rootLayout->getChildByTag(LayoutTags::LevelPanel::propButton(_prop));
+    if (!button) {
+        return false;
+    }
+    _touchAt = run.rootLayout->convertToWorldSpace(button->getPosition());
+    ++_propsUsed;
+    queueTouch(engine::TouchPhase::Began, _touchAt);
+    _phase = Phase::PropPressed;
+    _framesInPhase = 0;
+    _restFrames = 0;
+    return true;
+}
+
+SushiSprite* PlaytestBot::propTarget(GameRun& run) {
+    int counts[SushiSprite::TYPE_COUNT] = {};
+    bool wanted[SushiSprite::TYPE_COUNT] = {};
+    bool anyWanted = false;
+    for (int i = 0; i < run.taskCount; ++i) {
+        const int kind = run.taskList[i][0];
+        if (kind >= 1 && kind <= 5 && run.iconTypeNum[i] < run.taskList[i][1]) {
+            wanted[kind - 1] = true;
+        }
+    }
+    for (int i = 0; i < run.rowNum * run.colNum; ++i) {
+        if (const SushiSprite* piece = run.matrix[i]) {
+            const int type = piece->getSuShiIconTypeId();
+            ++counts[type];
+            anyWanted = anyWanted || wanted[type];
+        }
+    }
+    // A goal colour the board no longer holds is no target: the pick falls back to any colour.
+    int best = -1;
+    for (int type = 0; type <= COLOR_5; ++type) {
+        if ((!anyWanted || wanted[type]) && counts[type] > 0 && (best < 0 || counts[type] > counts[best])) {
+            best = type;
+        }
+    }
+    SushiSprite* fallback = nullptr;
+    for (int i = 0; i < run.rowNum * run.colNum; ++i) {
+        SushiSprite* piece = run.matrix[i];
+        if (piece && piece->getSuShiIconTypeId() == best) {
+            return piece;
+        }
+        fallback = fallback ? fallback : piece;
+    }
+    return fallback;
 }
 
 int PlaytestBot::goalValue(GameRun& run, const Swap& swap) {

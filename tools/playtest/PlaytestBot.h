@@ -67,13 +67,30 @@ public:
     // Whether the structure checks run on every frame (the default) or only when the board settles;
     // the benchmark turns them off to measure the board rather than the bot.
     void setCheckEveryFrame(bool on) { _checkEveryFrame = on; }
+    // Presses the prop buttons: with a prop owned, the bot arms one (Rugt acts at once) and uses it
+    // on a piece before its next swap. On by default; it only matters when props are owned.
+    void setUseProps(bool on) { _useProps = on; }
+    int propsUsed() const { return _propsUsed; }
     // Called with one line per standing swap; none by default.
     void setReporter(std::function<void(const MoveReport&)> reporter) { _reporter = std::move(reporter); }
 
     static const char* outcomeName(Outcome outcome);
 
 private:
-    enum class Phase { Opening, Settling, TouchBegan, TouchMoved, TouchEnded, Ending, Answering, Done };
+    enum class Phase {
+        Opening,
+        Settling,
+        TouchBegan,
+        TouchMoved,
+        TouchEnded,
+        PropPressed,  // the prop's button was touched; the touch ends on this frame
+        PropArmed,    // the prop is armed; the bot touches its piece
+        PropTouched,  // the touch on the piece ends on this frame
+        PropSettling, // the prop acted; the board settles
+        Ending,
+        Answering,
+        Done
+    };
 
     // The board is at rest for one frame: input accepted, nothing moving, nothing marked or owed.
     static bool atRest(const GameRun& run);
@@ -82,6 +99,16 @@ private:
     void decide(GameRun& run);
     // The level's end, once its overlay shows: the won screen, or the offer to answer.
     void answerLevelEnd(GameRun& run);
+    // Touches the boss offer's close button once the offer has popped in; true while it shows.
+    bool closeBossOffer(GameRun& run);
+    // Drags the swap, as every swap the bot makes.
+    void startSwap(GameRun& run, const Swap& swap);
+    // Presses the button of a prop the bot owns, or the button a lesson points at; false when there
+    // is none to press.
+    bool pressPropButton(GameRun& run);
+    // The piece the armed prop is used on: one of the open colour goals' most numerous colour, else
+    // of the board's most numerous colour. A walk over the board, so it always ends.
+    static SushiSprite* propTarget(GameRun& run);
     // How well a swap serves the goals still open: the goal pieces its lines take, then their length.
     static int goalValue(GameRun& run, const Swap& swap);
     void fail(const GameRun* run, const std::string& what);
@@ -109,6 +136,11 @@ private:
     std::vector<MoveReport> _moves;
     std::function<void(const MoveReport&)> _reporter;
     bool _checkEveryFrame = true;
+    bool _useProps = true;
+    int _propsUsed = 0;
+    int _prop = -1; // the prop being used
+    engine::Vec2 _touchAt;
+    int _bossOfferFrames = 0;
 
     int _framesInPhase = 0;
     int _restFrames = 0; // consecutive frames at rest

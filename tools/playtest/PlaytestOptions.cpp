@@ -20,12 +20,16 @@ bool parseInt(const std::string& text, long long low, long long high, long long&
 } // namespace
 
 const char* PlaytestOptions::usage() {
-    return "usage: orchard-playtest --level N [--seed S] [--moves M] [--take-offer K] [--quiet]\n"
+    return "usage: orchard-playtest --level N [--seed S] [--moves M] [--take-offer K] [--props N]\n"
+           "                        [--lessons] [--quiet]\n"
            "  --level N   the level to play, 1 to 75\n"
            "  --seed S    seeds the random pieces and the bot's choices (0 to 2^40, default 1)\n"
            "  --moves M   play at most M standing swaps, 1 to 200 (default 200); fewer when the\n"
            "              level's moves run out\n"
            "  --take-offer K  take up to K offers of five more moves before declining (default 0)\n"
+           "  --props N   own N of each of the five props before play (0 to 99, default 0); the\n"
+           "              bot uses one before a swap whenever it owns any\n"
+           "  --lessons   show the lessons of levels 1 to 6 as on a fresh save; the bot plays them\n"
            "  --quiet     print only the summary line\n"
            "The level is played to its end; the summary line ends with \"won\" (score, stars, bonus\n"
            "waves) or \"lost\".\n"
@@ -45,7 +49,12 @@ bool PlaytestOptions::parse(int argc, char** argv, std::string& error) {
             quiet = true;
             continue;
         }
-        if (arg != "--level" && arg != "--seed" && arg != "--moves" && arg != "--take-offer") {
+        if (arg == "--lessons") {
+            lessons = true;
+            continue;
+        }
+        if (arg != "--level" && arg != "--seed" && arg != "--moves" && arg != "--take-offer" &&
+            arg != "--props") {
             error = "unknown option '" + arg + "'";
             return false;
         }
@@ -74,6 +83,12 @@ bool PlaytestOptions::parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             takeOffer = static_cast<int>(value);
+        } else if (arg == "--props") {
+            if (!parseInt(text, 0, 99, value)) {
+                error = "option --props takes a number of each prop from 0 to 99, not '" + text + "'";
+                return false;
+            }
+            props = static_cast<int>(value);
         } else {
             if (!parseInt(text, 1, 200, value)) {
                 error = "option --moves takes a number of swaps from 1 to 200, not '" + text + "'";

@@ -95,10 +95,13 @@ bool PlaytestSession::start(std::int64_t seed, Drawing drawing, const std::strin
 
     GameData* progress = GameData::getInstance();
     progress->readAll();
-    if (lessonsSeen) {
+    if (lessonsSeen && !_lessonsPending) {
         for (int lesson = 0; lesson < GameData::TEACH_NUM; ++lesson) {
             progress->saveTeachbool(lesson);
         }
+    }
+    for (int prop = 0; prop < GameData::PROP_NUM; ++prop) {
+        progress->savePropNum(prop, _propsOwned - progress->getPropNum(prop));
     }
 
     _app = std::make_unique<engine::Application>(_delegate);

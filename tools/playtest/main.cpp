@@ -91,6 +91,8 @@ int main(int argc, char** argv) {
     }
 
     playtest::PlaytestSession session;
+    session.setPropsOwned(options.props);
+    session.setLessonsPending(options.lessons);
     if (!session.open(options.level, options.seed, playtest::PlaytestSession::Drawing::None, error)) {
         std::fprintf(stderr, "orchard-playtest: %s\n", error.c_str());
         return 1;
@@ -111,6 +113,9 @@ int main(int argc, char** argv) {
     if (outcome == playtest::PlaytestBot::Outcome::Won) {
         ending += " score " + std::to_string(bot.score()) + " stars " + std::to_string(bot.stars()) +
                   " waves " + std::to_string(bot.waves());
+    }
+    if (bot.propsUsed() > 0) {
+        ending += " with " + std::to_string(bot.propsUsed()) + " props used";
     }
     if (bot.offersTaken() > 0) {
         ending += " after " + std::to_string(bot.offersTaken()) + " offers taken";

@@ -1,6 +1,8 @@
 #include "tests/game/board/BoardPictureFixture.h"
 
+#include "engine/base/KeyValueStore.h"
 #include "game/data/GameData.h"
+#include "game/data/readJson.h"
 #include "game/level/Teach.h"
 
 class GameRunLessonTest : public BoardPictureFixture {};
@@ -55,4 +57,156 @@ TEST_F(GameRunLessonTest, TheLessonRectangleHoldsItsLeftAndBottomEdgesOnly) {
     EXPECT_FALSE(GameRun::pointInRect(engine::Vec2(120, 200), rect));
     EXPECT_FALSE(GameRun::pointInRect(engine::Vec2(100, 210), rect));
     EXPECT_FALSE(GameRun::pointInRect(engine::Vec2(79.9f, 200), rect));
+}
+
+// The first levels of the level file on a fresh save, played until their lesson shows.
+class LessonLevelTest : public BoardPictureFixture {
+protected:
+    void SetUp() override {
+        BoardPictureFixture::SetUp();
+        readJson::readandCreat("data.json");
+        GameData::getInstance()->readAll(); // this test's fresh save, not the last test's
+    }
+    GameRun* openLevel(int index) {
+        GameRun::curlev = index;
+        engine::Director::getInstance()->runWithScene(GameRun::createScene());
+        GameRun* level = GameRun::gameRun;
+        for (int i = 0; level && !level->isReady && i < 20 * 60; ++i) {
+            frames(1);
+        }
+        frames(2);
+        return level;
+    }
+    Teach* lesson(GameRun* level) const { return dynamic_cast<Teach*>(level->getChildByTag(Teach::TAG)); }
+    void pressPanel(GameRun* level, int tag) {
+        engine::Node* button = level->rootLayout->getChildByTag(tag);
+        ASSERT_NE(button, nullptr);
+        tap(level->rootLayout->convertToWorldSpace(button->getPosition()));
+    }
+    void swipe(const engine::Vec2& from, const engine::Vec2& to) {
+        drag(from, to);
+        lift(to);
+    }
+    bool fixedBoard(GameRun* level) const {
+        for (int r = 0; r < level->rowNum; ++r) {
+            for (int c = 0; c < level->colNum; ++c) {
+                const SushiSprite* piece = level->sushiAt(r, c);
+                const int want = GameRun::zhenxinteach[r][c] - 1;
+                if ((piece ? static_cast<int>(piece->getSuShiIconTypeId()) : -1) != want) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+};
+
+TEST_F(LessonLevelTest, TheFirstLevelTeachesItsSwapOnItsFixedBoardFromEitherPieceAndOnlyOnce) {
+    for (int from : {1, 2}) {
+        SCOPED_TRACE(from);
+        engine::Director::getInstance()->reset();
+        engine::KeyValueStore::getInstance().close();
+        std::remove(savePath.c_str());
+        engine::KeyValueStore::getInstance().setPath(savePath);
+        GameData::getInstance()->readAll();
+        GameRun* level = openLevel(0);
+        ASSERT_NE(level, nullptr);
+        ASSERT_EQ(level->rowNum, 5);
+        ASSERT_EQ(level->colNum, 6);
+        EXPECT_TRUE(fixedBoard(level));
+        Teach* teach = lesson(level);
+        ASSERT_NE(teach, nullptr);
+        EXPECT_FLOAT_EQ(teach->coverRect.size.width, 116);
+        EXPECT_FLOAT_EQ(teach->coverRect.size.height, 58);
+        swipe(level->positionOfItem(1, from), level->positionOfItem(2, from)); // outside the cover
+        EXPECT_EQ(level->stepLeft, level->stepNum);
+        swipe(level->positionOfItem(0, from), level->positionOfItem(0, 3 - from));
+        EXPECT_EQ(level->stepLeft, level->stepNum - 1);
+        EXPECT_EQ(lesson(level), nullptr);
+        EXPECT_TRUE(GameData::getInstance()->getTeachbool(0));
+    }
+    engine::Director::getInstance()->reset();
+    srand48(3);
+    GameRun* again = openLevel(0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(fixedBoard(again));
+    seconds(2.0f);
+    EXPECT_EQ(lesson(again), nullptr);
+}
+
+TEST_F(LessonLevelTest, AButtonLessonGivesItsPropArmsItAndIsSavedWithItsGift) {
+    struct Case {
+        const char* name;
+        int level;
+        int prop;
+        int ownedBefore;
+        int ownedAfter;
+        bool done;
+    };
+    const Case cases[] = {
+        {"the spoon lesson with one spoon owned", 1, 0, 1, 0, false},
+        {"the spoon lesson with none", 1, 0, 0, 0, true},
+        {"the eat-bean lesson with five owned", 2, 1, 5, 5, true},
+        {"the Rugt lesson", 4, 3, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Director::getInstance()->reset();
+        GameData* data = GameData::getInstance();
+        data->savePropNum(c.prop, c.ownedBefore - data->getPropNum(c.prop));
+        GameRun* level = openLevel(c.level);
+        ASSERT_NE(level, nullptr);
+        ASSERT_NE(lesson(level), nullptr);
+        EXPECT_EQ(Teach::curteachIndex, 63 + 2 * c.prop);
+        pressPanel(level, 63 + 2 * c.prop);
+        EXPECT_EQ(data->getPropNum(c.prop), c.ownedAfter);
+        EXPECT_EQ(level->propOn[c.prop], c.prop != 3); // Rugt acts at once
+        EXPECT_EQ(data->getTeachbool(c.level), c.done);
+        EXPECT_EQ(lesson(level), nullptr);
+        EXPECT_FALSE(Teach::teaching);
+    }
+}
+
+TEST_F(LessonLevelTest, ABoardTouchThePauseButtonAndTheOtherPropsAreRefusedDuringAButtonLesson) {
+    GameData::getInstance()->savePropNum(1, 3);
+    GameRun* level = openLevel(1);
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(lesson(level), nullptr);
+    swipe(level->positionOfItem(2, 2), level->positionOfItem(2, 3));
+    EXPECT_EQ(level->stepLeft, level->stepNum);
+    EXPECT_EQ(level->firstSushi, nullptr);
+    EXPECT_NE(lesson(level), nullptr);
+    pressPanel(level, 61);
+    frames(2);
+    EXPECT_EQ(level->pauseScene, nullptr);
+    EXPECT_NE(lesson(level), nullptr);
+    pressPanel(level, 65);
+    EXPECT_FALSE(level->propOn[1]);
+    EXPECT_EQ(GameData::getInstance()->getPropNum(1), 3);
+    EXPECT_NE(lesson(level), nullptr);
+}
+
+TEST_F(GameRunLessonTest, ALessonThatCouldNeverBeCompletedIsNotOpened) {
+    struct Case {
+        const char* name;
+        int level;
+        std::vector<std::string> pieces;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"the board lesson with its pieces", 0, {"0123", "1230", "2301"}, true},
+        {"the board lesson with a hole in its cover", 0, {"0123", "1230", "2.01"}, false},
+        {"a button lesson without a panel", 2, {"0123", "1230", "2301"}, false},
+    };
+    GameData::getInstance()->readAll(); // this test's fresh save: no lesson done
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Director::getInstance()->reset();
+        Teach::teaching = false;
+        GameRun::curlev = c.level;
+        board(c.pieces);
+        run->teachOFFAndON(0);
+        EXPECT_EQ(run->getChildByTag(Teach::TAG) != nullptr, c.opens);
+        EXPECT_EQ(Teach::teaching, c.opens);
+    }
 }
