@@ -28,6 +28,10 @@ const char* HostOptions::usage() {
            "  --frames N         frames to run headless (default 60, at 1/60 s each)\n"
            "  --screenshot FILE  write the last headless frame to FILE as PNG\n"
            "  --level N          start straight into level N (1 to 75), for development\n"
+           "  --frame-times FILE write each frame's update, draw and present times to FILE\n"
+           "  --renderer NAME    draw with SDL's renderer NAME (software, opengl, ...) instead of the\n"
+           "                     one the game picks: accelerated where there is a graphics device,\n"
+           "                     software where GL would run on the processor\n"
            "  --help             show this list\n";
 }
 
@@ -65,6 +69,16 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
             }
             if (screenshot.empty()) {
                 error = "option --screenshot needs a file name";
+                return false;
+            }
+        } else if (arg == "--frame-times" || arg == "--renderer") {
+            std::string& out = arg == "--renderer" ? renderer : frameTimes;
+            if (!value(out)) {
+                return false;
+            }
+            if (out.empty()) {
+                error =
+                    "option " + arg + (arg == "--renderer" ? " needs a renderer name" : " needs a file name");
                 return false;
             }
         } else if (arg == "--frames") {

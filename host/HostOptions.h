@@ -11,6 +11,8 @@ struct HostOptions {
     int frames = 60;         // --frames N
     std::string screenshot;  // --screenshot FILE: the last frame as PNG (headless)
     int level = 0;           // --level N: start in level N (1..75) instead of the menu; 0 = menu
+    std::string frameTimes;  // --frame-times FILE: every window frame's update, draw and present times
+    std::string renderer;    // --renderer NAME: "software", "opengl", ...; empty = the window's choice
     bool help = false;
 
     static const char* usage();

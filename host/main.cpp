@@ -12,6 +12,7 @@
 #include "engine/base/KeyValueStore.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FrameTimeLog.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/platform/WindowView.h"
 #include "game/app/AppDelegate.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     engine::View* view =
         options.headless
             ? static_cast<engine::View*>(engine::HeadlessView::create("Orchard Cascade", 540, 960))
-            : static_cast<engine::View*>(engine::WindowView::create("Orchard Cascade"));
+            : static_cast<engine::View*>(engine::WindowView::create("Orchard Cascade", options.renderer));
     if (!view) {
         std::fprintf(stderr, "orchard: could not open a %s view\n", options.headless ? "headless" : "window");
         return 1;
@@ -77,6 +78,15 @@ int main(int argc, char** argv) {
     }
 
     if (!options.headless) {
+        engine::FrameTimeLog frameTimes;
+        if (!options.frameTimes.empty()) {
+            if (!frameTimes.open(options.frameTimes, error)) {
+                std::fprintf(stderr, "orchard: %s\n", error.c_str());
+                return 1;
+            }
+            frameTimes.note("renderer " + static_cast<engine::WindowView*>(view)->getDriverName());
+            app.setFrameTimeLog(&frameTimes);
+        }
         app.runRealTime();
         return 0;
     }

@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/action/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
@@ -234,8 +235,16 @@ void Director::dropTopScene() {
 }
 
 void Director::mainLoop(float dt) {
-    if (!_animating || _ended) {
+    if (!updateFrame(dt)) {
         return;
+    }
+    drawScene();
+    finishFrame();
+}
+
+bool Director::updateFrame(float dt) {
+    if (!_animating || _ended) {
+        return false;
     }
     _scheduler->beginFrame();
     applyPendingSceneChange();
@@ -243,9 +252,23 @@ void Director::mainLoop(float dt) {
     _actionManager->update(dt);
     _scheduler->tickUpdates(dt);
     _eventDispatcher->processQueuedInput();
-    drawScene();
+    return true;
+}
+
+void Director::finishFrame() {
     AutoreleasePool::getInstance().drain();
     ++_totalFrames;
+}
+
+double Director::timeUntilNextChange() const {
+    if (!_animating || _ended) {
+        return std::numeric_limits<double>::infinity();
+    }
+    if (!_pending.empty() || isInTransition() || _eventDispatcher->hasQueuedInput() ||
+        _actionManager->hasUnpausedActions()) {
+        return 0.0;
+    }
+    return _scheduler->timeUntilNextWork();
 }
 
 void Director::drawScene() {

@@ -81,9 +81,19 @@ public:
     bool isAnimating() const { return _animating; }
 
     // One frame with frame time dt. Does nothing while the animation is stopped or after end().
+    // The same as updateFrame(dt), drawScene(), finishFrame().
     void mainLoop(float dt);
+    // The frame up to drawing: the pending scene change, timers, actions, updates and input. Returns
+    // false (and does nothing) while the animation is stopped or after end().
+    bool updateFrame(float dt);
     // Draws the running scene through the renderer without advancing anything.
     void drawScene();
+    // Closes a frame that updateFrame opened: drains the autorelease pool and counts the frame.
+    void finishFrame();
+    // Seconds of frame time until the screen can next differ without outside input: 0 while a scene
+    // change waits or a fade, an action, a per-frame update or queued input runs; the time to the
+    // next timer otherwise; infinity when nothing is scheduled or the animation is stopped.
+    double timeUntilNextChange() const;
     std::uint64_t getTotalFrames() const { return _totalFrames; }
 
     // Drops every scene, timer, action and listener, forgets the view, restores the defaults and

@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/scene/Node.h"
 
@@ -246,6 +247,26 @@ std::size_t Scheduler::getTimerCount() const {
         live += entry.second.size();
     }
     return live;
+}
+
+double Scheduler::timeUntilNextWork() const {
+    for (const auto& entry : _updateByTarget) {
+        if (!entry.second->dead && _pausedTargets.count(entry.first) == 0) {
+            return 0.0;
+        }
+    }
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& entry : _timersByTarget) {
+        if (_pausedTargets.count(entry.first) != 0) {
+            continue;
+        }
+        for (const Timer* timer : entry.second) {
+            if (!timer->dead) {
+                soonest = std::min(soonest, std::max(0.0, timer->delay - timer->elapsed));
+            }
+        }
+    }
+    return soonest;
 }
 
 void Scheduler::unscheduleAll() {

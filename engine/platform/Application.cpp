@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <thread>
 
 #include "engine/core/Director.h"
+#include "engine/platform/FrameTimeLog.h"
 #include "engine/platform/View.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -81,24 +85,92 @@ int Application::runFrames(int n, double dt) {
     return ran;
 }
 
+bool Application::stepRealTime(double dt) {
+    using Clock = std::chrono::steady_clock;
+    Director* director = Director::getInstance();
+    if (_quit || director->isEnded()) {
+        return false;
+    }
+    const Clock::time_point began = Clock::now();
+    View* view = director->getView();
+    if (view) {
+        if (!view->pollEvents()) {
+            _quit = true;
+            return false;
+        }
+        switch (view->takeLifecycleChange()) {
+        case View::Lifecycle::Background:
+            enterBackground();
+            break;
+        case View::Lifecycle::Foreground:
+            enterForeground();
+            break;
+        case View::Lifecycle::None:
+            break;
+        }
+    }
+    if (_inBackground || !director->updateFrame(static_cast<float>(dt))) {
+        return !director->isEnded();
+    }
+    const Clock::time_point updated = Clock::now();
+    Renderer* renderer = director->getRenderer();
+    if (renderer) {
+        renderer->setSkipUnchangedFrames(true);
+    }
+    director->drawScene();
+    const Clock::time_point drawn = Clock::now();
+    // The frame may have replaced the view (a tool switching to a headless one).
+    if (View* current = director->getView()) {
+        current->present();
+    }
+    const Clock::time_point presented = Clock::now();
+    director->finishFrame();
+    if (_frameTimes) {
+        const auto ms = [](Clock::duration d) {
+            return std::chrono::duration<double, std::milli>(d).count();
+        };
+        _frameTimes->record(std::chrono::duration<double>(began.time_since_epoch()).count(),
+                            ms(updated - began), ms(drawn - updated), ms(presented - drawn),
+                            renderer && !renderer->wasFrameSkipped());
+    }
+    return !director->isEnded();
+}
+
 void Application::runRealTime() {
     using Clock = std::chrono::steady_clock;
     Director* director = Director::getInstance();
     Clock::time_point last = Clock::now();
     Clock::time_point nextFrame = last;
+    // The longest frame time the next frame may take: a stall (a dragged window, a debugger) does
+    // not throw everything forward at once, but a wait for a timer counts in full.
+    double longestStep = 0.25;
     for (;;) {
         const double interval = std::max(director->getAnimationInterval(), 1.0 / 1000.0);
         const Clock::time_point now = Clock::now();
-        // The real time since the last frame, bounded so a stall (a dragged window, a debugger)
-        // does not throw everything forward at once.
         double dt = std::chrono::duration<double>(now - last).count();
-        dt = std::clamp(dt, 0.0, 0.25);
+        dt = std::clamp(dt, 0.0, longestStep);
         if (dt <= 0.0) {
             dt = interval;
         }
         last = now;
-        if (!step(dt)) {
+        longestStep = 0.25;
+        if (!stepRealTime(dt)) {
             break;
+        }
+        const double idle =
+            _inBackground ? std::numeric_limits<double>::infinity() : director->timeUntilNextChange();
+        if (idle > interval) {
+            // Nothing runs: sleep until an event or the next timer, then start the rhythm again.
+            View* view = director->getView();
+            if (view && !view->waitEvents(idle)) {
+                _quit = true;
+                break;
+            }
+            if (std::isfinite(idle)) {
+                longestStep = std::max(longestStep, idle);
+            }
+            nextFrame = Clock::now();
+            continue;
         }
         const auto period =
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));

@@ -2,6 +2,8 @@
 
 namespace engine {
 
+class FrameTimeLog;
+
 // What the game implements: called at launch and when the application goes to the background and
 // comes back.
 class ApplicationDelegate {
@@ -30,13 +32,22 @@ public:
     bool step(double dt = 1.0 / 60.0);
     // n fixed steps; stops early when the application ends. Returns the frames run.
     int runFrames(int n, double dt = 1.0 / 60.0);
-    // Real time until the end, sleeping between frames to keep the director's frame interval.
+    // Real time until the end. While anything can change the screen (an action, a per-frame update,
+    // a fade, input) frames run at the director's frame interval; a frame that draws the same as the
+    // last one is not drawn or presented again; when nothing runs, the loop waits for the next
+    // platform event or timer and uses no processor time.
     void runRealTime();
+    // Where runRealTime writes every frame's timings; null writes none. Not owned.
+    void setFrameTimeLog(FrameTimeLog* log) { _frameTimes = log; }
 
     ApplicationDelegate& getDelegate() { return _delegate; }
 
 private:
+    // One real-time frame; false once the application should end.
+    bool stepRealTime(double dt);
+
     ApplicationDelegate& _delegate;
+    FrameTimeLog* _frameTimes = nullptr;
     bool _inBackground = false;
     bool _quit = false;
 };

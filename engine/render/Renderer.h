@@ -56,6 +56,15 @@ public:
     // rows stored bottom first (upside down); autoreleased. Null when the renderer has no off-screen
     // targets.
     virtual Texture* renderToTexture([[maybe_unused]] Node* root) { return nullptr; }
+
+    // While on, a frame whose draw calls equal those of the last frame drawn is not drawn again
+    // (endFrame issues nothing and wasFrameSkipped says so), so a still screen costs no drawing and
+    // no presenting. The real-time loop turns it on; fixed-step runs draw every frame.
+    virtual void setSkipUnchangedFrames([[maybe_unused]] bool on) {}
+    // The next frame is drawn even if unchanged (the window was exposed or resized).
+    virtual void invalidate() {}
+    // Whether the last endFrame drew nothing because the frame had not changed.
+    virtual bool wasFrameSkipped() const { return false; }
 };
 
 } // namespace engine
