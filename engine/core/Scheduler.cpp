@@ -250,11 +250,19 @@ std::size_t Scheduler::getTimerCount() const {
 }
 
 double Scheduler::timeUntilNextWork() const {
+    return hasUnpausedUpdates() ? 0.0 : timeUntilNextTimer();
+}
+
+bool Scheduler::hasUnpausedUpdates() const {
     for (const auto& entry : _updateByTarget) {
         if (!entry.second->dead && _pausedTargets.count(entry.first) == 0) {
-            return 0.0;
+            return true;
         }
     }
+    return false;
+}
+
+double Scheduler::timeUntilNextTimer() const {
     double soonest = std::numeric_limits<double>::infinity();
     for (const auto& entry : _timersByTarget) {
         if (_pausedTargets.count(entry.first) != 0) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/platform/FrameTimeLog.h"
 #include "engine/platform/View.h"
 #include "engine/render/Renderer.h"
@@ -144,6 +145,12 @@ void Application::runRealTime() {
     // The longest frame time the next frame may take: a stall (a dragged window, a debugger) does
     // not throw everything forward at once, but a wait for a timer counts in full.
     double longestStep = 0.25;
+    // Frames in a row that drew nothing new. A screen whose only work is per-frame updates (a board
+    // polling for matches, pieces between two poses of their idle loop) is likely still: after a few
+    // unchanged frames it is looked at kIdleRate times a second until a frame differs again.
+    int unchangedFrames = 0;
+    constexpr int kUnchangedBeforeIdle = 6;
+    constexpr double kIdleRate = 10.0;
     for (;;) {
         const double interval = std::max(director->getAnimationInterval(), 1.0 / 1000.0);
         const Clock::time_point now = Clock::now();
@@ -157,8 +164,12 @@ void Application::runRealTime() {
         if (!stepRealTime(dt)) {
             break;
         }
-        const double idle =
-            _inBackground ? std::numeric_limits<double>::infinity() : director->timeUntilNextChange();
+        const Renderer* renderer = director->getRenderer();
+        unchangedFrames = renderer && renderer->wasFrameSkipped() ? unchangedFrames + 1 : 0;
+        double idle = _inBackground ? std::numeric_limits<double>::infinity() : director->timeUntilNextChange();
+        if (!_inBackground && unchangedFrames >= kUnchangedBeforeIdle && director->isOnlyUpdating()) {
+            idle = std::min(1.0 / kIdleRate, director->getScheduler()->timeUntilNextTimer());
+        }
         if (idle > interval) {
             // Nothing runs: sleep until an event or the next timer, then start the rhythm again.
             View* view = director->getView();

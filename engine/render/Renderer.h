@@ -65,6 +65,11 @@ public:
     virtual void invalidate() {}
     // Whether the last endFrame drew nothing because the frame had not changed.
     virtual bool wasFrameSkipped() const { return false; }
+
+    // Loads what drawing root would need (the textures of its images) without drawing anything,
+    // loading for about budgetSeconds at most (at least one file); true once nothing is left to load.
+    // The director warms a scene this way during the fade that leads to it.
+    virtual bool warm([[maybe_unused]] Node* root, [[maybe_unused]] double budgetSeconds) { return true; }
 };
 
 } // namespace engine

@@ -211,6 +211,9 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     if (texture && (!texture->_handle || texture->_owner != this)) {
         return; // a texture of a renderer that is gone, or of another one
     }
+    if (_warming) {
+        return;
+    }
     if (!_recording) {
         issueTriangles(texture, vertices, vertexCount, indices, indexCount, blend);
         return;
@@ -307,7 +310,32 @@ void SdlRenderer::issueEnd() {
 }
 
 Texture* SdlRenderer::textureForFile(const std::string& file) {
+    if (_warming && !_cache->isCached(file)) {
+        if (_warmLoadedOne && SDL_GetPerformanceCounter() >= _warmDeadline) {
+            _warmLeftSome = true;
+            return nullptr; // the sprite asks again when it is drawn or warmed next
+        }
+        _warmLoadedOne = true;
+    }
     return _cache->textureForFile(file);
+}
+
+bool SdlRenderer::warm(Node* root, double budgetSeconds) {
+    if (!root || _warming) {
+        return true;
+    }
+    const auto ticks = static_cast<double>(SDL_GetPerformanceFrequency()) * std::max(0.0, budgetSeconds);
+    _warmDeadline = SDL_GetPerformanceCounter() + static_cast<std::uint64_t>(ticks);
+    _warming = true;
+    _warmLeftSome = false;
+    _warmLoadedOne = false;
+    const bool wasRecording = _recording;
+    _recording = false;
+    const Node* parent = root->getParent();
+    root->visit(*this, parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY, 255);
+    _recording = wasRecording;
+    _warming = false;
+    return !_warmLeftSome;
 }
 
 Texture* SdlRenderer::adopt(SDL_Texture* handle, int width, int height) {

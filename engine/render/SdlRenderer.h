@@ -40,6 +40,7 @@ public:
     void setSkipUnchangedFrames(bool on) override;
     void invalidate() override { _shownValid = false; }
     bool wasFrameSkipped() const override { return _skipped; }
+    bool warm(Node* root, double budgetSeconds) override;
 
     SDL_Renderer* getHandle() const { return _renderer; }
     TextureCache& getTextureCache() { return *_cache; }
@@ -96,6 +97,11 @@ private:
     std::unordered_set<Texture*> _live; // every texture made here that still exists
     std::uint64_t _framesDrawn = 0;
     int _drawBlend = -1; // the renderer's colour-fill blend mode as last set
+    // While warming, drawing issues nothing and files load until the deadline passes.
+    bool _warming = false;
+    bool _warmLeftSome = false; // a file was refused for want of time
+    std::uint64_t _warmDeadline = 0; // SDL performance counter
+    bool _warmLoadedOne = false;
     bool _skipUnchanged = false;
     bool _recording = false;  // between beginFrame and endFrame while skipping unchanged frames
     bool _shownValid = false; // _shown holds what the window shows now
