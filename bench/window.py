@@ -162,6 +162,10 @@ def main():
         return [game, "--save", save, "--frame-times", times, *extra]
 
     with Display() as display:
+        # A returning player: the save exists before anything is measured. (The very first start
+        # also creates it, one frame of some 30 ms on the still menu a quarter second in.)
+        with Program(display, game_argv("--no-music")) as program:
+            time.sleep(1.5)
         # Launch to the first presented frame, launches interleaved so load spreads evenly.
         launches = {"game": [], "game, music off": [], "minimal": [], "minimal, software": []}
         renderers = {}

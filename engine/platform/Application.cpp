@@ -166,14 +166,17 @@ void Application::runRealTime() {
         }
         const Renderer* renderer = director->getRenderer();
         unchangedFrames = renderer && renderer->wasFrameSkipped() ? unchangedFrames + 1 : 0;
-        double idle = _inBackground ? std::numeric_limits<double>::infinity() : director->timeUntilNextChange();
+        double idle =
+            _inBackground ? std::numeric_limits<double>::infinity() : director->timeUntilNextChange();
         if (!_inBackground && unchangedFrames >= kUnchangedBeforeIdle && director->isOnlyUpdating()) {
             idle = std::min(1.0 / kIdleRate, director->getScheduler()->timeUntilNextTimer());
         }
         if (idle > interval) {
             // Nothing runs: sleep until an event or the next timer, then start the rhythm again.
             View* view = director->getView();
-            if (view && !view->waitEvents(idle)) {
+            if (!view) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(std::min(idle, 1.0)));
+            } else if (!view->waitEvents(idle)) {
                 _quit = true;
                 break;
             }

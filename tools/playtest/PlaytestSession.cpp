@@ -28,7 +28,9 @@ std::string resourceRoot() {
 
 std::string temporarySavePath() {
     const char* folder = std::getenv("TMPDIR");
-    std::string path = std::string(folder && *folder ? folder : "/tmp") + "/orchard-playtest-XXXXXX";
+    // The save lives for one game: in memory (/dev/shm) every commit of the store is not a disk sync.
+    const char* fallback = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string path = std::string(folder && *folder ? folder : fallback) + "/orchard-playtest-XXXXXX";
     const int fd = mkstemp(path.data());
     if (fd < 0) {
         return std::string();
