@@ -198,20 +198,24 @@ def main():
             asound.write("pcm.!default {\n  type null\n}\n")
         with Program(display, [gweled], env={"HOME": home}) as program:
             still["gweled"] = settle_and_measure(program, 3.0)
-        with Program(display, game_argv("--renderer", "opengl", "--no-music")) as program:
-            still["menu, opengl, music off"] = settle_and_measure(program, 2.0)
+
+        def menu_then_level(*extra):
+            """The menu, then into a level as a player goes (menu, map, level, each through its fade)."""
+            with Program(display, game_argv("--no-music", *extra)) as program:
+                menu = settle_and_measure(program, 2.0)
+                program.click_centre(display)
+                time.sleep(1.5)
+                program.click_centre(display)
+                time.sleep(1.0)
+                opened = time.monotonic()
+                level = settle_and_measure(program, 3.0)
+                frames, renderer = read_frames(times)
+            return menu, level, frames, renderer, opened
+
         with Program(display, game_argv()) as program:
             still["menu, music on"] = settle_and_measure(program, 2.0)
-        with Program(display, game_argv("--no-music")) as program:
-            still["menu"] = settle_and_measure(program, 2.0)
-            # Into a level as a player goes: the menu, the map, then the level, each through its fade.
-            program.click_centre(display)
-            time.sleep(1.5)
-            program.click_centre(display)
-            time.sleep(1.0)
-            opened = time.monotonic()
-            still["level"] = settle_and_measure(program, 3.0)
-            frames, level_renderer = read_frames(times)
+        still["menu"], still["level"], frames, level_renderer, opened = menu_then_level()
+        still["menu, opengl"], still["level, opengl"], gl_frames, _, _ = menu_then_level("--renderer", "opengl")
 
     # Frame times: every frame, and those from the click on the map to a second into the level.
     def total(frame):
@@ -219,6 +223,8 @@ def main():
 
     later = frames[1:]
     busiest = max(later, key=total) if later else (0, 0, 0, 0, False)
+    gl_later = gl_frames[1:]
+    gl_busiest = max(gl_later, key=total) if gl_later else (0, 0, 0, 0, False)
     over = [f for f in later if total(f) > FRAME_BUDGET_MS]
     opening = [f for f in frames if opened - 2.5 <= f[0] <= opened + 1.0]
 
@@ -250,17 +256,21 @@ def main():
     for name in ("game", "game, music off"):
         print(f"  {name + ' / minimal':32s} {ratio(launch[name], launch['minimal']):5.2f}x; "
               f"/ minimal, software {ratio(launch[name], launch['minimal, software']):5.2f}x")
-    print(f"peak memory and processor time over {args.seconds:.0f} s on a still screen")
+    print(f"peak memory and processor time over {args.seconds:.0f} s on a still screen (music off unless said)")
     for name, (peak, cpu) in still.items():
         print(f"  {name:24s} {peak:7.1f} MiB {cpu:7.3f} s")
     gweled_peak, gweled_cpu = still["gweled"]
-    for name in ("menu", "menu, music on", "level", "menu, opengl, music off"):
+    for name in ("menu", "menu, music on", "level", "menu, opengl", "level, opengl"):
         peak, cpu = still[name]
         print(f"  {name + ' / gweled':32s} memory {ratio(peak, gweled_peak):5.2f}x  processor "
               f"{ratio(cpu, gweled_cpu):5.2f}x")
     print(f"frame times ({level_renderer} renderer, update + draw + present)")
     print(f"  busiest frame after the first {total(busiest):6.2f} ms; {len(over)} of {len(later)} "
           f"over {FRAME_BUDGET_MS:.1f} ms")
+    print(f"  with opengl: busiest frame after the first {total(gl_busiest):6.2f} ms; "
+          f"{sum(1 for f in gl_later if total(f) > FRAME_BUDGET_MS)} of {len(gl_later)} over budget; "
+          f"a drawn frame takes {statistics.median([f[2] + f[3] for f in gl_later if f[4]] or [0]):.2f} ms "
+          f"(median) against {statistics.median([f[2] + f[3] for f in later if f[4]] or [0]):.2f} ms")
     if opening:
         worst = max(opening, key=total)
         print(f"  around the level's opening: {len(opening)} frames, the slowest {total(worst):6.2f} ms "

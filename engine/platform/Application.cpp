@@ -36,27 +36,35 @@ void Application::enterForeground() {
     Director::getInstance()->startAnimation();
 }
 
+bool Application::readViewEvents() {
+    View* view = Director::getInstance()->getView();
+    if (!view) {
+        return true;
+    }
+    if (!view->pollEvents()) {
+        _quit = true;
+        return false;
+    }
+    switch (view->takeLifecycleChange()) {
+    case View::Lifecycle::Background:
+        enterBackground();
+        break;
+    case View::Lifecycle::Foreground:
+        enterForeground();
+        break;
+    case View::Lifecycle::None:
+        break;
+    }
+    return true;
+}
+
 bool Application::step(double dt) {
     Director* director = Director::getInstance();
     if (_quit || director->isEnded()) {
         return false;
     }
-    View* view = director->getView();
-    if (view) {
-        if (!view->pollEvents()) {
-            _quit = true;
-            return false;
-        }
-        switch (view->takeLifecycleChange()) {
-        case View::Lifecycle::Background:
-            enterBackground();
-            break;
-        case View::Lifecycle::Foreground:
-            enterForeground();
-            break;
-        case View::Lifecycle::None:
-            break;
-        }
+    if (!readViewEvents()) {
+        return false;
     }
     if (!_inBackground) {
         director->mainLoop(static_cast<float>(dt));
@@ -93,22 +101,8 @@ bool Application::stepRealTime(double dt) {
         return false;
     }
     const Clock::time_point began = Clock::now();
-    View* view = director->getView();
-    if (view) {
-        if (!view->pollEvents()) {
-            _quit = true;
-            return false;
-        }
-        switch (view->takeLifecycleChange()) {
-        case View::Lifecycle::Background:
-            enterBackground();
-            break;
-        case View::Lifecycle::Foreground:
-            enterForeground();
-            break;
-        case View::Lifecycle::None:
-            break;
-        }
+    if (!readViewEvents()) {
+        return false;
     }
     if (_inBackground || !director->updateFrame(static_cast<float>(dt))) {
         return !director->isEnded();

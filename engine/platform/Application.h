@@ -43,6 +43,8 @@ public:
     ApplicationDelegate& getDelegate() { return _delegate; }
 
 private:
+    // The view's pending events and background/foreground change; false when the host quit.
+    bool readViewEvents();
     // One real-time frame; false once the application should end.
     bool stepRealTime(double dt);
 
