@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <thread>
 
 #include "engine/core/Director.h"
@@ -120,6 +121,13 @@ bool Application::stepRealTime(double dt) {
     }
     const Clock::time_point presented = Clock::now();
     director->finishFrame();
+    if (_frameTimes && renderer && !director->isInTransition() &&
+        director->getRunningScene() != _loggedScene) {
+        // A new screen settled: what it holds in textures.
+        _loggedScene = director->getRunningScene();
+        _frameTimes->note("textures " + std::to_string(renderer->getTextureCount()) + " holding " +
+                          std::to_string(renderer->getTextureBytes() / 1024) + " KiB");
+    }
     if (_frameTimes) {
         const auto ms = [](Clock::duration d) {
             return std::chrono::duration<double, std::milli>(d).count();

@@ -50,6 +50,7 @@ private:
 
     ApplicationDelegate& _delegate;
     FrameTimeLog* _frameTimes = nullptr;
+    const void* _loggedScene = nullptr; // the screen whose textures were last noted
     bool _inBackground = false;
     bool _quit = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -65,6 +66,11 @@ public:
     virtual void invalidate() {}
     // Whether the last endFrame drew nothing because the frame had not changed.
     virtual bool wasFrameSkipped() const { return false; }
+
+    // Pixel memory of the textures that exist now, in bytes, and how many there are (what a screen
+    // holds, for measuring).
+    virtual std::size_t getTextureBytes() const { return 0; }
+    virtual std::size_t getTextureCount() const { return 0; }
 
     // Loads what drawing root would need (the textures of its images) without drawing anything,
     // loading for about budgetSeconds at most (at least one file); true once nothing is left to load.

@@ -338,6 +338,19 @@ bool SdlRenderer::warm(Node* root, double budgetSeconds) {
     return !_warmLeftSome;
 }
 
+std::size_t SdlRenderer::getTextureBytes() const {
+    std::size_t bytes = 0;
+    for (const Texture* texture : _live) {
+        Uint32 format = 0;
+        int w = 0;
+        int h = 0;
+        if (texture->_handle && SDL_QueryTexture(texture->_handle, &format, nullptr, &w, &h) == 0) {
+            bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * SDL_BYTESPERPIXEL(format);
+        }
+    }
+    return bytes;
+}
+
 Texture* SdlRenderer::adopt(SDL_Texture* handle, int width, int height) {
     Texture* texture = Texture::create(handle, width, height);
     texture->_owner = this;

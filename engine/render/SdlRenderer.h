@@ -41,6 +41,8 @@ public:
     void invalidate() override { _shownValid = false; }
     bool wasFrameSkipped() const override { return _skipped; }
     bool warm(Node* root, double budgetSeconds) override;
+    std::size_t getTextureBytes() const override;
+    std::size_t getTextureCount() const override { return _live.size(); }
 
     SDL_Renderer* getHandle() const { return _renderer; }
     TextureCache& getTextureCache() { return *_cache; }
@@ -99,7 +101,7 @@ private:
     int _drawBlend = -1; // the renderer's colour-fill blend mode as last set
     // While warming, drawing issues nothing and files load until the deadline passes.
     bool _warming = false;
-    bool _warmLeftSome = false; // a file was refused for want of time
+    bool _warmLeftSome = false;      // a file was refused for want of time
     std::uint64_t _warmDeadline = 0; // SDL performance counter
     bool _warmLoadedOne = false;
     bool _skipUnchanged = false;
