@@ -84,7 +84,8 @@ class Program:
     """A program started on the display; stopped when the block ends."""
 
     def __init__(self, display, argv, env=None):
-        self.env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="dummy", **(env or {}))
+        self.env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="dummy")
+        self.env.update(env or {})
         self.argv = argv
 
     def __enter__(self):
