@@ -59,7 +59,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     director->setView(view);
-    engine::AudioEngine::getInstance().setBackend(std::make_unique<engine::SdlMixerBackend>());
+    engine::SdlMixerBackend::Options sound;
+    sound.openAfterFirstFrame = true; // the menu shows before the audio device opens
+    engine::AudioEngine::getInstance().setBackend(std::make_unique<engine::SdlMixerBackend>(sound));
 
     AppDelegate delegate;
     engine::Application app(delegate);

@@ -7,6 +7,8 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 
 namespace engine {
 
@@ -49,6 +51,8 @@ std::string resolve(const std::string& file) {
     return path;
 }
 
+const char* const kDeferredTimer = "SdlMixerBackend.afterFirstFrame";
+
 int loopsFor(bool loop) {
     return loop ? -1 : 0;
 }
@@ -60,7 +64,39 @@ SdlMixerBackend::SdlMixerBackend() = default;
 SdlMixerBackend::SdlMixerBackend(Options options) : _options(std::move(options)) {}
 
 SdlMixerBackend::~SdlMixerBackend() {
+    if (!_deferred.empty()) {
+        Director::getInstance()->getScheduler()->unschedule(kDeferredTimer, nullptr);
+    }
     close();
+}
+
+bool SdlMixerBackend::defer(std::function<void()> call) {
+    if (!_options.openAfterFirstFrame || _runningDeferred || _state != State::Closed ||
+        (_deferred.empty() && Director::getInstance()->getTotalFrames() > 0)) {
+        return false;
+    }
+    if (_deferred.empty()) {
+        Director::getInstance()->getScheduler()->scheduleOnce([this](float) { runDeferred(); }, nullptr, 0.0f,
+                                                              kDeferredTimer);
+    }
+    _deferred.push_back(std::move(call));
+    return true;
+}
+
+void SdlMixerBackend::runDeferred() {
+    if (Director::getInstance()->getTotalFrames() == 0) {
+        // Fired inside the first frame, before it was drawn: once more, at the start of the next.
+        Director::getInstance()->getScheduler()->scheduleOnce([this](float) { runDeferred(); }, nullptr, 0.0f,
+                                                              kDeferredTimer);
+        return;
+    }
+    std::vector<std::function<void()>> calls;
+    calls.swap(_deferred);
+    _runningDeferred = true;
+    for (const auto& call : calls) {
+        call();
+    }
+    _runningDeferred = false;
 }
 
 bool SdlMixerBackend::open() {
@@ -228,6 +264,9 @@ Mix_Chunk* SdlMixerBackend::chunk(const std::string& file) {
 }
 
 void SdlMixerBackend::preloadMusic(const std::string& file) {
+    if (defer([this, file] { preloadMusic(file); })) {
+        return;
+    }
     if (open()) {
         std::lock_guard<std::mutex> lock(_musicMutex);
         requestMusic(file);
@@ -235,6 +274,9 @@ void SdlMixerBackend::preloadMusic(const std::string& file) {
 }
 
 void SdlMixerBackend::playMusic(const std::string& file, bool loop) {
+    if (defer([this, file, loop] { playMusic(file, loop); })) {
+        return;
+    }
     if (!open()) {
         return;
     }
@@ -251,6 +293,9 @@ void SdlMixerBackend::playMusic(const std::string& file, bool loop) {
 }
 
 void SdlMixerBackend::pauseMusic() {
+    if (defer([this] { pauseMusic(); })) {
+        return;
+    }
     if (open()) {
         std::lock_guard<std::mutex> lock(_musicMutex);
         _paused = true;
@@ -259,6 +304,9 @@ void SdlMixerBackend::pauseMusic() {
 }
 
 void SdlMixerBackend::resumeMusic() {
+    if (defer([this] { resumeMusic(); })) {
+        return;
+    }
     if (open()) {
         std::lock_guard<std::mutex> lock(_musicMutex);
         _paused = false;
@@ -267,6 +315,9 @@ void SdlMixerBackend::resumeMusic() {
 }
 
 void SdlMixerBackend::rewindMusic() {
+    if (defer([this] { rewindMusic(); })) {
+        return;
+    }
     if (!open()) {
         return;
     }
@@ -283,6 +334,9 @@ void SdlMixerBackend::rewindMusic() {
 }
 
 void SdlMixerBackend::stopMusic() {
+    if (defer([this] { stopMusic(); })) {
+        return;
+    }
     if (open()) {
         std::lock_guard<std::mutex> lock(_musicMutex);
         Mix_HaltMusic();
@@ -304,13 +358,18 @@ bool SdlMixerBackend::isMusicPlaying() const {
 }
 
 void SdlMixerBackend::preloadEffect(const std::string& file) {
+    if (defer([this, file] { preloadEffect(file); })) {
+        return;
+    }
     if (open()) {
         chunk(file);
     }
 }
 
-unsigned SdlMixerBackend::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan,
-                                     float gain) {
+unsigned SdlMixerBackend::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    if (defer([this, file, loop, pitch, pan, gain] { playEffect(file, loop, pitch, pan, gain); })) {
+        return 0;
+    }
     if (!open()) {
         return 0;
     }
@@ -340,12 +399,18 @@ unsigned SdlMixerBackend::playEffect(const std::string& file, bool loop, float /
 }
 
 void SdlMixerBackend::pauseAllEffects() {
+    if (defer([this] { pauseAllEffects(); })) {
+        return;
+    }
     if (open()) {
         Mix_Pause(-1);
     }
 }
 
 void SdlMixerBackend::resumeAllEffects() {
+    if (defer([this] { resumeAllEffects(); })) {
+        return;
+    }
     if (open()) {
         Mix_Resume(-1);
     }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -32,6 +34,9 @@ public:
         // Soundfont for MIDI ("" takes the first of /usr/share/sounds/sf2/TimGM6mb.sf2, FluidR3_GM.sf2
         // and default-GM.sf2 that exists).
         std::string soundFont;
+        // Calls made before the director's first frame is finished wait for the next frame, so
+        // that opening the device and loading sounds never delay the first picture (the window).
+        bool openAfterFirstFrame = false;
     };
 
     SdlMixerBackend();
@@ -63,6 +68,11 @@ public:
 private:
     enum class State { Closed, Open, Silent };
 
+    // With openAfterFirstFrame, before the first frame is finished: keeps call for later, makes
+    // sure a timer runs the kept calls after that frame, and returns true.
+    bool defer(std::function<void()> call);
+    void runDeferred();
+
     // Starts loading a track on the loading thread unless it is loaded or loading; false when the
     // file is missing (reported) or failed before. Called with _musicMutex held.
     bool requestMusic(const std::string& file);
@@ -90,6 +100,8 @@ private:
     bool _paused = false;
     std::map<std::string, Mix_Chunk*> _chunks;
     unsigned _nextEffectId = 1;
+    std::vector<std::function<void()>> _deferred;
+    bool _runningDeferred = false;
 };
 
 } // namespace engine
