@@ -429,7 +429,9 @@ Texture* SdlRenderer::renderToTexture(Node* root) {
     SDL_Texture* previousTarget = SDL_GetRenderTarget(_renderer);
     const Mapping previousMapping = _mapping;
     const bool wasRecording = _recording; // the off-screen picture is drawn at once
+    const bool wasWarming = _warming;
     _recording = false;
+    _warming = false;
     SDL_SetRenderTarget(_renderer, target);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
@@ -440,6 +442,7 @@ Texture* SdlRenderer::renderToTexture(Node* root) {
     SDL_SetRenderTarget(_renderer, previousTarget);
     _mapping = previousMapping;
     _recording = wasRecording;
+    _warming = wasWarming;
 
     return adopt(target, static_cast<int>(std::lround(design.width)),
                  static_cast<int>(std::lround(design.height)));
