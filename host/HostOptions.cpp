@@ -50,6 +50,10 @@ const char* HostOptions::usage() {
            "  --replay FILE      (headless) play FILE's touches, keys and shots frame by frame, until\n"
            "                     its last frame or --frames, whichever is later; without --save, on a\n"
            "                     fresh progress store that is thrown away afterwards\n"
+           "  --frame-times FILE write each frame's update, draw and present times to FILE\n"
+           "  --renderer NAME    draw with SDL's renderer NAME (software, opengl, ...) instead of the\n"
+           "                     one the game picks: accelerated where there is a graphics device,\n"
+           "                     software where GL would run on the processor\n"
            "  --help             show this list\n";
 }
 
@@ -87,6 +91,16 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
             }
             if (screenshot.empty()) {
                 error = "option --screenshot needs a file name";
+                return false;
+            }
+        } else if (arg == "--frame-times" || arg == "--renderer") {
+            std::string& out = arg == "--renderer" ? renderer : frameTimes;
+            if (!value(out)) {
+                return false;
+            }
+            if (out.empty()) {
+                error =
+                    "option " + arg + (arg == "--renderer" ? " needs a renderer name" : " needs a file name");
                 return false;
             }
         } else if (arg == "--frames") {

@@ -21,6 +21,8 @@ struct HostOptions {
     std::int64_t clock = 0;
     std::string recordFile; // --record FILE: the window's touches and keys, as an input script
     std::string replayFile; // --replay FILE: an input script played headless, frame by frame
+    std::string frameTimes; // --frame-times FILE: every window frame's update, draw and present times
+    std::string renderer;   // --renderer NAME: "software", "opengl", ...; empty = the window's choice
     bool help = false;
 
     static const char* usage();

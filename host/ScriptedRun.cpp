@@ -92,6 +92,9 @@ bool ScriptedRun::prepare(const HostOptions& options, std::string& error) {
 
 void ScriptedRun::attach(engine::Application& app, engine::View* view) {
     _app = &app;
+    // A clock that follows the frames, and a recording that names them, need every frame to run as
+    // one step of the frame interval: the window then never waits out a still screen.
+    app.setFixedStep(_ownsClock);
     if (_player) {
         engine::InputPlayer* player = _player.get();
         app.setFrameHooks([player](int frame) { player->beforeFrame(frame); },

@@ -12,6 +12,7 @@
 #include "engine/base/KeyValueStore.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FrameTimeLog.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/platform/WindowView.h"
 #include "game/app/AppDelegate.h"
@@ -58,13 +59,15 @@ int main(int argc, char** argv) {
     engine::View* view =
         options.headless
             ? static_cast<engine::View*>(engine::HeadlessView::create("Orchard Cascade", 540, 960))
-            : static_cast<engine::View*>(engine::WindowView::create("Orchard Cascade"));
+            : static_cast<engine::View*>(engine::WindowView::create("Orchard Cascade", options.renderer));
     if (!view) {
         std::fprintf(stderr, "orchard: could not open a %s view\n", options.headless ? "headless" : "window");
         return 1;
     }
     director->setView(view);
-    engine::AudioEngine::getInstance().setBackend(std::make_unique<engine::SdlMixerBackend>());
+    engine::SdlMixerBackend::Options sound;
+    sound.openAfterFirstFrame = true; // the menu shows before the audio device opens
+    engine::AudioEngine::getInstance().setBackend(std::make_unique<engine::SdlMixerBackend>(sound));
 
     AppDelegate delegate;
     engine::Application app(delegate);
@@ -83,6 +86,15 @@ int main(int argc, char** argv) {
     }
 
     if (!options.headless) {
+        engine::FrameTimeLog frameTimes;
+        if (!options.frameTimes.empty()) {
+            if (!frameTimes.open(options.frameTimes, error)) {
+                std::fprintf(stderr, "orchard: %s\n", error.c_str());
+                return 1;
+            }
+            frameTimes.note("renderer " + static_cast<engine::WindowView*>(view)->getDriverName());
+            app.setFrameTimeLog(&frameTimes);
+        }
         app.runRealTime();
     } else {
         app.runFrames(scripted.headlessFrames(options));

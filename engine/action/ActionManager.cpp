@@ -203,6 +203,20 @@ bool ActionManager::isTargetPaused(const Node* target) const {
     return it != _byTarget.end() && it->second->paused;
 }
 
+bool ActionManager::hasUnpausedActions() const {
+    for (const Element* element : _elements) {
+        if (!element || element->dead || element->paused) {
+            continue;
+        }
+        for (const Action* action : element->actions) {
+            if (action) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void ActionManager::update(float dt) {
     if (_updating) {
         return; // a nested frame would step the same actions twice

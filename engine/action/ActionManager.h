@@ -25,6 +25,8 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     std::size_t getNumberOfRunningActions() const;
+    // Whether the next update steps any action (one of a target that is not paused).
+    bool hasUnpausedActions() const;
     // A paused target's actions wait. The pause is remembered also for a target with no actions, until
     // resumeTarget or removeAllActionsFromTarget.
     void pauseTarget(Node* target);

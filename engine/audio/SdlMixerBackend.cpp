@@ -7,12 +7,16 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 
 namespace engine {
 
 namespace {
 
+// The small font first: it loads in a fraction of the time and memory of the full one.
 const char* const kSoundFonts[] = {
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
     "/usr/share/sounds/sf2/FluidR3_GM.sf2",
     "/usr/share/sounds/sf2/default-GM.sf2",
 };
@@ -47,6 +51,8 @@ std::string resolve(const std::string& file) {
     return path;
 }
 
+const char* const kDeferredTimer = "SdlMixerBackend.afterFirstFrame";
+
 int loopsFor(bool loop) {
     return loop ? -1 : 0;
 }
@@ -58,7 +64,39 @@ SdlMixerBackend::SdlMixerBackend() = default;
 SdlMixerBackend::SdlMixerBackend(Options options) : _options(std::move(options)) {}
 
 SdlMixerBackend::~SdlMixerBackend() {
+    if (!_deferred.empty()) {
+        Director::getInstance()->getScheduler()->unschedule(kDeferredTimer, nullptr);
+    }
     close();
+}
+
+bool SdlMixerBackend::defer(std::function<void()> call) {
+    if (!_options.openAfterFirstFrame || _runningDeferred || _state != State::Closed ||
+        (_deferred.empty() && Director::getInstance()->getTotalFrames() > 0)) {
+        return false;
+    }
+    if (_deferred.empty()) {
+        Director::getInstance()->getScheduler()->scheduleOnce([this](float) { runDeferred(); }, nullptr, 0.0f,
+                                                              kDeferredTimer);
+    }
+    _deferred.push_back(std::move(call));
+    return true;
+}
+
+void SdlMixerBackend::runDeferred() {
+    if (Director::getInstance()->getTotalFrames() == 0) {
+        // Fired inside the first frame, before it was drawn: once more, at the start of the next.
+        Director::getInstance()->getScheduler()->scheduleOnce([this](float) { runDeferred(); }, nullptr, 0.0f,
+                                                              kDeferredTimer);
+        return;
+    }
+    std::vector<std::function<void()>> calls;
+    calls.swap(_deferred);
+    _runningDeferred = true;
+    for (const auto& call : calls) {
+        call();
+    }
+    _runningDeferred = false;
 }
 
 bool SdlMixerBackend::open() {
@@ -105,6 +143,9 @@ bool SdlMixerBackend::open() {
 }
 
 void SdlMixerBackend::close() {
+    if (_loader.joinable()) {
+        _loader.join(); // a track being loaded finishes first
+    }
     if (_state != State::Open) {
         _state = State::Closed;
         return;
@@ -124,27 +165,79 @@ void SdlMixerBackend::close() {
     _music.clear();
     _chunks.clear();
     _current = nullptr;
+    _currentFile.clear();
+    _wantPlaying = false;
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _state = State::Closed;
 }
 
-Mix_Music* SdlMixerBackend::music(const std::string& file) {
+bool SdlMixerBackend::requestMusic(const std::string& file) {
     auto found = _music.find(file);
     if (found != _music.end()) {
-        return found->second;
+        return found->second != nullptr;
     }
-    Mix_Music* loaded = nullptr;
+    if (_musicLoading.count(file) != 0) {
+        return true;
+    }
     std::string path = resolve(file);
-    if (!path.empty()) {
-        loaded = Mix_LoadMUS(path.c_str());
+    if (path.empty()) {
+        _music[file] = nullptr;
+        return false;
+    }
+    _musicLoading.insert(file);
+    _toLoad.emplace_back(file, path);
+    if (!_loaderBusy) {
+        if (_loader.joinable()) {
+            _loader.join(); // finished: it cleared _loaderBusy under the lock as its last step
+        }
+        _loaderBusy = true;
+        _loader = std::thread([this] { loadQueuedMusic(); });
+    }
+    return true;
+}
+
+void SdlMixerBackend::loadQueuedMusic() {
+    for (;;) {
+        std::pair<std::string, std::string> next;
+        {
+            std::lock_guard<std::mutex> lock(_musicMutex);
+            if (_toLoad.empty()) {
+                _loaderBusy = false;
+                return;
+            }
+            next = _toLoad.front();
+            _toLoad.pop_front();
+        }
+        Mix_Music* loaded = Mix_LoadMUS(next.second.c_str());
+        const std::string why = loaded ? std::string() : Mix_GetError();
+        std::lock_guard<std::mutex> lock(_musicMutex);
+        _music[next.first] = loaded;
+        _musicLoading.erase(next.first);
         if (!loaded) {
-            Log::warnOnce(file, "audio: " + file + ": cannot be played (" + Mix_GetError() + ")");
+            Log::warnOnce(next.first, "audio: " + next.first + ": cannot be played (" + why + ")");
+        }
+        if (next.first == _currentFile && _wantPlaying && !_current) {
+            if (loaded) {
+                startCurrent();
+            } else {
+                _wantPlaying = false;
+            }
         }
     }
-    _music[file] = loaded;
-    return loaded;
+}
+
+void SdlMixerBackend::startCurrent() {
+    _current = _music[_currentFile];
+    if (Mix_PlayMusic(_current, loopsFor(_currentLoop)) < 0) {
+        Log::warnOnce(_currentFile, "audio: " + _currentFile + ": cannot be played (" + Mix_GetError() + ")");
+        _wantPlaying = false;
+        return;
+    }
+    if (_paused) {
+        Mix_PauseMusic();
+    }
 }
 
 Mix_Chunk* SdlMixerBackend::chunk(const std::string& file) {
@@ -171,68 +264,112 @@ Mix_Chunk* SdlMixerBackend::chunk(const std::string& file) {
 }
 
 void SdlMixerBackend::preloadMusic(const std::string& file) {
+    if (defer([this, file] { preloadMusic(file); })) {
+        return;
+    }
     if (open()) {
-        music(file);
+        std::lock_guard<std::mutex> lock(_musicMutex);
+        requestMusic(file);
     }
 }
 
 void SdlMixerBackend::playMusic(const std::string& file, bool loop) {
+    if (defer([this, file, loop] { playMusic(file, loop); })) {
+        return;
+    }
     if (!open()) {
         return;
     }
-    Mix_Music* track = music(file);
+    std::lock_guard<std::mutex> lock(_musicMutex);
     Mix_HaltMusic();
-    _current = track;
+    _currentFile = file;
+    _current = nullptr;
     _currentLoop = loop;
-    if (track && Mix_PlayMusic(track, loopsFor(loop)) < 0) {
-        Log::warnOnce(file, "audio: " + file + ": cannot be played (" + Mix_GetError() + ")");
+    _paused = false;
+    _wantPlaying = requestMusic(file);
+    if (_wantPlaying && _musicLoading.count(file) == 0) {
+        startCurrent(); // loaded before
     }
 }
 
 void SdlMixerBackend::pauseMusic() {
+    if (defer([this] { pauseMusic(); })) {
+        return;
+    }
     if (open()) {
+        std::lock_guard<std::mutex> lock(_musicMutex);
+        _paused = true;
         Mix_PauseMusic();
     }
 }
 
 void SdlMixerBackend::resumeMusic() {
+    if (defer([this] { resumeMusic(); })) {
+        return;
+    }
     if (open()) {
+        std::lock_guard<std::mutex> lock(_musicMutex);
+        _paused = false;
         Mix_ResumeMusic();
     }
 }
 
 void SdlMixerBackend::rewindMusic() {
-    if (!open() || !_current) {
+    if (defer([this] { rewindMusic(); })) {
         return;
     }
+    if (!open()) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(_musicMutex);
+    if (!_current) {
+        return; // not started yet: it will start from its beginning
+    }
     // Restarting works for every format; Mix_RewindMusic does not for every MIDI player.
-    bool paused = Mix_PausedMusic() != 0;
     Mix_HaltMusic();
     Mix_PlayMusic(_current, loopsFor(_currentLoop));
-    if (paused) {
+    if (_paused) {
         Mix_PauseMusic();
     }
 }
 
 void SdlMixerBackend::stopMusic() {
+    if (defer([this] { stopMusic(); })) {
+        return;
+    }
     if (open()) {
+        std::lock_guard<std::mutex> lock(_musicMutex);
         Mix_HaltMusic();
         _current = nullptr;
+        _currentFile.clear();
+        _wantPlaying = false;
     }
 }
 
 bool SdlMixerBackend::isMusicPlaying() const {
-    return _state == State::Open && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+    if (_state != State::Open) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(_musicMutex);
+    if (!_wantPlaying || _paused) {
+        return false;
+    }
+    return !_current || Mix_PlayingMusic() != 0; // still loading counts as playing
 }
 
 void SdlMixerBackend::preloadEffect(const std::string& file) {
+    if (defer([this, file] { preloadEffect(file); })) {
+        return;
+    }
     if (open()) {
         chunk(file);
     }
 }
 
-unsigned SdlMixerBackend::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan,
-                                     float gain) {
+unsigned SdlMixerBackend::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    if (defer([this, file, loop, pitch, pan, gain] { playEffect(file, loop, pitch, pan, gain); })) {
+        return 0;
+    }
     if (!open()) {
         return 0;
     }
@@ -262,12 +399,18 @@ unsigned SdlMixerBackend::playEffect(const std::string& file, bool loop, float /
 }
 
 void SdlMixerBackend::pauseAllEffects() {
+    if (defer([this] { pauseAllEffects(); })) {
+        return;
+    }
     if (open()) {
         Mix_Pause(-1);
     }
 }
 
 void SdlMixerBackend::resumeAllEffects() {
+    if (defer([this] { resumeAllEffects(); })) {
+        return;
+    }
     if (open()) {
         Mix_Resume(-1);
     }

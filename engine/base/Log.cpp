@@ -1,6 +1,7 @@
 #include "engine/base/Log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <unordered_set>
 
 namespace engine {
@@ -8,6 +9,8 @@ namespace engine {
 namespace {
 
 struct LogState {
+    // Messages may come from a loading thread (the music) as well as the main one.
+    std::recursive_mutex mutex;
     Log::Sink sink;
     std::unordered_set<std::string> reported;
 };
@@ -21,6 +24,7 @@ LogState& state() {
 
 void Log::message(const std::string& text) {
     LogState& s = state();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
     if (s.sink) {
         s.sink(text);
         return;
@@ -30,16 +34,19 @@ void Log::message(const std::string& text) {
 }
 
 void Log::warnOnce(const std::string& key, const std::string& text) {
+    std::lock_guard<std::recursive_mutex> lock(state().mutex);
     if (state().reported.insert(key).second) {
         message(text);
     }
 }
 
 void Log::setSink(Sink sink) {
+    std::lock_guard<std::recursive_mutex> lock(state().mutex);
     state().sink = std::move(sink);
 }
 
 void Log::resetOnce() {
+    std::lock_guard<std::recursive_mutex> lock(state().mutex);
     state().reported.clear();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/action/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
@@ -193,6 +194,7 @@ void Director::applyChange(Change kind, Scene* scene, float duration, const Colo
             _sceneStack.back() = fade;
             top->release(); // the fade holds the outgoing scene now
             _eventDispatcher->setEnabled(false);
+            _fadeTargetWarm = false;
             fade->onEnter();
             return;
         }
@@ -234,8 +236,16 @@ void Director::dropTopScene() {
 }
 
 void Director::mainLoop(float dt) {
-    if (!_animating || _ended) {
+    if (!updateFrame(dt)) {
         return;
+    }
+    drawScene();
+    finishFrame();
+}
+
+bool Director::updateFrame(float dt) {
+    if (!_animating || _ended) {
+        return false;
     }
     _scheduler->beginFrame();
     applyPendingSceneChange();
@@ -243,9 +253,31 @@ void Director::mainLoop(float dt) {
     _actionManager->update(dt);
     _scheduler->tickUpdates(dt);
     _eventDispatcher->processQueuedInput();
-    drawScene();
+    return true;
+}
+
+void Director::finishFrame() {
     AutoreleasePool::getInstance().drain();
     ++_totalFrames;
+}
+
+double Director::timeUntilNextChange() const {
+    if (!_animating || _ended) {
+        return std::numeric_limits<double>::infinity();
+    }
+    if (hasRunningWork()) {
+        return 0.0;
+    }
+    return _scheduler->timeUntilNextWork();
+}
+
+bool Director::isOnlyUpdating() const {
+    return _animating && !_ended && !hasRunningWork() && _scheduler->hasUnpausedUpdates();
+}
+
+bool Director::hasRunningWork() const {
+    return !_pending.empty() || isInTransition() || _eventDispatcher->hasQueuedInput() ||
+           _actionManager->hasUnpausedActions();
 }
 
 void Director::drawScene() {
@@ -259,6 +291,12 @@ void Director::drawScene() {
         scene->visit(*renderer, AffineTransform::IDENTITY, 255);
     }
     renderer->endFrame();
+    if (!_fadeTargetWarm) {
+        auto* fade = dynamic_cast<TransitionFade*>(scene);
+        // A quarter of a 60 Hz frame: the fade itself stays smooth.
+        constexpr double kWarmBudget = 0.004;
+        _fadeTargetWarm = !fade || renderer->warm(fade->getInScene(), kWarmBudget);
+    }
 }
 
 void Director::reset() {
@@ -285,6 +323,7 @@ void Director::reset() {
     _animating = true;
     _ended = false;
     _totalFrames = 0;
+    _fadeTargetWarm = true;
     // Whatever the last test or tool left pending goes now, while the engine is in a known state.
     AutoreleasePool::getInstance().drain();
 }

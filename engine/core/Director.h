@@ -81,9 +81,24 @@ public:
     bool isAnimating() const { return _animating; }
 
     // One frame with frame time dt. Does nothing while the animation is stopped or after end().
+    // The same as updateFrame(dt), drawScene(), finishFrame().
     void mainLoop(float dt);
-    // Draws the running scene through the renderer without advancing anything.
+    // The frame up to drawing: the pending scene change, timers, actions, updates and input. Returns
+    // false (and does nothing) while the animation is stopped or after end().
+    bool updateFrame(float dt);
+    // Draws the running scene through the renderer without advancing anything. During a fade it
+    // also loads, a few milliseconds a frame, what the incoming scene will draw, so that its first
+    // frame costs no more than any other.
     void drawScene();
+    // Closes a frame that updateFrame opened: drains the autorelease pool and counts the frame.
+    void finishFrame();
+    // Seconds of frame time until the screen can next differ without outside input: 0 while a scene
+    // change waits or a fade, an action, a per-frame update or queued input runs; the time to the
+    // next timer otherwise; infinity when nothing is scheduled or the animation is stopped.
+    double timeUntilNextChange() const;
+    // Whether the only work of the next frame is per-frame updates (no scene change, fade, action or
+    // input): a screen that polls but may be still.
+    bool isOnlyUpdating() const;
     std::uint64_t getTotalFrames() const { return _totalFrames; }
 
     // Drops every scene, timer, action and listener, forgets the view, restores the defaults and
@@ -104,6 +119,7 @@ private:
     // The top scene leaves: onExit, cleanup, release.
     void dropTopScene();
     void updateFitting();
+    bool hasRunningWork() const;
 
     Size _designSize{540, 960};
     Size _frameSize{540, 960};
@@ -126,6 +142,8 @@ private:
     bool _animating = true;
     bool _ended = false;
     std::uint64_t _totalFrames = 0;
+    // The scene a running fade leads to has everything it draws loaded.
+    bool _fadeTargetWarm = true;
 };
 
 } // namespace engine

@@ -36,6 +36,7 @@ public:
     void queueKeyReleased(KeyCode key);
     // Delivers everything queued so far (the director calls it once per frame).
     void processQueuedInput();
+    bool hasQueuedInput() const { return !_queue.empty(); }
 
     // Immediate delivery, outside the queue.
     void dispatchTouch(TouchPhase phase, const Vec2& designLocation, int touchId = 0);

@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/scene/Node.h"
 
@@ -246,6 +247,34 @@ std::size_t Scheduler::getTimerCount() const {
         live += entry.second.size();
     }
     return live;
+}
+
+double Scheduler::timeUntilNextWork() const {
+    return hasUnpausedUpdates() ? 0.0 : timeUntilNextTimer();
+}
+
+bool Scheduler::hasUnpausedUpdates() const {
+    for (const auto& entry : _updateByTarget) {
+        if (!entry.second->dead && _pausedTargets.count(entry.first) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+double Scheduler::timeUntilNextTimer() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& entry : _timersByTarget) {
+        if (_pausedTargets.count(entry.first) != 0) {
+            continue;
+        }
+        for (const Timer* timer : entry.second) {
+            if (!timer->dead) {
+                soonest = std::min(soonest, std::max(0.0, timer->delay - timer->elapsed));
+            }
+        }
+    }
+    return soonest;
 }
 
 void Scheduler::unscheduleAll() {

@@ -45,6 +45,13 @@ public:
     void tickUpdates(float dt);
     // Timers scheduled and not yet finished or unscheduled.
     std::size_t getTimerCount() const;
+    // Seconds of frame time until the next timer of an unpaused target is due: 0 while an unpaused
+    // per-frame update is scheduled, infinity when nothing is scheduled. A real-time loop sleeps that
+    // long when nothing else can change the screen.
+    double timeUntilNextWork() const;
+    bool hasUnpausedUpdates() const;
+    // Seconds of frame time until the next timer of an unpaused target is due; infinity for none.
+    double timeUntilNextTimer() const;
     // Drops every timer and update; paused targets stay paused.
     void unscheduleAll();
 

@@ -1,5 +1,9 @@
 #include "engine/platform/View.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 namespace engine {
 
 View* View::createHeadless(const std::string& title) {
@@ -7,6 +11,12 @@ View* View::createHeadless(const std::string& title) {
     view->_title = title;
     view->autorelease();
     return view;
+}
+
+bool View::waitEvents(double seconds) {
+    // Nothing can wake a view with no events: sleep at most a second at a time.
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::clamp(seconds, 0.0, 1.0)));
+    return true;
 }
 
 bool View::saveScreenshot(const std::string&) {

@@ -25,7 +25,11 @@ public:
     // The latest background/foreground change seen by pollEvents (window minimised or restored),
     // cleared by the call.
     virtual Lifecycle takeLifecycleChange() { return Lifecycle::None; }
-    // Shows the drawn frame.
+    // Blocks until a platform event arrives or seconds pass (infinity waits for an event) and reads
+    // it like pollEvents; false when the host was asked to quit. This base view has no events and
+    // only sleeps.
+    virtual bool waitEvents(double seconds);
+    // Shows the drawn frame (nothing when the renderer skipped it as unchanged).
     virtual void present() {}
     // Writes the last drawn frame as PNG; false when there is nothing to write.
     virtual bool saveScreenshot(const std::string& pngPath);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -24,11 +27,49 @@ EventDispatcher* dispatcher() {
     return Director::getInstance()->getEventDispatcher();
 }
 
+// Whether the machine has a device that draws GL in hardware: a DRM render node or card (Mesa's
+// drivers) or an NVIDIA device. Without one, every GL is a software rasteriser.
+bool hasGraphicsDevice() {
+    const char* forced = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (forced && *forced && std::string(forced) != "0") {
+        return false;
+    }
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) {
+            return true;
+        }
+    }
+    return std::filesystem::exists("/dev/nvidia0", error);
+}
+
+// Whether the current GL context (of an SDL opengl renderer just made) draws on the processor.
+bool isSoftwareRasteriser() {
+    if (!SDL_GL_GetCurrentContext()) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) {
+        return false;
+    }
+    const std::string renderer(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+        if (renderer.find(soft) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
-WindowView* WindowView::create(const std::string& title) {
+WindowView* WindowView::create(const std::string& title, const std::string& rendererName) {
     auto* view = new WindowView();
-    if (view->init(title)) {
+    if (view->init(title, rendererName)) {
         view->autorelease();
         return view;
     }
@@ -36,7 +77,7 @@ WindowView* WindowView::create(const std::string& title) {
     return nullptr;
 }
 
-bool WindowView::init(const std::string& title) {
+bool WindowView::init(const std::string& title, const std::string& rendererName) {
     _title = title;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -65,11 +106,7 @@ bool WindowView::init(const std::string& title) {
         Log::message(std::string("window: cannot open: ") + SDL_GetError());
         return false;
     }
-    _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (!_sdlRenderer) {
-        _sdlRenderer = SDL_CreateRenderer(_window, -1, 0);
-    }
-    if (!_sdlRenderer) {
+    if (!createRenderer(rendererName)) {
         Log::message(std::string("window: no renderer: ") + SDL_GetError());
         return false;
     }
@@ -89,6 +126,35 @@ WindowView::~WindowView() {
     if (_ownsVideo) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+}
+
+void WindowView::createSoftwareRenderer() {
+    // Without this SDL may back the window's pixels with a GL texture, loading the GL driver after all.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
+bool WindowView::createRenderer(const std::string& rendererName) {
+    const char* fromEnvironment = SDL_getenv("SDL_RENDER_DRIVER");
+    const bool sdlChooses = rendererName.empty() && fromEnvironment && *fromEnvironment;
+    if (rendererName == "software" || (rendererName.empty() && !sdlChooses && !hasGraphicsDevice())) {
+        createSoftwareRenderer();
+        return _sdlRenderer != nullptr;
+    }
+    if (!rendererName.empty()) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, rendererName.c_str());
+    }
+    _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!_sdlRenderer) {
+        _sdlRenderer = SDL_CreateRenderer(_window, -1, 0);
+    }
+    if (_sdlRenderer && rendererName.empty() && !sdlChooses && isSoftwareRasteriser()) {
+        // A graphics device, but GL draws on the processor (a virtual display): the software
+        // renderer does the same work with less memory.
+        SDL_DestroyRenderer(_sdlRenderer);
+        createSoftwareRenderer();
+    }
+    return _sdlRenderer != nullptr;
 }
 
 Renderer* WindowView::getRenderer() {
@@ -140,6 +206,10 @@ bool WindowView::handleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
             updateFrameSize();
+            _renderer->invalidate();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            _renderer->invalidate(); // the window's pixels were lost: draw the still frame again
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
             if (!_minimised) {
@@ -155,6 +225,7 @@ bool WindowView::handleEvent(const SDL_Event& event) {
                 _minimised = false;
                 _lifecycle = Lifecycle::Foreground;
             }
+            _renderer->invalidate();
             break;
         default:
             break;
@@ -247,6 +318,17 @@ bool WindowView::pollEvents() {
     return goOn;
 }
 
+bool WindowView::waitEvents(double seconds) {
+    // SDL waits in whole milliseconds; a day stands for "until an event".
+    const double ms = std::clamp(seconds * 1000.0, 0.0, 86400000.0);
+    SDL_Event event;
+    bool goOn = true;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(ms))) == 1 && !handleEvent(event)) {
+        goOn = false;
+    }
+    return pollEvents() && goOn;
+}
+
 View::Lifecycle WindowView::takeLifecycleChange() {
     const Lifecycle change = _lifecycle;
     _lifecycle = Lifecycle::None;
@@ -254,6 +336,9 @@ View::Lifecycle WindowView::takeLifecycleChange() {
 }
 
 void WindowView::present() {
+    if (_renderer->wasFrameSkipped()) {
+        return; // the window still shows this frame
+    }
     SDL_RenderPresent(_sdlRenderer);
 }
 

@@ -28,11 +28,17 @@ class WindowView : public View {
 public:
     // Opens the window and sets the director's frame size to its drawable size. Null, with a
     // message, when no window or renderer can be made (no display).
-    static WindowView* create(const std::string& title);
+    // rendererName picks SDL's renderer: "software", or a driver name such as "opengl"; "" chooses:
+    // the accelerated renderer where the machine has a graphics device, SDL's software renderer
+    // drawing straight into the window where the only GL would be a software rasteriser (it draws
+    // the game's frames within budget and takes a fraction of the memory). SDL_RENDER_DRIVER, when
+    // set, is followed as SDL follows it.
+    static WindowView* create(const std::string& title, const std::string& rendererName = "");
     ~WindowView() override;
 
     Renderer* getRenderer() override;
     bool pollEvents() override;
+    bool waitEvents(double seconds) override;
     Lifecycle takeLifecycleChange() override;
     void present() override;
     // Draws the running scene again and writes it as PNG (a window's shown frame cannot be read back).
@@ -49,7 +55,10 @@ public:
 
 private:
     WindowView() = default;
-    bool init(const std::string& title);
+    bool init(const std::string& title, const std::string& rendererName);
+    // Makes _sdlRenderer as rendererName asks (see create).
+    bool createRenderer(const std::string& rendererName);
+    void createSoftwareRenderer();
     // Turns one SDL event into the director's input; false when it asks the host to quit.
     bool handleEvent(const SDL_Event& event);
     void updateFrameSize();

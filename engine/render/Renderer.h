@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -56,6 +57,25 @@ public:
     // rows stored bottom first (upside down); autoreleased. Null when the renderer has no off-screen
     // targets.
     virtual Texture* renderToTexture([[maybe_unused]] Node* root) { return nullptr; }
+
+    // While on, a frame whose draw calls equal those of the last frame drawn is not drawn again
+    // (endFrame issues nothing and wasFrameSkipped says so), so a still screen costs no drawing and
+    // no presenting. The real-time loop turns it on; fixed-step runs draw every frame.
+    virtual void setSkipUnchangedFrames([[maybe_unused]] bool on) {}
+    // The next frame is drawn even if unchanged (the window was exposed or resized).
+    virtual void invalidate() {}
+    // Whether the last endFrame drew nothing because the frame had not changed.
+    virtual bool wasFrameSkipped() const { return false; }
+
+    // Pixel memory of the textures that exist now, in bytes, and how many there are (what a screen
+    // holds, for measuring).
+    virtual std::size_t getTextureBytes() const { return 0; }
+    virtual std::size_t getTextureCount() const { return 0; }
+
+    // Loads what drawing root would need (the textures of its images) without drawing anything,
+    // loading for about budgetSeconds at most (at least one file); true once nothing is left to load.
+    // The director warms a scene this way during the fade that leads to it.
+    virtual bool warm([[maybe_unused]] Node* root, [[maybe_unused]] double budgetSeconds) { return true; }
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <SDL.h>
 
@@ -129,7 +130,54 @@ void SdlRenderer::updateWindowMapping() {
     _mapping = Mapping{scale, offset.x, -scale, frameHeight - offset.y};
 }
 
+void SdlRenderer::setSkipUnchangedFrames(bool on) {
+    if (on != _skipUnchanged) {
+        _skipUnchanged = on;
+        _shownValid = false;
+        _skipped = false;
+    }
+}
+
+void SdlRenderer::FrameRecord::clear() {
+    vertices.clear();
+    indices.clear();
+    draws.clear();
+}
+
+bool SdlRenderer::FrameRecord::sameAs(const FrameRecord& other) const {
+    const auto sameBytes = [](const auto& a, const auto& b) {
+        return a.size() == b.size() &&
+               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+    };
+    if (!(clearColor == other.clearColor) || mapping.scaleX != other.mapping.scaleX ||
+        mapping.offsetX != other.mapping.offsetX || mapping.scaleY != other.mapping.scaleY ||
+        mapping.offsetY != other.mapping.offsetY || draws.size() != other.draws.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        const RecordedDraw& a = draws[i];
+        const RecordedDraw& b = other.draws[i];
+        if (a.textureSerial != b.textureSerial || a.blend != b.blend || a.vertexCount != b.vertexCount ||
+            a.indexCount != b.indexCount) {
+            return false;
+        }
+    }
+    return sameBytes(vertices, other.vertices) && sameBytes(indices, other.indices);
+}
+
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
+    if (!_skipUnchanged) {
+        issueBegin(clearColor);
+        return;
+    }
+    updateWindowMapping();
+    _frame.clear();
+    _frame.clearColor = clearColor;
+    _frame.mapping = _mapping;
+    _recording = true;
+}
+
+void SdlRenderer::issueBegin(const Color4B& clearColor) {
     updateWindowMapping();
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
@@ -163,6 +211,22 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     if (texture && (!texture->_handle || texture->_owner != this)) {
         return; // a texture of a renderer that is gone, or of another one
     }
+    if (_warming) {
+        return;
+    }
+    if (!_recording) {
+        issueTriangles(texture, vertices, vertexCount, indices, indexCount, blend);
+        return;
+    }
+    _frame.draws.push_back(RecordedDraw{texture, texture ? texture->getSerial() : 0, blend,
+                                        static_cast<int>(_frame.vertices.size()), vertexCount,
+                                        static_cast<int>(_frame.indices.size()), indexCount});
+    _frame.vertices.insert(_frame.vertices.end(), vertices, vertices + vertexCount);
+    _frame.indices.insert(_frame.indices.end(), indices, indices + indexCount);
+}
+
+void SdlRenderer::issueTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
+                                 const int* indices, int indexCount, BlendMode blend) {
     if (_scratch.size() < static_cast<std::size_t>(vertexCount)) {
         _scratch.resize(static_cast<std::size_t>(vertexCount));
     }
@@ -190,6 +254,30 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
 }
 
 void SdlRenderer::endFrame() {
+    if (!_recording) {
+        issueEnd();
+        return;
+    }
+    _recording = false;
+    _skipped = _shownValid && _frame.sameAs(_shown);
+    if (_skipped) {
+        return;
+    }
+    // Every texture recorded is still alive: drawing changes nothing, and the pool drains later.
+    const Mapping current = _mapping;
+    issueBegin(_frame.clearColor);
+    _mapping = _frame.mapping;
+    for (const RecordedDraw& draw : _frame.draws) {
+        issueTriangles(draw.texture, _frame.vertices.data() + draw.firstVertex, draw.vertexCount,
+                       _frame.indices.data() + draw.firstIndex, draw.indexCount, draw.blend);
+    }
+    issueEnd();
+    _mapping = current;
+    std::swap(_frame, _shown);
+    _shownValid = true;
+}
+
+void SdlRenderer::issueEnd() {
     // Whatever was drawn past the design area is covered: the margins stay black.
     const Director* director = Director::getInstance();
     const Size frame = director->getFrameSize();
@@ -222,7 +310,45 @@ void SdlRenderer::endFrame() {
 }
 
 Texture* SdlRenderer::textureForFile(const std::string& file) {
+    if (_warming && !_cache->isCached(file)) {
+        if (_warmLoadedOne && SDL_GetPerformanceCounter() >= _warmDeadline) {
+            _warmLeftSome = true;
+            return nullptr; // the sprite asks again when it is drawn or warmed next
+        }
+        _warmLoadedOne = true;
+    }
     return _cache->textureForFile(file);
+}
+
+bool SdlRenderer::warm(Node* root, double budgetSeconds) {
+    if (!root || _warming) {
+        return true;
+    }
+    const auto ticks = static_cast<double>(SDL_GetPerformanceFrequency()) * std::max(0.0, budgetSeconds);
+    _warmDeadline = SDL_GetPerformanceCounter() + static_cast<std::uint64_t>(ticks);
+    _warming = true;
+    _warmLeftSome = false;
+    _warmLoadedOne = false;
+    const bool wasRecording = _recording;
+    _recording = false;
+    const Node* parent = root->getParent();
+    root->visit(*this, parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY, 255);
+    _recording = wasRecording;
+    _warming = false;
+    return !_warmLeftSome;
+}
+
+std::size_t SdlRenderer::getTextureBytes() const {
+    std::size_t bytes = 0;
+    for (const Texture* texture : _live) {
+        Uint32 format = 0;
+        int w = 0;
+        int h = 0;
+        if (texture->_handle && SDL_QueryTexture(texture->_handle, &format, nullptr, &w, &h) == 0) {
+            bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * SDL_BYTESPERPIXEL(format);
+        }
+    }
+    return bytes;
 }
 
 Texture* SdlRenderer::adopt(SDL_Texture* handle, int width, int height) {
@@ -302,6 +428,10 @@ Texture* SdlRenderer::renderToTexture(Node* root) {
 
     SDL_Texture* previousTarget = SDL_GetRenderTarget(_renderer);
     const Mapping previousMapping = _mapping;
+    const bool wasRecording = _recording; // the off-screen picture is drawn at once
+    const bool wasWarming = _warming;
+    _recording = false;
+    _warming = false;
     SDL_SetRenderTarget(_renderer, target);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
@@ -311,6 +441,8 @@ Texture* SdlRenderer::renderToTexture(Node* root) {
     root->visit(*this, parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY, 255);
     SDL_SetRenderTarget(_renderer, previousTarget);
     _mapping = previousMapping;
+    _recording = wasRecording;
+    _warming = wasWarming;
 
     return adopt(target, static_cast<int>(std::lround(design.width)),
                  static_cast<int>(std::lround(design.height)));

@@ -37,6 +37,12 @@ public:
     Texture* createTexture(int pixelWidth, int pixelHeight, const std::uint8_t* rgba, int logicalWidth,
                            int logicalHeight) override;
     Texture* renderToTexture(Node* root) override;
+    void setSkipUnchangedFrames(bool on) override;
+    void invalidate() override { _shownValid = false; }
+    bool wasFrameSkipped() const override { return _skipped; }
+    bool warm(Node* root, double budgetSeconds) override;
+    std::size_t getTextureBytes() const override;
+    std::size_t getTextureCount() const override { return _live.size(); }
 
     SDL_Renderer* getHandle() const { return _renderer; }
     TextureCache& getTextureCache() { return *_cache; }
@@ -59,6 +65,29 @@ private:
     // A texture going away stops being tracked.
     void forget(Texture* texture);
     void applyBlend(Texture* texture, BlendMode blend);
+    // The SDL side of beginFrame, drawTriangles and endFrame.
+    void issueBegin(const Color4B& clearColor);
+    void issueTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                        int indexCount, BlendMode blend);
+    void issueEnd();
+
+    // A frame's draw calls, kept while unchanged frames are skipped: compared with the last frame
+    // drawn, and issued to SDL only when they differ.
+    struct RecordedDraw {
+        Texture* texture;
+        std::uint64_t textureSerial;
+        BlendMode blend;
+        int firstVertex, vertexCount, firstIndex, indexCount;
+    };
+    struct FrameRecord {
+        Color4B clearColor;
+        Mapping mapping;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        std::vector<RecordedDraw> draws;
+        void clear();
+        bool sameAs(const FrameRecord& other) const;
+    };
 
     SDL_Renderer* _renderer;
     std::unique_ptr<TextureCache> _cache;
@@ -70,6 +99,17 @@ private:
     std::unordered_set<Texture*> _live; // every texture made here that still exists
     std::uint64_t _framesDrawn = 0;
     int _drawBlend = -1; // the renderer's colour-fill blend mode as last set
+    // While warming, drawing issues nothing and files load until the deadline passes.
+    bool _warming = false;
+    bool _warmLeftSome = false;      // a file was refused for want of time
+    std::uint64_t _warmDeadline = 0; // SDL performance counter
+    bool _warmLoadedOne = false;
+    bool _skipUnchanged = false;
+    bool _recording = false;  // between beginFrame and endFrame while skipping unchanged frames
+    bool _shownValid = false; // _shown holds what the window shows now
+    bool _skipped = false;
+    FrameRecord _frame;
+    FrameRecord _shown;
 };
 
 } // namespace engine

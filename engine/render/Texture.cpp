@@ -24,6 +24,11 @@ Texture::~Texture() {
     }
 }
 
+std::uint64_t Texture::nextSerial() {
+    static std::uint64_t next = 1;
+    return next++;
+}
+
 void Texture::detach() {
     _handle = nullptr;
     _owner = nullptr;

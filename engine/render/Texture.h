@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/Ref.h"
 
 struct SDL_Texture;
@@ -25,6 +27,8 @@ public:
     int getHeight() const { return _height; }
     // The renderer that made it; null for one made with create() or after its renderer went.
     const SdlRenderer* getOwner() const { return _owner; }
+    // Unique in the process for its whole run, unlike the address, which a later texture may reuse.
+    std::uint64_t getSerial() const { return _serial; }
 
 private:
     friend class SdlRenderer;
@@ -36,6 +40,9 @@ private:
     int _width = 0;
     int _height = 0;
     SdlRenderer* _owner = nullptr; // told when this texture goes, so it stops tracking it
+    std::uint64_t _serial = nextSerial();
+
+    static std::uint64_t nextSerial();
 };
 
 } // namespace engine

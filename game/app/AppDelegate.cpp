@@ -2,9 +2,11 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/platform/View.h"
 #include "game/app/HostCalls.h"
 #include "game/app/SceneFlow.h"
+#include "game/data/GameData.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
@@ -23,6 +25,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
         return false;
     }
     director->runWithScene(first);
+    // The player's progress is read on its first use, which would be the opening of the first
+    // level: read it while the menu stands still instead, once the menu has been shown.
+    director->getScheduler()->scheduleOnce([](float) { GameData::getInstance(); }, nullptr, SAVE_WARM_DELAY,
+                                           "readProgress");
     return true;
 }
 

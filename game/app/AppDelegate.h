@@ -9,6 +9,8 @@ public:
     static constexpr float DESIGN_HEIGHT = 960.0f;
     static constexpr const char* ASSET_FOLDER = "w540";
     static constexpr const char* VIEW_TITLE = "My Game";
+    // Seconds after the launch at which the player's progress is read, off the start path.
+    static constexpr float SAVE_WARM_DELAY = 0.25f;
 
     // Fixes the display settings and runs the main menu as the first scene.
     bool applicationDidFinishLaunching() override;

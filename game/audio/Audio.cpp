@@ -19,27 +19,43 @@ Audio* Audio::getInstance() {
 
 void Audio::prepareFengMian() {
     auto& engine = engine::AudioEngine::getInstance();
-    engine.preloadMusic(MUSIC_FILE);
+    if (isNoMusic) {
+        engine.preloadMusic(MUSIC_FILE);
+    }
     engine.preloadEffect(BUTTON_FILE);
 }
 
 void Audio::playFengMianBGM() {
     auto& engine = engine::AudioEngine::getInstance();
-    engine.playMusic(MUSIC_FILE, true);
     if (!isNoMusic) {
-        engine.pauseMusic();
+        // Off: nothing to hear, so nothing is loaded; any track still playing stops.
+        if (isMusicStarted()) {
+            engine.pauseMusic();
+        }
+        return;
     }
+    engine.playMusic(MUSIC_FILE, true);
+    musicBackend = engine.peekBackend();
+}
+
+bool Audio::isMusicStarted() const {
+    return musicBackend && musicBackend == engine::AudioEngine::getInstance().peekBackend();
 }
 
 void Audio::pause(bool on) {
     isNoMusic = on;
     auto& engine = engine::AudioEngine::getInstance();
-    if (on) {
-        engine.resumeMusic();
-        engine.rewindMusic();
-    } else {
+    if (!on) {
         engine.pauseMusic();
+        return;
     }
+    if (!isMusicStarted()) {
+        engine.playMusic(MUSIC_FILE, true);
+        musicBackend = engine.peekBackend();
+        return;
+    }
+    engine.resumeMusic();
+    engine.rewindMusic();
 }
 
 void Audio::playEffect(int index) {

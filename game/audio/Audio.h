@@ -9,12 +9,14 @@ public:
     // Music is on while this is true. Set by the music switch and by the host's setSoundOn.
     static bool isNoMusic;
 
-    // Preloads the menu music and the button sound; the menu calls it each time it is built.
+    // Preloads the button sound, and the menu music while music is on; the menu calls it each time
+    // it is built.
     void prepareFengMian();
-    // Starts the music from its beginning, looping; pauses it at once while music is off, so that a
-    // later switch-on can resume it.
+    // Starts the music from its beginning, looping. While music is off the track is not even loaded:
+    // a later switch-on starts it.
     void playFengMianBGM();
-    // The music switch: on resumes and rewinds (the music plays again from its beginning), off pauses.
+    // The music switch: on plays the music again from its beginning (resumes and rewinds it, or
+    // starts it if it never played), off pauses.
     void pause(bool on);
     // Plays effect index (0..19) once; any other index plays nothing.
     void playEffect(int index);
@@ -30,4 +32,8 @@ public:
 
 private:
     Audio() = default;
+    // Whether the menu music was handed to the audio engine's current backend (a test or tool that
+    // installs a new backend starts with none).
+    bool isMusicStarted() const;
+    const void* musicBackend = nullptr; // the backend the music was started on
 };

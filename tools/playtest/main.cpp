@@ -1,20 +1,15 @@
-// orchard-playtest: plays one level of the real game with the bot, headless, and checks the board.
+// orchard-playtest: plays levels of the real game with the bot, headless, and checks the board.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tools/playtest/CampaignBot.h"
-#include "tools/playtest/PlaytestBot.h"
 #include "tools/playtest/PlaytestOptions.h"
 #include "tools/playtest/PlaytestSession.h"
+#include "tools/playtest/PlaytestWorkers.h"
 
 namespace {
-
-void printMove(const playtest::MoveReport& move) {
-    std::printf("move %d: (%d,%d) -> (%d,%d) removed %d cascade %d moves left %d\n", move.number,
-                move.swap.row, move.swap.col, move.swap.toRow, move.swap.toCol, move.removed, move.cascade,
-                move.stepLeft);
-}
 
 // orchard-playtest --campaign --save FILE --levels K [--seed S]: K levels won from the menu on, the
 // progress kept in FILE, so that a second run goes on from the first.
@@ -90,50 +85,27 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    playtest::PlaytestSession session;
-    session.setPropsOwned(options.props);
-    session.setLessonsPending(options.lessons);
-    if (!session.open(options.level, options.seed, playtest::PlaytestSession::Drawing::None, error)) {
-        std::fprintf(stderr, "orchard-playtest: %s\n", error.c_str());
-        return 1;
-    }
-    playtest::PlaytestBot bot(static_cast<std::uint64_t>(options.seed), options.moves, options.takeOffer);
-    if (!options.quiet) {
-        bot.setReporter(printMove);
-    }
-    while (bot.outcome() == playtest::PlaytestBot::Outcome::Playing) {
-        if (!session.frame()) {
-            break;
+    std::vector<playtest::GameSpec> games;
+    for (int level : options.levels) {
+        for (std::int64_t seed : options.seeds) {
+            games.push_back(playtest::GameSpec{level, seed});
         }
-        bot.afterFrame();
     }
-
-    const playtest::PlaytestBot::Outcome outcome = bot.outcome();
-    std::string ending = playtest::PlaytestBot::outcomeName(outcome);
-    if (outcome == playtest::PlaytestBot::Outcome::Won) {
-        ending += " score " + std::to_string(bot.score()) + " stars " + std::to_string(bot.stars()) +
-                  " waves " + std::to_string(bot.waves());
-    }
-    if (bot.propsUsed() > 0) {
-        ending += " with " + std::to_string(bot.propsUsed()) + " props used";
-    }
-    if (bot.offersTaken() > 0) {
-        ending += " after " + std::to_string(bot.offersTaken()) + " offers taken";
-    }
-    std::printf(
-        "level %d seed %lld: %zu swaps, %d pieces removed, deepest cascade %d, %.1f s of game time: %s\n",
-        options.level, static_cast<long long>(options.seed), bot.moves().size(), bot.totalRemoved(),
-        bot.deepestCascade(), session.gameSeconds(), ending.c_str());
-    if (outcome == playtest::PlaytestBot::Outcome::Failed) {
-        std::fprintf(stderr, "orchard-playtest: level %d seed %lld, frame %llu: %s", options.level,
-                     static_cast<long long>(options.seed), static_cast<unsigned long long>(session.frames()),
-                     bot.failure().c_str());
-        return 1;
-    }
-    if (outcome == playtest::PlaytestBot::Outcome::Playing) {
-        std::fprintf(stderr, "orchard-playtest: the game ended before the bot was done\n");
-        return 1;
-    }
-    std::printf("invariants hold\n");
-    return 0;
+    playtest::GameSettings settings;
+    settings.moves = options.moves;
+    settings.quiet = options.quiet;
+    settings.takeOffer = options.takeOffer;
+    settings.props = options.props;
+    settings.lessons = options.lessons;
+    int status = 0;
+    const bool ran = playtest::PlaytestWorkers::run(
+        games, options.jobs, settings, [&status](std::size_t, const playtest::GameResult& result) {
+            std::fwrite(result.out.data(), 1, result.out.size(), stdout);
+            std::fflush(stdout);
+            std::fwrite(result.err.data(), 1, result.err.size(), stderr);
+            if (result.status != 0) {
+                status = 1;
+            }
+        });
+    return ran ? status : 1;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 
 namespace {
 
@@ -144,6 +145,37 @@ TEST_F(SdlMixerBackendTest, MissingFilesAreReportedOncePerFile) {
     EXPECT_EQ(countMessages("audio: Music/nothing.mp3: missing"), 1u);
     EXPECT_EQ(countMessages("audio: Music/nomusic.mid: missing"), 1u);
     EXPECT_EQ(countMessages("audio: Music/garbage.mp3: cannot be played"), 1u);
+}
+
+TEST_F(SdlMixerBackendTest, OpeningAfterTheFirstFrameLeavesTheDeviceAloneUntilThatFrameIsDone) {
+    if (SdlMixerBackend::isAudioSubsystemActive()) {
+        GTEST_SKIP() << "another part of this process holds the audio device";
+    }
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    SdlMixerBackend::Options options{"dummy", ""};
+    options.openAfterFirstFrame = true;
+    {
+        SdlMixerBackend backend(options);
+        backend.preloadEffect("Music/tone.wav");
+        backend.playMusic("Music/tone.wav", true);
+        backend.pauseMusic();
+        EXPECT_FALSE(SdlMixerBackend::isAudioSubsystemActive()) << "nothing opens before the first frame";
+        director->mainLoop(1.0f / 60);
+        EXPECT_FALSE(SdlMixerBackend::isAudioSubsystemActive()) << "nor during it";
+        director->mainLoop(1.0f / 60);
+        if (backend.isSilent()) {
+            GTEST_SKIP() << "no audio driver at all here";
+        }
+        EXPECT_TRUE(SdlMixerBackend::isAudioSubsystemActive());
+        EXPECT_FALSE(backend.isMusicPlaying()) << "the calls ran in their order: played, then paused";
+        backend.resumeMusic();
+        EXPECT_TRUE(backend.isMusicPlaying());
+        EXPECT_GT(backend.playEffect("Music/tone.wav", false, 1, 0, 1), 0u)
+            << "after the first frame, at once";
+    }
+    director->reset();
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 } // namespace

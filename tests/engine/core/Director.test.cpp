@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
+#include "engine/action/MoveBy.h"
 #include "engine/action/Sequence.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
@@ -53,7 +55,13 @@ public:
     }
     void endFrame() override { calls.push_back({"end", {}, {}}); }
     Texture* textureForFile(const std::string&) override { return nullptr; }
+    bool warm(Node* root, double) override {
+        warmed.push_back(root);
+        return static_cast<int>(warmed.size()) >= warmCallsNeeded;
+    }
     std::vector<Call> calls;
+    std::vector<Node*> warmed;
+    int warmCallsNeeded = 1;
     std::function<void()> onDraw;
 };
 
@@ -385,6 +393,71 @@ TEST_F(DirectorTest, ResetDropsEveryScenePendingChangeTimerAndListener) {
     EXPECT_EQ(director()->getScheduler()->getTimerCount(), 0u);
     EXPECT_EQ(director()->getEventDispatcher()->getListenerCount(), 0u);
     EXPECT_FLOAT_EQ(director()->getFitScale(), 1.0f);
+}
+
+// A node with a per-frame update that changes nothing.
+class PollingNode : public Node {
+public:
+    static PollingNode* create() { return createAutoreleased<PollingNode>(); }
+    void update(float) override {}
+};
+
+TEST_F(DirectorTest, TheTimeUntilTheScreenCanChangeFollowsWhatIsScheduled) {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    Scene* scene = start(Scene::create());
+    EXPECT_EQ(director()->timeUntilNextChange(), kNever) << "a still scene";
+    EXPECT_FALSE(director()->isOnlyUpdating());
+
+    Node* node = Node::create();
+    scene->addChild(node);
+    node->scheduleOnce([](float) {}, 2.0f, "later");
+    frames(30);
+    EXPECT_NEAR(director()->timeUntilNextChange(), 1.5, 1e-3) << "half a second of the timer has passed";
+    node->pause();
+    EXPECT_EQ(director()->timeUntilNextChange(), kNever) << "a paused node's timer waits";
+    node->resume();
+
+    node->runAction(MoveBy::create(1.0f, Vec2(10, 0)));
+    EXPECT_EQ(director()->timeUntilNextChange(), 0.0) << "an action runs";
+    frames(61);
+    EXPECT_NEAR(director()->timeUntilNextChange(), 0.5 - 1.0 / 60, 1e-3) << "the action ended";
+
+    director()->getEventDispatcher()->queueTouch(TouchPhase::Began, Vec2(1, 1));
+    EXPECT_EQ(director()->timeUntilNextChange(), 0.0) << "input waits";
+    frames(1);
+
+    PollingNode* polling = PollingNode::create();
+    scene->addChild(polling);
+    polling->scheduleUpdate();
+    EXPECT_EQ(director()->timeUntilNextChange(), 0.0) << "a per-frame update";
+    EXPECT_TRUE(director()->isOnlyUpdating());
+    polling->unscheduleUpdate();
+
+    director()->replaceScene(Scene::create());
+    EXPECT_EQ(director()->timeUntilNextChange(), 0.0) << "a scene change waits";
+    frames(1);
+    EXPECT_EQ(director()->timeUntilNextChange(), kNever);
+    director()->stopAnimation();
+    director()->replaceScene(Scene::create());
+    EXPECT_EQ(director()->timeUntilNextChange(), kNever) << "in the background nothing runs";
+}
+
+TEST_F(DirectorTest, AFadeWarmsTheIncomingSceneUntilItIsLoaded) {
+    RecordingView* view = RecordingView::create();
+    director()->setView(view);
+    view->renderer.warmCallsNeeded = 3;
+    start(Scene::create());
+    EXPECT_TRUE(view->renderer.warmed.empty()) << "no fade, nothing to warm";
+
+    Scene* next = Scene::create();
+    director()->replaceSceneWithFade(next, 0.5f, Color3B::WHITE);
+    frames(10);
+    ASSERT_EQ(view->renderer.warmed.size(), 3u) << "warmed each frame until everything was loaded";
+    for (Node* warmed : view->renderer.warmed) {
+        EXPECT_EQ(warmed, next);
+    }
+    frames(30);
+    EXPECT_EQ(view->renderer.warmed.size(), 3u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "tests/engine/render/RenderTestSupport.h"
 
+#include "engine/render/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
@@ -197,6 +198,83 @@ TEST_F(SdlRendererTest, SpriteOutlivesItsViewAndDrawsInTheNextOne) {
     drawFrame();
     EXPECT_EQ(at(262, 488), kTopLeft);
     sprite->release();
+}
+
+} // namespace
+
+namespace {
+
+class UnchangedFramesTest : public rendertest::RenderTest {
+protected:
+    engine::SdlRenderer* renderer() { return static_cast<engine::SdlRenderer*>(view->getRenderer()); }
+};
+
+TEST_F(UnchangedFramesTest, AFrameLikeTheLastIsNotDrawnAndAnyChangeIsDrawnRight) {
+    openView();
+    writeImage("other.png", 40, 20, [](int, int) { return engine::Color4B::WHITE; });
+    engine::Sprite* sprite = engine::Sprite::create("quad.png");
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    renderer()->setSkipUnchangedFrames(true);
+    drawFrame();
+    EXPECT_FALSE(renderer()->wasFrameSkipped()) << "the first frame";
+    EXPECT_EQ(at(90, 105), kTopLeft);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        engine::Vec2 probe;       // a point to look at after the change
+        engine::Color4B expected; // what it shows
+    };
+    const Change changes[] = {
+        {"moved", [&] { sprite->setPosition(300, 300); }, {290, 305}, kTopLeft},
+        {"another picture", [&] { sprite->setTexture("other.png"); }, {290, 305}, engine::Color4B::WHITE},
+        {"hidden", [&] { sprite->setVisible(false); }, {290, 305}, kBlack},
+        {"shown again", [&] { sprite->setVisible(true); }, {290, 305}, engine::Color4B::WHITE},
+        {"nothing, but the window lost its pixels",
+         [&] { renderer()->invalidate(); },
+         {290, 305},
+         engine::Color4B::WHITE},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const auto drawnBefore = renderer()->getFramesDrawn();
+        drawFrame();
+        EXPECT_TRUE(renderer()->wasFrameSkipped()) << "nothing changed since the last frame";
+        EXPECT_EQ(renderer()->getFramesDrawn(), drawnBefore);
+        change.apply();
+        drawFrame();
+        EXPECT_FALSE(renderer()->wasFrameSkipped());
+        EXPECT_EQ(renderer()->getFramesDrawn(), drawnBefore + 1);
+        EXPECT_EQ(at(change.probe.x, change.probe.y), change.expected);
+    }
+
+    renderer()->setSkipUnchangedFrames(false);
+    const auto drawnBefore = renderer()->getFramesDrawn();
+    drawFrame();
+    drawFrame();
+    EXPECT_EQ(renderer()->getFramesDrawn(), drawnBefore + 2) << "fixed-step runs draw every frame";
+}
+
+TEST_F(UnchangedFramesTest, WarmingLoadsPicturesWithinItsBudgetAndDrawsNothing) {
+    openView();
+    drawFrame();
+    // Not shown and held by nothing but the autorelease pool, which the next frame drains.
+    engine::Scene* next = engine::Scene::create();
+    for (const char* file : {"quad.png", "white.png"}) {
+        engine::Sprite* sprite = engine::Sprite::create(file);
+        sprite->setPosition(100, 100);
+        next->addChild(sprite);
+    }
+    const auto drawnBefore = renderer()->getFramesDrawn();
+    EXPECT_FALSE(renderer()->warm(next, 0.0)) << "no time left after the first picture";
+    EXPECT_TRUE(renderer()->getTextureCache().isCached("quad.png"));
+    EXPECT_FALSE(renderer()->getTextureCache().isCached("white.png"));
+    EXPECT_TRUE(renderer()->warm(next, 0.0)) << "the rest, one more picture";
+    EXPECT_TRUE(renderer()->getTextureCache().isCached("white.png"));
+    EXPECT_TRUE(renderer()->warm(next, 0.0));
+    EXPECT_EQ(renderer()->getFramesDrawn(), drawnBefore);
+    EXPECT_EQ(at(90, 105), kBlack) << "nothing of the warmed scene was drawn";
 }
 
 } // namespace

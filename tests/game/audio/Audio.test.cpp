@@ -38,20 +38,28 @@ TEST_F(AudioTest, TheStarSoundAndTheButtonHook) {
     EXPECT_EQ(audio->playedEffects(), std::vector<std::string>{"Music/winstar.mp3"});
 }
 
-TEST_F(AudioTest, MenuMusicStartsLoopingAndPausesAtOnceWhileMusicIsOff) {
+TEST_F(AudioTest, WhileMusicIsOffTheMenuMusicIsNeverLoadedAndSwitchingOnStartsIt) {
     Audio::isNoMusic = false;
     Audio::getInstance()->prepareFengMian();
     Audio::getInstance()->playFengMianBGM();
-    EXPECT_EQ(audio->getMusicFile(), "Music/scene.mid");
-    EXPECT_TRUE(audio->isMusicLooping());
-    EXPECT_TRUE(audio->isMusicPaused());
+    EXPECT_EQ(audio->count(Call::PreloadMusic), 0u);
+    EXPECT_EQ(audio->count(Call::PlayMusic), 0u);
     EXPECT_EQ(audio->count(Call::PreloadEffect), 1u);
 
-    // Switching on plays it again from its beginning.
+    // Switching on plays it from its beginning, looping.
     Audio::getInstance()->pause(true);
     EXPECT_TRUE(Audio::isNoMusic);
+    EXPECT_EQ(audio->getMusicFile(), "Music/scene.mid");
+    EXPECT_TRUE(audio->isMusicLooping());
+    EXPECT_TRUE(audio->isMusicPlaying());
+
+    // Off and on again: paused, then played again from its beginning.
+    Audio::getInstance()->pause(false);
+    EXPECT_TRUE(audio->isMusicPaused());
+    Audio::getInstance()->pause(true);
     EXPECT_TRUE(audio->isMusicPlaying());
     EXPECT_EQ(audio->getRewindCount(), 1);
+    EXPECT_EQ(audio->count(Call::PlayMusic), 1u);
 }
 
 TEST_F(AudioTest, SwitchingOnWhileMusicPlaysRestartsItAndSwitchingOffPausesIt) {

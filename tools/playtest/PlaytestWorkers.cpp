@@ -1,0 +1,126 @@
+#include "tools/playtest/PlaytestWorkers.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace playtest {
+
+namespace {
+
+std::string temporaryFile() {
+    const char* folder = std::getenv("TMPDIR");
+    std::string path = std::string(folder && *folder ? folder : "/tmp") + "/orchard-playtest-games-XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd < 0) {
+        return std::string();
+    }
+    close(fd);
+    return path;
+}
+
+// One result as "index status outLength errLength\n" followed by both texts.
+void writeResult(std::FILE* file, std::size_t index, const GameResult& result) {
+    std::fprintf(file, "%zu %d %zu %zu\n", index, result.status, result.out.size(), result.err.size());
+    std::fwrite(result.out.data(), 1, result.out.size(), file);
+    std::fwrite(result.err.data(), 1, result.err.size(), file);
+}
+
+bool readText(std::FILE* file, std::size_t length, std::string& out) {
+    out.resize(length);
+    return length == 0 || std::fread(out.data(), 1, length, file) == length;
+}
+
+void readResults(const std::string& path, std::vector<GameResult>& results, std::vector<bool>& have) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return;
+    }
+    std::size_t index = 0;
+    int status = 0;
+    std::size_t outLength = 0;
+    std::size_t errLength = 0;
+    while (std::fscanf(file, "%zu %d %zu %zu", &index, &status, &outLength, &errLength) == 4 &&
+           std::fgetc(file) == '\n' && index < results.size()) {
+        GameResult& result = results[index];
+        result.status = status;
+        if (!readText(file, outLength, result.out) || !readText(file, errLength, result.err)) {
+            break;
+        }
+        have[index] = true;
+    }
+    std::fclose(file);
+}
+
+} // namespace
+
+bool PlaytestWorkers::run(const std::vector<GameSpec>& games, int jobs, const GameSettings& settings,
+                          const ResultHandler& handler) {
+    const std::size_t workers = std::min(games.size(), static_cast<std::size_t>(std::max(jobs, 1)));
+    if (workers <= 1) {
+        for (std::size_t i = 0; i < games.size(); ++i) {
+            handler(i, PlaytestGame::play(games[i].level, games[i].seed, settings));
+        }
+        return true;
+    }
+
+    std::fflush(nullptr); // nothing buffered is written twice by the children
+    std::vector<std::string> files(workers);
+    std::vector<pid_t> children(workers, -1);
+    bool allDone = true;
+    for (std::size_t w = 0; w < workers; ++w) {
+        files[w] = temporaryFile();
+        if (files[w].empty()) {
+            allDone = false;
+            continue;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            std::FILE* out = std::fopen(files[w].c_str(), "wb");
+            if (!out) {
+                _exit(1);
+            }
+            // Worker w plays games w, w + workers, ...: long and short levels are spread evenly.
+            for (std::size_t i = w; i < games.size(); i += workers) {
+                writeResult(out, i, PlaytestGame::play(games[i].level, games[i].seed, settings));
+            }
+            _exit(std::fclose(out) == 0 ? 0 : 1);
+        }
+        children[w] = child;
+        if (child < 0) {
+            allDone = false;
+        }
+    }
+
+    std::vector<GameResult> results(games.size());
+    std::vector<bool> have(games.size(), false);
+    for (std::size_t w = 0; w < workers; ++w) {
+        if (children[w] > 0) {
+            int status = 0;
+            if (waitpid(children[w], &status, 0) != children[w] || !WIFEXITED(status) ||
+                WEXITSTATUS(status) != 0) {
+                allDone = false;
+            }
+            readResults(files[w], results, have);
+        }
+        if (!files[w].empty()) {
+            std::remove(files[w].c_str());
+        }
+    }
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        if (!have[i]) {
+            results[i] = GameResult{};
+            results[i].status = 1;
+            results[i].err = "orchard-playtest: level " + std::to_string(games[i].level) + " seed " +
+                             std::to_string(games[i].seed) +
+                             ": its worker process stopped before playing it\n";
+        }
+        handler(i, results[i]);
+    }
+    return allDone;
+}
+
+} // namespace playtest
