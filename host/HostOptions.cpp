@@ -36,6 +36,8 @@ constexpr long long CLOCK_MAX = 253'402'300'799LL;
 const char* HostOptions::usage() {
     return "usage: orchard [options]\n"
            "  --no-music         start with the music switched off\n"
+           "  --no-hint, --hint  switch off (or on again) the hint that shows a swap on a board left\n"
+           "                     alone for 5 s; the choice is kept with the progress\n"
            "  --system-exit      the back key on the main menu quits at once (no exit dialog)\n"
            "  --save FILE        keep the player's progress in FILE\n"
            "  --headless         run with no display for --frames frames, then stop\n"
@@ -71,6 +73,8 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
         std::string text;
         if (arg == "--no-music") {
             noMusic = true;
+        } else if (arg == "--no-hint" || arg == "--hint") {
+            hint = arg == "--hint" ? 1 : 0;
         } else if (arg == "--system-exit") {
             systemExit = true;
         } else if (arg == "--headless") {

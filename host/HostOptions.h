@@ -6,6 +6,7 @@
 // What the desktop host may decide, and what testing needs, from the command line.
 struct HostOptions {
     bool noMusic = false;     // --no-music: the host switches music off before the launch
+    int hint = -1;            // --hint 1 / --no-hint 0: stored as the player's setting; -1 = as stored
     bool systemExit = false;  // --system-exit: the back key on the menu quits without the game's dialog
     std::string saveFile;     // --save FILE: the progress store; empty = the user's data folder
     bool headless = false;    // --headless: no display; run --frames frames and stop

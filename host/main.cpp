@@ -18,6 +18,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/HostCalls.h"
 #include "game/app/SceneFlow.h"
+#include "game/data/GameData.h"
 #include "host/HostOptions.h"
 #include "host/ScriptedRun.h"
 
@@ -42,6 +43,9 @@ int main(int argc, char** argv) {
 
     engine::FileUtils::getInstance().setResourceRoot(resourceRoot());
     engine::KeyValueStore::getInstance().setPath(options.saveFile);
+    if (options.hint >= 0) {
+        engine::KeyValueStore::getInstance().setBoolForKey(GameData::HINT_KEY, options.hint == 1);
+    }
     ScriptedRun scripted;
     if (!scripted.prepare(options, error)) {
         std::fprintf(stderr, "orchard: %s\n", error.c_str());

@@ -2,7 +2,39 @@
 
 namespace engine {
 
-enum class KeyCode { Back, Other };
+// The keys the engine reports, whatever device they come from (keyboard, game pad, the window).
+// FocusLost and FocusGained are no keys: the window reports its focus the same way, so that a
+// screen that pauses on a key can pause when the player switches away.
+enum class KeyCode { Back, Up, Down, Left, Right, Select, Pause, Music, FocusLost, FocusGained, Other };
+
+// The key's name in input scripts ("back", "up", ...); "other" for Other.
+inline const char* keyCodeName(KeyCode key) {
+    switch (key) {
+    case KeyCode::Back:
+        return "back";
+    case KeyCode::Up:
+        return "up";
+    case KeyCode::Down:
+        return "down";
+    case KeyCode::Left:
+        return "left";
+    case KeyCode::Right:
+        return "right";
+    case KeyCode::Select:
+        return "select";
+    case KeyCode::Pause:
+        return "pause";
+    case KeyCode::Music:
+        return "music";
+    case KeyCode::FocusLost:
+        return "focus-lost";
+    case KeyCode::FocusGained:
+        return "focus-gained";
+    case KeyCode::Other:
+        break;
+    }
+    return "other";
+}
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 // What a listener is told along with a touch or a key; stopPropagation() keeps it from the rest.

@@ -31,6 +31,9 @@ void InputPlayer::beforeFrame(int frame) {
         case InputScript::Kind::KeyBack:
             dispatcher->queueKeyReleased(KeyCode::Back);
             break;
+        case InputScript::Kind::Key:
+            dispatcher->queueKeyReleased(event.key);
+            break;
         case InputScript::Kind::Shot:
             break; // written after the frame
         }

@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 
-const char* const EVENT_WORDS = "down X Y, move X Y, up X Y, cancel, key back or shot NAME.png";
+const char* const EVENT_WORDS = "down X Y, move X Y, up X Y, cancel, key NAME or shot NAME.png";
 
 std::vector<std::string> splitFields(const std::string& line) {
     std::vector<std::string> fields;
@@ -147,14 +147,21 @@ bool parseLine(const std::vector<std::string>& fields, int previousFrame, int& o
         return true;
     }
     if (word == "key") {
-        if (extra != 1 || fields[2] != "back") {
-            problem = extra == 0
-                          ? "key needs the key's name (key back)"
-                          : "key takes only 'back', not '" + fields[2] + (extra > 1 ? " ..." : "") + "'";
-            return false;
+        static const KeyCode keys[] = {
+            KeyCode::Back,   KeyCode::Up,    KeyCode::Down,  KeyCode::Left,      KeyCode::Right,
+            KeyCode::Select, KeyCode::Pause, KeyCode::Music, KeyCode::FocusLost, KeyCode::FocusGained};
+        for (KeyCode key : keys) {
+            if (extra == 1 && fields[2] == keyCodeName(key)) {
+                event.kind = key == KeyCode::Back ? InputScript::Kind::KeyBack : InputScript::Kind::Key;
+                event.key = key;
+                return true;
+            }
         }
-        event.kind = InputScript::Kind::KeyBack;
-        return true;
+        problem = extra == 0 ? "key needs the key's name (key back)"
+                             : "key takes back, up, down, left, right, select, pause, music, focus-lost or "
+                               "focus-gained, not '" +
+                                   fields[2] + (extra > 1 ? " ..." : "") + "'";
+        return false;
     }
     if (word == "shot") {
         if (extra != 1 || !InputScript::isShotName(fields[2])) {
@@ -213,7 +220,7 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
         }
         if (event.kind == Kind::Cancel) {
             event.location = lastTouch;
-        } else if (event.kind != Kind::KeyBack && event.kind != Kind::Shot) {
+        } else if (event.kind != Kind::KeyBack && event.kind != Kind::Key && event.kind != Kind::Shot) {
             lastTouch = event.location;
         }
         events.push_back(std::move(event));
@@ -268,6 +275,9 @@ std::string InputScript::formatLine(const Event& event) {
         break;
     case Kind::KeyBack:
         line += " key back";
+        break;
+    case Kind::Key:
+        line += std::string(" key ") + keyCodeName(event.key);
         break;
     case Kind::Shot:
         line += " shot " + event.shot;

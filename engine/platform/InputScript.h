@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 
@@ -18,19 +19,21 @@ namespace engine {
 //   40 down 100 100
 //   41 cancel
 //   90 key back
-//   91 shot menu.png
+//   91 key up
+//   92 shot menu.png
 //
 // Lines go in frame order; several lines may share a frame. A file that breaks the format is
 // refused whole, with the file, the line and what is wrong, so that a replay never plays half a file.
 class InputScript {
 public:
-    enum class Kind { Down, Move, Up, Cancel, KeyBack, Shot };
+    enum class Kind { Down, Move, Up, Cancel, KeyBack, Key, Shot };
     struct Event {
         int frame = 0;
         Kind kind = Kind::Down;
-        Vec2 location;    // Down, Move, Up; for Cancel, where the touch last was
-        std::string shot; // Shot: a plain file name ending in ".png"
-        int line = 0;     // where it was read (0 for an event not read from a file)
+        KeyCode key = KeyCode::Back; // Key: any key but back ("key up", "key select", ...)
+        Vec2 location;               // Down, Move, Up; for Cancel, where the touch last was
+        std::string shot;            // Shot: a plain file name ending in ".png"
+        int line = 0;                // where it was read (0 for an event not read from a file)
     };
 
     // Frames past this (about 46 hours at 60 frames a second) are refused as a damaged number.

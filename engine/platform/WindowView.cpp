@@ -86,6 +86,10 @@ bool WindowView::init(const std::string& title, const std::string& rendererName)
         }
         _ownsVideo = true;
     }
+    // Game pads play as the keyboard does; a machine without the subsystem plays without them.
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        _ownsControllers = true;
+    }
     // Mouse and touch stay apart: each is mapped here once, and SDL's synthesised copies are ignored.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
@@ -125,6 +129,9 @@ WindowView::~WindowView() {
     }
     if (_ownsVideo) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (_ownsControllers) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 }
 
@@ -208,6 +215,12 @@ bool WindowView::handleEvent(const SDL_Event& event) {
             updateFrameSize();
             _renderer->invalidate();
             break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            releaseKey(KeyCode::FocusLost);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            releaseKey(KeyCode::FocusGained);
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
             _renderer->invalidate(); // the window's pixels were lost: draw the still frame again
             break;
@@ -277,18 +290,104 @@ bool WindowView::handleEvent(const SDL_Event& event) {
         queueTouch(phase);
         break;
     }
-    case SDL_KEYUP:
-        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
-            dispatcher()->queueKeyReleased(KeyCode::Back);
-            tell(InputScript::Kind::KeyBack);
-        } else if (event.key.keysym.sym == SDLK_F12) {
+    case SDL_KEYUP: {
+        const SDL_Keycode sym = event.key.keysym.sym;
+        const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+        if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
+            toggleFullscreen();
+        } else if (sym == SDLK_F12) {
             tell(InputScript::Kind::Shot);
+        } else {
+            releaseKey(keyOf(sym));
         }
+        break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+        // Every pad that comes is opened; SDL closes a pad's handle when it goes.
+        SDL_GameControllerOpen(event.cdevice.which);
+        break;
+    case SDL_CONTROLLERBUTTONUP:
+        releaseKey(keyOfButton(event.cbutton.button));
         break;
     default:
         break;
     }
     return true;
+}
+
+KeyCode WindowView::keyOf(int sym) {
+    switch (sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+    case SDLK_BACKSPACE:
+        return KeyCode::Back;
+    case SDLK_UP:
+        return KeyCode::Up;
+    case SDLK_DOWN:
+        return KeyCode::Down;
+    case SDLK_LEFT:
+        return KeyCode::Left;
+    case SDLK_RIGHT:
+        return KeyCode::Right;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+        return KeyCode::Select;
+    case SDLK_p:
+        return KeyCode::Pause;
+    case SDLK_m:
+        return KeyCode::Music;
+    default:
+        return KeyCode::Other;
+    }
+}
+
+KeyCode WindowView::keyOfButton(int button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return KeyCode::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return KeyCode::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return KeyCode::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return KeyCode::Right;
+    case SDL_CONTROLLER_BUTTON_A:
+        return KeyCode::Select;
+    case SDL_CONTROLLER_BUTTON_B:
+        return KeyCode::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+        return KeyCode::Pause;
+    default:
+        return KeyCode::Other;
+    }
+}
+
+void WindowView::releaseKey(KeyCode key) {
+    if (key == KeyCode::Other) {
+        return;
+    }
+    dispatcher()->queueKeyReleased(key);
+    if (_observer) {
+        InputScript::Event event;
+        event.kind = key == KeyCode::Back ? InputScript::Kind::KeyBack : InputScript::Kind::Key;
+        event.key = key;
+        event.location = _lastTouch;
+        _observer(event);
+    }
+}
+
+void WindowView::toggleFullscreen() {
+    if (!_window) {
+        return;
+    }
+    const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    // The desktop's own size: the design area stays letterboxed in it, as in a window.
+    if (SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::message(std::string("window: no fullscreen: ") + SDL_GetError());
+    }
+    updateFrameSize();
+    _renderer->invalidate();
 }
 
 void WindowView::queueTouch(TouchPhase phase) {

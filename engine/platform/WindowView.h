@@ -68,8 +68,15 @@ private:
     // Queues a touch phase at _lastTouch and tells the observer.
     void queueTouch(TouchPhase phase);
     void tell(InputScript::Kind kind);
+    // A key released on the keyboard or a pad: to the game's key listeners, and to the observer.
+    void releaseKey(KeyCode key);
+    static KeyCode keyOf(int sdlKey);
+    static KeyCode keyOfButton(int sdlButton);
+    // F11 and Alt+Enter: fullscreen on the desktop's own size, or back to the window.
+    void toggleFullscreen();
 
     SDL_Window* _window = nullptr;
+    bool _ownsControllers = false;
     SDL_Renderer* _sdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
     bool _ownsVideo = false;

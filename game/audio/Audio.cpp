@@ -58,6 +58,18 @@ void Audio::pause(bool on) {
     engine.rewindMusic();
 }
 
+void Audio::holdMusic(bool hold) {
+    if (!isNoMusic || !isMusicStarted()) {
+        return; // off, or never started: nothing to hold or to go on with
+    }
+    auto& engine = engine::AudioEngine::getInstance();
+    if (hold) {
+        engine.pauseMusic();
+    } else {
+        engine.resumeMusic();
+    }
+}
+
 void Audio::playEffect(int index) {
     if (index < 0 || index >= EFFECT_COUNT) {
         return;

@@ -18,6 +18,9 @@ public:
     // The music switch: on plays the music again from its beginning (resumes and rewinds it, or
     // starts it if it never played), off pauses.
     void pause(bool on);
+    // While the game is away (the window lost its focus) the music is held, and goes on when it is
+    // back; the music switch itself is not changed.
+    void holdMusic(bool hold);
     // Plays effect index (0..19) once; any other index plays nothing.
     void playEffect(int index);
     void palyStarEffect();

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <list>
 #include <string>
 
 #include "engine/base/Types.h"
+#include "engine/core/Event.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -134,6 +136,8 @@ public:
 
     // Some swap of two neighbouring unlocked pieces would stand: it makes a line, or moves a bomb.
     bool hasPossibleSwap();
+    // Every such swap, in index order, until visit returns true.
+    void forEachPossibleSwap(const std::function<bool(SushiSprite*, SushiSprite*)>& visit);
     // Any line stands on the board now.
     bool hasReadyLine();
     // Says "No more moves! Shuffling" and rearranges the unlocked pieces among their cells into a
@@ -199,6 +203,10 @@ public:
     // The first level's fixed piece of a cell, dropped in while its board lesson is pending, in
     // place of a random piece (level/GameRunLesson.cpp).
     void createTeachAndDropSushi(int row, int col);
+    // The hint: the time a playable board is left alone, and a touch that ends it
+    // (level/GameRunHint.cpp).
+    void hintUpdate(float dt);
+    void hintTouched();
     // A particle effect at a node's position or at a point of the level (level/GameRunScreen.cpp).
     engine::Node* lizi(engine::Node* node, const std::string& file);
     engine::Node* liziVec2(const engine::Vec2& position, const std::string& file);
@@ -214,6 +222,8 @@ public:
     // Pushes the pause menu over a snapshot of the level; the level stops beneath it.
     void stopView();
     void twoViewTouchEvent(engine::Ref* sender, int type);
+    // Closes the pause menu and lets the level and its music go on.
+    void resumeFromPause();
     // A new scene showing a darkened still picture of the level, for an overlay to be pushed.
     engine::Scene* getTwoScene();
     // Scene changes, each run from a one-shot timer of 0 s.
@@ -243,6 +253,19 @@ public:
     void propRugt();
     // While a prop is armed only its button can be pressed; otherwise all five can. Null does nothing.
     void setPropBtn(engine::Node* layout);
+
+    // --- Keyboard and game pad (level/GameRunKeys.cpp) ---
+
+    // Listens to the keys: a cursor over the board, P for the pause menu, M for the music, and a
+    // window that loses its focus pauses the level. Every key acts through the touch handlers.
+    void registerKeys();
+    void onLevelKey(engine::KeyCode key);
+
+    // --- Hint (level/GameRunHint.cpp) ---
+
+    // A swap that makes a line, one that serves a goal if there is one, pulses until the next touch.
+    void showHint();
+    void removeHint();
 
     // --- Goals and moves (level/GameRunGoals.cpp) ---
 
@@ -356,6 +379,15 @@ public:
     bool isGoalsMetSounded = false;
     // The level's end is under way: the won screen or the offer has been asked for.
     bool isLevelOver = false;
+    // The keyboard's cursor over the board (null until an arrow is pressed), its cell, and whether
+    // it holds a piece down, as a finger would.
+    engine::Node* keyCursor = nullptr;
+    int cursorRow = 0;
+    int cursorCol = 0;
+    bool cursorHolds = false;
+    // Seconds a playable board has been left alone, and the hint shown after five of them.
+    float hintIdle = 0;
+    engine::Node* hintNode = nullptr;
     Boss* boss = nullptr;
     Hero* hero = nullptr;
     // Removed pieces of a boss level on their way to the hero, each one bullet when it lands.

@@ -16,7 +16,7 @@ constexpr int OFFER_TAG = 233;
 
 } // namespace
 
-void GameRun::update(float) {
+void GameRun::update(float dt) {
     isBusy = false;
     for (int i = 0; i < rowNum * colNum; ++i) {
         if (matrix[i] && matrix[i]->getNumberOfRunningActions() > 0) {
@@ -37,6 +37,7 @@ void GameRun::update(float) {
             checkAndRemoveChain();
         }
     }
+    hintUpdate(dt);
     if (isShowTwoView) {
         isShowTwoView = false;
         if (gameRun) {

@@ -1,6 +1,7 @@
 #include "game/board/GameRun.h"
 
 #include <cstdlib>
+#include <functional>
 #include <list>
 #include <utility>
 #include <vector>
@@ -57,6 +58,15 @@ bool GameRun::hasReadyLine() {
 }
 
 bool GameRun::hasPossibleSwap() {
+    bool any = false;
+    forEachPossibleSwap([&any](SushiSprite*, SushiSprite*) {
+        any = true;
+        return true;
+    });
+    return any;
+}
+
+void GameRun::forEachPossibleSwap(const std::function<bool(SushiSprite*, SushiSprite*)>& visit) {
     auto unlocked = [this](int row, int col) {
         SushiSprite* piece = sushiAt(row, col);
         return piece && !isNoFrame(blockAt(row, col)) ? piece : nullptr;
@@ -74,21 +84,20 @@ bool GameRun::hasPossibleSwap() {
                 if (!b) {
                     continue;
                 }
-                if (a->getSuShiIconTypeId() == BOMB || b->getSuShiIconTypeId() == BOMB) {
-                    return true;
+                bool stands = a->getSuShiIconTypeId() == BOMB || b->getSuShiIconTypeId() == BOMB;
+                if (!stands) {
+                    place(*this, a, r, c);
+                    place(*this, b, row, col);
+                    stands = hasLineThrough(*this, a) || hasLineThrough(*this, b);
+                    place(*this, a, row, col);
+                    place(*this, b, r, c);
                 }
-                place(*this, a, r, c);
-                place(*this, b, row, col);
-                const bool stands = hasLineThrough(*this, a) || hasLineThrough(*this, b);
-                place(*this, a, row, col);
-                place(*this, b, r, c);
-                if (stands) {
-                    return true;
+                if (stands && visit(a, b)) {
+                    return;
                 }
             }
         }
     }
-    return false;
 }
 
 bool GameRun::shuffleBoard() {

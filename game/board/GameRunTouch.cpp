@@ -39,6 +39,7 @@ void GameRun::registerTouch() {
 }
 
 bool GameRun::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    hintTouched();
     if (isJiangLi || !isReady) {
         return false;
     }

@@ -68,6 +68,20 @@ void GameData::readAll() {
     readZuanShiNum();
     readLastLev();
     readTeachbool();
+    readHintOn();
+}
+
+void GameData::readHintOn() {
+    _hintOn = store().getBoolForKey(HINT_KEY, true);
+}
+
+bool GameData::getHintOn() const {
+    return _hintOn;
+}
+
+void GameData::saveHintOn(bool on) {
+    _hintOn = on;
+    store().setBoolForKey(HINT_KEY, on);
 }
 
 void GameData::readLevelOpen() {

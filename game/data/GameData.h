@@ -52,6 +52,11 @@ public:
     bool getTeachbool(int index) const;
     void saveTeachbool(int index);
 
+    // The hint that shows a swap on a board left alone; a setting of the player's, on by default.
+    static constexpr const char* HINT_KEY = "z_hint";
+    bool getHintOn() const;
+    void saveHintOn(bool on);
+
     // Each fills one field or table from the store, with the first-run defaults for missing keys.
     void readLevelOpen();
     void readLevelGetJiangLi();
@@ -65,6 +70,7 @@ public:
     void readZuanShiNum();
     void readLastLev();
     void readTeachbool();
+    void readHintOn();
     // Every read operation in the order of the first use; also how a test starts a new run.
     void readAll();
 
@@ -87,4 +93,5 @@ private:
     int _zuanShiNum = 0;
     int _lastLev = 0;
     bool _teachbool[TEACH_NUM] = {};
+    bool _hintOn = true;
 };

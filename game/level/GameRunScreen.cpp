@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/LayoutReader.h"
@@ -55,6 +57,7 @@ void GameRun::initView() {
 }
 
 void GameRun::initButton() {
+    registerKeys();
     if (!rootLayout) {
         return;
     }
@@ -137,15 +140,38 @@ void GameRun::stopView() {
             help->setVisible(false);
             help->setTouchEnabled(false);
         }
+        // The keys of the pause menu: back or P resumes, M switches the music; the focus coming
+        // back lets the music go on and leaves the menu open.
+        engine::EventListenerKeyboard* keys = engine::EventListenerKeyboard::create();
+        keys->onKeyReleased = [this, menu](engine::KeyCode key, engine::Event*) {
+            if (key == engine::KeyCode::Back || key == engine::KeyCode::Pause) {
+                resumeFromPause();
+            } else if (key == engine::KeyCode::Music) {
+                Audio::getInstance()->pause(!Audio::isNoMusic);
+                showMusicState(dynamic_cast<engine::Widget*>(menu->getChildByTag(LayoutTags::Pause::MUSIC)));
+            } else if (key == engine::KeyCode::FocusGained) {
+                Audio::getInstance()->holdMusic(false);
+            }
+        };
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
+                                                                                                      menu);
     }
     engine::Director::getInstance()->pushScene(pauseScene);
+}
+
+void GameRun::resumeFromPause() {
+    if (!pauseScene) {
+        return;
+    }
+    pauseScene = nullptr;
+    Audio::getInstance()->holdMusic(false);
+    engine::Director::getInstance()->popScene();
 }
 
 void GameRun::twoViewTouchEvent(engine::Ref* sender, int type) {
     const int tag = SceneKit::endedButtonTag(sender, type);
     if (tag == LayoutTags::Pause::RESUME) {
-        pauseScene = nullptr;
-        engine::Director::getInstance()->popScene();
+        resumeFromPause();
     } else if (tag == LayoutTags::Pause::MAP) {
         pauseScene = nullptr;
         engine::Director::getInstance()->popScene();

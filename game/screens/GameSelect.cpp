@@ -401,6 +401,10 @@ void GameSelect::registerBreak() {
                                                                                                   this);
 }
 
-void GameSelect::onKeyReleased(engine::KeyCode, engine::Event*) {
-    HostCalls::callGameExit();
+void GameSelect::onKeyReleased(engine::KeyCode key, engine::Event*) {
+    if (key == engine::KeyCode::Music) {
+        Audio::getInstance()->pause(!Audio::isNoMusic);
+    } else if (key == engine::KeyCode::Back) {
+        HostCalls::callGameExit();
+    }
 }

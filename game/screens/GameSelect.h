@@ -45,7 +45,7 @@ public:
     void paintStar(engine::Node* button, int stars);
     void registerTouch();
     void registerBreak();
-    // Any key release asks the host to quit at once.
+    // The back key asks the host to quit at once; M switches the music.
     virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
     // The life countdown and the easing of the map after a drag.
     void update(float dt) override;

@@ -147,7 +147,23 @@ void MenuLayer::registerBreak() {
                                                                                                   this);
 }
 
-void MenuLayer::onKeyReleased(engine::KeyCode, engine::Event*) {
+void MenuLayer::onKeyReleased(engine::KeyCode key, engine::Event*) {
+    if (key == engine::KeyCode::Music) {
+        const bool on = !Audio::isNoMusic;
+        Audio::getInstance()->pause(on);
+        auto* buttons = sceneRoot ? sceneRoot->getChildByTag(LayoutTags::MenuScene::MENU) : nullptr;
+        auto* layout = buttons ? engine::SceneReader::getLayoutComponent(buttons) : nullptr;
+        if (auto* music = layout
+                              ? dynamic_cast<engine::Widget*>(layout->getChildByTag(LayoutTags::Menu::MUSIC))
+                              : nullptr) {
+            music->setBright(on);
+        }
+        return;
+    }
+    // Only the back key leaves: the game's other keys (and the window's focus) mean nothing here.
+    if (key != engine::KeyCode::Back) {
+        return;
+    }
     if (isShowExit) {
         exitView();
     } else {

@@ -33,7 +33,8 @@ public:
     void bome_end(engine::Animation* animation, engine::MovementEvent event, const std::string& movementName);
 
     void registerBreak();
-    // Every key release: the exit confirmation, or the host's quit, as the host has chosen.
+    // The back key: the exit confirmation, or the host's quit, as the host has chosen; M switches the
+    // music.
     virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
     void exitView();
     void exitTouchEvent(engine::Ref* sender, int type);

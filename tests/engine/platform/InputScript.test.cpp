@@ -60,13 +60,13 @@ TEST(InputScript, RefusesABadLineWithTheFileTheLineAndWhatIsWrong) {
     };
     const Case cases[] = {
         {"5 jump 1 2",
-         "s.txt:1: unknown event 'jump' (down X Y, move X Y, up X Y, cancel, key back or shot NAME.png)"},
+         "s.txt:1: unknown event 'jump' (down X Y, move X Y, up X Y, cancel, key NAME or shot NAME.png)"},
         {"# ok\n-1 down 1 2", "s.txt:2: the frame '-1' is not a whole number from 0 to 10000000"},
         {"10000001 key back", "s.txt:1: the frame '10000001' is not a whole number from 0 to 10000000"},
         {"1x key back", "s.txt:1: the frame '1x' is not a whole number from 0 to 10000000"},
         {"9 key back\n5 key back", "s.txt:2: frame 5 comes after frame 9; lines go in frame order"},
         {"7",
-         "s.txt:1: frame 7 has no event (down X Y, move X Y, up X Y, cancel, key back or shot NAME.png)"},
+         "s.txt:1: frame 7 has no event (down X Y, move X Y, up X Y, cancel, key NAME or shot NAME.png)"},
         {"7 down 1", "s.txt:1: down takes X Y in design units, not 1 value"},
         {"7 down 1 2 3", "s.txt:1: down takes X Y in design units, not 3 values"},
         {"7 down x 2", "s.txt:1: X 'x' is not a number of design units (at most 100000 either way)"},
@@ -81,7 +81,8 @@ TEST(InputScript, RefusesABadLineWithTheFileTheLineAndWhatIsWrong) {
         {"7 down 1 2\n8 cancel 1 2", "s.txt:2: cancel takes nothing after it, not '1 ...'"},
         {"7 down 1 2\n8 cancel\n9 up 1 2", "s.txt:3: up with no touch down"},
         {"7 key", "s.txt:1: key needs the key's name (key back)"},
-        {"7 key home", "s.txt:1: key takes only 'back', not 'home'"},
+        {"7 key home", "s.txt:1: key takes back, up, down, left, right, select, pause, music, focus-lost or "
+                       "focus-gained, not 'home'"},
         {"7 shot", "s.txt:1: shot needs a file name (NAME.png)"},
         {"7 shot ../up.png",
          "s.txt:1: shot takes one plain file name ending in .png (letters, digits, - _ .), not '../up.png'"},
@@ -142,7 +143,7 @@ TEST(InputScript, LoadNamesAFileThatCannotBeReadAndWhy) {
     EXPECT_FALSE(script.load(folder.path() + "/game.txt", error));
     EXPECT_EQ(error, folder.path() +
                          "/game.txt:3: unknown event 'spin' (down X Y, move X Y, up X Y, cancel, key "
-                         "back or shot NAME.png)");
+                         "NAME or shot NAME.png)");
     EXPECT_FALSE(script.load(folder.path() + "/missing.txt", error));
     EXPECT_EQ(error, folder.path() + "/missing.txt: cannot be read (No such file or directory)");
     EXPECT_FALSE(script.load(folder.path(), error));

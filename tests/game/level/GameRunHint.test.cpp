@@ -1,0 +1,42 @@
+#include "tests/game/level/LevelPlayFixture.h"
+
+#include "game/data/GameData.h"
+
+class GameRunHintTest : public LevelPlayFixture {};
+
+TEST_F(GameRunHintTest, ABoardLeftAloneForFiveSecondsShowsASwapUntilTheNextTouch) {
+    GameData::getInstance()->readAll();
+    GameRun* level = readyLevel();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(settle(level));
+    seconds(4.5f);
+    EXPECT_EQ(level->hintNode, nullptr) << "shown too soon";
+    seconds(1.0f);
+    ASSERT_NE(level->hintNode, nullptr);
+    EXPECT_EQ(level->hintNode->getChildren().size(), 2u);
+    EXPECT_EQ(level->stepLeft, 20) << "the hint played a move";
+    tap(engine::Vec2(20, 300)); // anywhere
+    EXPECT_EQ(level->hintNode, nullptr);
+}
+
+TEST_F(GameRunHintTest, NoHintUnderThePauseMenuOrDuringABonusWaveOrWhenSwitchedOff) {
+    GameData::getInstance()->readAll();
+    GameRun* level = readyLevel();
+    ASSERT_NE(level, nullptr);
+    level->stopView();
+    seconds(8.0f);
+    EXPECT_EQ(level->hintNode, nullptr);
+    level->resumeFromPause();
+    frames(2);
+
+    level->isJiangLi = true; // a wave picks its pieces
+    seconds(8.0f);
+    EXPECT_EQ(level->hintNode, nullptr);
+    level->isJiangLi = false;
+
+    GameData::getInstance()->saveHintOn(false);
+    seconds(8.0f);
+    EXPECT_EQ(level->hintNode, nullptr);
+    GameData::getInstance()->readAll();
+    EXPECT_FALSE(GameData::getInstance()->getHintOn()) << "the setting was not kept";
+}
