@@ -25,8 +25,13 @@ int SoakNoise::queue(int touchChance, int backChance) {
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     int queued = 0;
     if (next(1000) < touchChance) {
-        const engine::Vec2 from(static_cast<float>(next(SCREEN_WIDTH)),
-                                static_cast<float>(next(SCREEN_HEIGHT)));
+        const bool inArea = _area.size.width > 0 && _area.size.height > 0;
+        const engine::Vec2 from =
+            inArea
+                ? engine::Vec2(_area.origin.x + static_cast<float>(next(static_cast<int>(_area.size.width))),
+                               _area.origin.y + static_cast<float>(next(static_cast<int>(_area.size.height))))
+                : engine::Vec2(static_cast<float>(next(SCREEN_WIDTH)),
+                               static_cast<float>(next(SCREEN_HEIGHT)));
         engine::Vec2 to = from;
         switch (next(4)) {
         case 0: // a tap

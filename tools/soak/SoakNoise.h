@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/base/Types.h"
+
 namespace soak {
 
 // The hostile player beside the bot: random taps, drags and back-key presses queued between frames,
@@ -16,6 +18,11 @@ public:
     // 540 x 960 screen, backChance likewise for a back key. Returns how many events were queued.
     int queue(int touchChance, int backChance);
 
+    // Where touches begin: the whole screen (an empty rectangle, the default), or the board alone,
+    // so that the noise plays on the board rather than pressing the level's pause button, which
+    // would stop the level under its menu for good.
+    void setArea(const engine::Rect& area) { _area = area; }
+
     std::uint64_t touches() const { return _touches; }
     std::uint64_t backKeys() const { return _backKeys; }
 
@@ -26,6 +33,7 @@ private:
     std::uint64_t _random;
     std::uint64_t _touches = 0;
     std::uint64_t _backKeys = 0;
+    engine::Rect _area;
 };
 
 } // namespace soak

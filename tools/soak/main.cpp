@@ -11,6 +11,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "game/board/GameRun.h"
 #include "game/screens/MenuLayer.h"
+#include "game/ui/LayoutTags.h"
 #include "tools/playtest/BoardInvariants.h"
 #include "tools/playtest/PlaytestBot.h"
 #include "tools/playtest/PlaytestSession.h"
@@ -94,7 +95,9 @@ std::string brokenBoard() {
 // The board refuses touches: its opening, a swap gliding, cascades and refills, the bonus wave.
 bool boardBusy() {
     const GameRun* run = GameRun::gameRun;
-    return run && (!run->isReady || !run->canTouch || run->isJiangLi);
+    // The boss's offer is the bot's to close: noise on it would cut into the bot's tap.
+    return run && !run->getChildByTag(LayoutTags::LevelScene::BOSS_OFFER) &&
+           (!run->isReady || !run->canTouch || run->isJiangLi);
 }
 
 void playLevel(int level, long seed, Totals& totals) {
@@ -108,6 +111,10 @@ void playLevel(int level, long seed, Totals& totals) {
     ++totals.games;
     playtest::PlaytestBot bot(static_cast<std::uint64_t>(seed), MAX_MOVES);
     soak::SoakNoise noise(static_cast<std::uint64_t>(seed * 100 + level));
+    if (const GameRun* run = GameRun::gameRun) {
+        noise.setArea(engine::Rect(run->originX, run->originY, 58.0f * static_cast<float>(run->colNum),
+                                   58.0f * static_cast<float>(run->rowNum)));
+    }
     bool running = true;
     while (running && bot.outcome() == playtest::PlaytestBot::Outcome::Playing &&
            session.frames() < MAX_LEVEL_FRAMES) {
