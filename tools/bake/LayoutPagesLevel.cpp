@@ -65,7 +65,7 @@ LayoutWidget pageGamePt() {
     root.add(barCaption("Goals", 343, 942, 15));
 
     // The score bar with the three star marks at 40, 60 and 80 % of its fill.
-    const double barX = 340, barY = 810, barWidth = 270;
+    const double barX = 330, barY = 810, barWidth = 250;
     addBar(root, LayoutTags::GamePanel::SCORE_BAR, art::kBarFill, barX, barY, barWidth, 0);
     const double fillWidth = art::kBarFill.width * barWidth / art::kBarFrame.width;
     const double marks[3] = {0.4, 0.6, 0.8};
@@ -78,7 +78,10 @@ LayoutWidget pageGamePt() {
                      .touchable(false)
                      .name("star"));
     }
-    root.add(counter(LayoutTags::GamePanel::SCORE_PERCENT, "0%", 506, barY, 20).name("score percent"));
+    // Right-aligned at the panel's inner edge, so that "999%" still fits between the bar and the edge.
+    root.add(counter(LayoutTags::GamePanel::SCORE_PERCENT, "0%", 514, barY, 18)
+                 .anchor(1, 0.5)
+                 .name("score percent"));
     return root;
 }
 

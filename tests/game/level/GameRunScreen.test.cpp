@@ -3,6 +3,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/audio/Audio.h"
@@ -144,4 +145,38 @@ TEST_F(GameRunScreenTest, LeavingThroughThePauseMenuOpensTheMapInPlaceOfTheLevel
     EXPECT_NE(runningLayer<GameSelect>(), nullptr);
     EXPECT_EQ(engine::Director::getInstance()->getSceneStackSize(), 1u);
     EXPECT_EQ(GameRun::gameRun, nullptr);
+}
+
+TEST_F(GameRunScreenTest, TheNumbersFitTheScreenAtTheLargestValuesTheGameReaches) {
+    launch();
+    struct Label {
+        const char* file;
+        int tag;
+        const char* text;
+        float right; // the inner edge of the panel the label sits on
+    };
+    const Label labels[] = {
+        {LayoutTags::GamePanel::FILE, LayoutTags::GamePanel::SCORE_PERCENT, "999%", 522},
+        {LayoutTags::GamePanel::FILE, LayoutTags::GamePanel::MOVES, "99", 522},
+        {LayoutTags::GamePanel::FILE, LayoutTags::GamePanel::LEVEL, "75", 522},
+        {LayoutTags::GamePanel::FILE, LayoutTags::LevelPanel::propLabel(4), "999", 536},
+        {LayoutTags::BossPanel::FILE, LayoutTags::BossPanel::BOSS_HP, "160", 522},
+        {LayoutTags::MapBar::FILE, LayoutTags::MapBar::APPLES, "99999", 536},
+        {LayoutTags::MapBar::FILE, LayoutTags::MapBar::DIAMONDS, "99999", 536},
+        {LayoutTags::MapBar::FILE, LayoutTags::MapBar::COUNTDOWN, "10 : 0", 536},
+    };
+    for (const Label& l : labels) {
+        SCOPED_TRACE(std::string(l.file) + " " + std::to_string(l.tag) + " " + l.text);
+        engine::Widget* layout = engine::LayoutReader::load(l.file);
+        ASSERT_NE(layout, nullptr);
+        auto* label = dynamic_cast<engine::Text*>(layout->getChildByTag(l.tag));
+        ASSERT_NE(label, nullptr);
+        label->setString(l.text);
+        const engine::Rect box = label->getBoundingBox();
+        ASSERT_GT(box.size.width, 0) << "the label has no size to measure";
+        const engine::Vec2 left = layout->convertToWorldSpace(box.origin);
+        const engine::Vec2 right = layout->convertToWorldSpace(box.origin + engine::Vec2(box.size.width, 0));
+        EXPECT_GE(left.x, 4.0f);
+        EXPECT_LE(right.x, l.right);
+    }
 }
