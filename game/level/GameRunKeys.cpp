@@ -16,8 +16,8 @@
 namespace {
 
 constexpr int CURSOR_Z = 6;
-constexpr std::uint8_t CURSOR_OPACITY = 70;
-constexpr std::uint8_t HOLDING_OPACITY = 150;
+constexpr std::uint8_t CURSOR_OPACITY = 100;
+constexpr std::uint8_t HOLDING_OPACITY = 170;
 
 void queueTouch(engine::TouchPhase phase, const engine::Vec2& at) {
     engine::Director::getInstance()->getEventDispatcher()->queueTouch(phase, at);
