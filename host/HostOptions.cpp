@@ -56,7 +56,12 @@ const char* HostOptions::usage() {
            "  --renderer NAME    draw with SDL's renderer NAME (software, opengl, ...) instead of the\n"
            "                     one the game picks: accelerated where there is a graphics device,\n"
            "                     software where GL would run on the processor\n"
-           "  --help             show this list\n";
+           "  --help             show this list\n"
+           "\n"
+           "The progress is kept in $XDG_DATA_HOME/orchard-cascade/progress.sqlite, or\n"
+           "~/.local/share/orchard-cascade/progress.sqlite when XDG_DATA_HOME is unset, unless --save\n"
+           "names another file. When no such place can be written, the game says so and plays on with\n"
+           "the progress kept until it closes.\n";
 }
 
 bool HostOptions::parse(int argc, char** argv, std::string& error) {

@@ -2,8 +2,10 @@
 // host bridge: "callGameExit" quits the program.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlMixerBackend.h"
@@ -23,9 +25,32 @@
 #include "host/ScriptedRun.h"
 
 namespace {
-std::string resourceRoot() {
+// The baked icon the window carries, under the asset folder.
+constexpr const char* WINDOW_ICON = "appicon/64x64.png";
+
+// ORCHARD_ASSETS when set; else the assets installed beside the program (bin/../share/...); else,
+// for the program in its build folder, the build's baked assets. Empty, with the folder looked in,
+// for a copy that has none: an installed program never reads a build tree.
+std::string resourceRoot(std::string& lookedIn) {
     const char* fromEnvironment = std::getenv("ORCHARD_ASSETS");
-    return fromEnvironment && *fromEnvironment ? fromEnvironment : ORCHARD_ASSET_ROOT;
+    if (fromEnvironment && *fromEnvironment) {
+        return fromEnvironment;
+    }
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
+    if (error) {
+        return ORCHARD_ASSET_ROOT;
+    }
+    const fs::path installed = (folder / ORCHARD_INSTALLED_ASSETS).lexically_normal();
+    if (fs::is_directory(installed / AppDelegate::ASSET_FOLDER, error)) {
+        return installed.string();
+    }
+    if (fs::equivalent(folder, ORCHARD_BUILD_PROGRAM_DIR, error)) {
+        return ORCHARD_ASSET_ROOT;
+    }
+    lookedIn = (installed / AppDelegate::ASSET_FOLDER).string();
+    return "";
 }
 } // namespace
 
@@ -41,7 +66,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    engine::FileUtils::getInstance().setResourceRoot(resourceRoot());
+    std::string lookedIn;
+    const std::string assets = resourceRoot(lookedIn);
+    if (assets.empty()) {
+        std::fprintf(stderr,
+                     "orchard: the game's assets are not installed in %s (ORCHARD_ASSETS may name the "
+                     "folder that holds %s)\n",
+                     lookedIn.c_str(), AppDelegate::ASSET_FOLDER);
+        return 1;
+    }
+    engine::FileUtils::getInstance().setResourceRoot(assets);
     engine::KeyValueStore::getInstance().setPath(options.saveFile);
     if (options.hint >= 0) {
         engine::KeyValueStore::getInstance().setBoolForKey(GameData::HINT_KEY, options.hint == 1);
@@ -65,8 +99,17 @@ int main(int argc, char** argv) {
             ? static_cast<engine::View*>(engine::HeadlessView::create("Orchard Cascade", 540, 960))
             : static_cast<engine::View*>(engine::WindowView::create("Orchard Cascade", options.renderer));
     if (!view) {
-        std::fprintf(stderr, "orchard: could not open a %s view\n", options.headless ? "headless" : "window");
+        if (options.headless) {
+            std::fprintf(stderr, "orchard: could not open a headless view\n");
+        } else {
+            std::fprintf(stderr, "orchard: could not open the game's window (the reason is above); to run "
+                                 "with no display, start it with --headless\n");
+        }
         return 1;
+    }
+    if (!options.headless) {
+        static_cast<engine::WindowView*>(view)->setIcon(engine::FileUtils::getInstance().getResourceRoot() +
+                                                        "/" + AppDelegate::ASSET_FOLDER + "/" + WINDOW_ICON);
     }
     director->setView(view);
     engine::SdlMixerBackend::Options sound;

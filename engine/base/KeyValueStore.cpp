@@ -12,7 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include <pwd.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
@@ -230,6 +232,23 @@ std::string checkStore(sqlite3* db, bool& notAStore) {
     return "";
 }
 
+// HOME, else the user's entry in the password database (a service or a cron job may run with no
+// HOME); empty when neither names an absolute folder.
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') {
+        return home;
+    }
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/') {
+        return found->pw_dir;
+    }
+    return "";
+}
+
 } // namespace
 
 KeyValueStore& KeyValueStore::getInstance() {
@@ -251,10 +270,12 @@ std::string KeyValueStore::defaultPath() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     if (dataHome && dataHome[0] == '/') {
         base = dataHome;
-    } else if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
-        base = std::string(home) + "/.local/share";
     } else {
-        base = ".";
+        const std::string home = homeFolder();
+        if (home.empty()) {
+            return ""; // never the folder the game happened to start in
+        }
+        base = home + "/.local/share";
     }
     return base + "/orchard-cascade/progress.sqlite";
 }
@@ -331,8 +352,12 @@ bool KeyValueStore::ensureOpen() {
     }
     const std::string path = _path.empty() ? defaultPath() : _path;
     const std::string keptInMemory = "; progress is kept in memory until the game ends";
-    std::string problem = notAFile(path);
-    if (!problem.empty()) {
+    std::string problem = path.empty() ? std::string() : notAFile(path);
+    if (path.empty()) {
+        Log::message("KeyValueStore: no place for the progress (XDG_DATA_HOME and HOME are unset and the "
+                     "password database has no home folder)" +
+                     keptInMemory);
+    } else if (!problem.empty()) {
         problem = "it is " + problem + ", not a save file; left as it is";
     } else {
         const fs::path parent = fs::path(path).parent_path();
@@ -357,7 +382,9 @@ bool KeyValueStore::ensureOpen() {
         }
         problem += "; left as it is";
     }
-    Log::message("KeyValueStore: cannot use " + path + " (" + problem + ")" + keptInMemory);
+    if (!path.empty()) {
+        Log::message("KeyValueStore: cannot use " + path + " (" + problem + ")" + keptInMemory);
+    }
     if (openFile(":memory:", problem) == OpenResult::Ok) {
         _inMemory = true;
         return true;

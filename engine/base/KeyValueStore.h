@@ -25,7 +25,9 @@ public:
     // The file used from the next access on; closes an open one. Empty means defaultPath().
     void setPath(const std::string& path);
     const std::string& getPath() const { return _path; }
-    // $XDG_DATA_HOME/orchard-cascade/progress.sqlite, else ~/.local/share/orchard-cascade/...
+    // $XDG_DATA_HOME/orchard-cascade/progress.sqlite, else ~/.local/share/orchard-cascade/... with the
+    // home from HOME or, when HOME is unset, from the password database; empty when there is no home
+    // at all (the store then keeps the progress in memory), never a path in the current folder.
     static std::string defaultPath();
     // Writes what is still waiting for a lock (once more), then closes the file.
     void close();

@@ -65,6 +65,35 @@ bool isSoftwareRasteriser() {
     return false;
 }
 
+// Why no window can be seen before SDL is asked: neither an X nor a Wayland display is named, and
+// no video driver was chosen (SDL would fall back to drawing off screen, invisibly). Empty when a
+// display may be there.
+std::string displayProblem() {
+    const auto isSet = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value && *value;
+    };
+    if (isSet("SDL_VIDEODRIVER") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")) {
+        return "";
+    }
+    return "DISPLAY and WAYLAND_DISPLAY are unset";
+}
+
+// Why the video driver SDL started shows nothing: it fell back to one that draws nowhere. A driver
+// named in SDL_VIDEODRIVER was asked for, and is taken as it is.
+std::string fallbackDriverProblem() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if (!driver || (chosen && *chosen)) {
+        return "";
+    }
+    const std::string name = driver;
+    if (name == "offscreen" || name == "dummy") {
+        return "SDL found no display and fell back to its '" + name + "' video driver, which shows nothing";
+    }
+    return "";
+}
+
 } // namespace
 
 WindowView* WindowView::create(const std::string& title, const std::string& rendererName) {
@@ -79,12 +108,22 @@ WindowView* WindowView::create(const std::string& title, const std::string& rend
 
 bool WindowView::init(const std::string& title, const std::string& rendererName) {
     _title = title;
+    const std::string noDisplay = displayProblem();
+    if (!noDisplay.empty()) {
+        Log::message("window: no usable display: " + noDisplay);
+        return false;
+    }
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            Log::message(std::string("window: no video: ") + SDL_GetError());
+            Log::message(std::string("window: no usable display: SDL's video did not start (") +
+                         SDL_GetError() + ")");
             return false;
         }
         _ownsVideo = true;
+    }
+    if (const std::string fallback = fallbackDriverProblem(); !fallback.empty()) {
+        Log::message("window: no usable display: " + fallback);
+        return false;
     }
     // Game pads play as the keyboard does; a machine without the subsystem plays without them.
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
@@ -166,6 +205,17 @@ bool WindowView::createRenderer(const std::string& rendererName) {
 
 Renderer* WindowView::getRenderer() {
     return _renderer.get();
+}
+
+bool WindowView::setIcon(const std::string& pngPath) {
+    SDL_Surface* icon = IMG_Load(pngPath.c_str());
+    if (!icon) {
+        Log::warnOnce(pngPath, pngPath + ": cannot load the window icon (" + IMG_GetError() + ")");
+        return false;
+    }
+    SDL_SetWindowIcon(_window, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 std::string WindowView::getDriverName() const {

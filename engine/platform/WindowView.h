@@ -27,7 +27,9 @@ class SdlRenderer;
 class WindowView : public View {
 public:
     // Opens the window and sets the director's frame size to its drawable size. Null, with a
-    // message, when no window or renderer can be made (no display).
+    // message, when no window or renderer can be made, or when there is no display to show it on:
+    // neither DISPLAY nor WAYLAND_DISPLAY set, or SDL falling back to a driver that draws nowhere
+    // ("offscreen", "dummy") without SDL_VIDEODRIVER asking for it.
     // rendererName picks SDL's renderer: "software", or a driver name such as "opengl"; "" chooses:
     // the accelerated renderer where the machine has a graphics device, SDL's software renderer
     // drawing straight into the window where the only GL would be a software rasteriser (it draws
@@ -46,6 +48,9 @@ public:
 
     // The renderer SDL chose ("opengl", "software", ...).
     std::string getDriverName() const;
+    // Shows the PNG at pngPath as the window's icon (title bar, task switcher); false, with one
+    // message naming the file, when it cannot be read, and the window keeps the desktop's default.
+    bool setIcon(const std::string& pngPath);
 
     // Told of every touch phase and back-key release as it joins the input queue (or, for a touch
     // cancelled by minimising the window, as it is delivered), in design units, and of F12 as a shot

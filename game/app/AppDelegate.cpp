@@ -5,6 +5,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/platform/View.h"
 #include "game/app/HostCalls.h"
+#include "game/app/SaveNotice.h"
 #include "game/app/SceneFlow.h"
 #include "game/data/GameData.h"
 
@@ -27,8 +28,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->runWithScene(first);
     // The player's progress is read on its first use, which would be the opening of the first
     // level: read it while the menu stands still instead, once the menu has been shown.
-    director->getScheduler()->scheduleOnce([](float) { GameData::getInstance(); }, nullptr, SAVE_WARM_DELAY,
-                                           "readProgress");
+    // Reading it also tells whether it can be kept: if not, the player hears so on screen, once.
+    director->getScheduler()->scheduleOnce(
+        [director](float) {
+            GameData::getInstance();
+            SaveNotice::showIfUnsaved(director->getRunningScene());
+        },
+        nullptr, SAVE_WARM_DELAY, "readProgress");
     return true;
 }
 

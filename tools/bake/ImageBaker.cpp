@@ -1,5 +1,6 @@
 #include "tools/bake/Art.h"
 
+#include "tools/bake/AppIconArt.h"
 #include "tools/bake/ArtNames.h"
 #include "tools/bake/BlockArt.h"
 #include "tools/bake/CharacterArt.h"
@@ -21,6 +22,7 @@ bool bakeImages(const std::string& root) {
     ok = bakeUi(root) && ok;
     ok = bakeScenery(root) && ok;
     ok = bakeEffects(root) && ok;
+    ok = bakeAppIcons(root) && ok;
     // The still pictures of the eight piece types; the three-hit crate is shown whole.
     for (int t = 0; t < kPieceTypes; ++t) {
         const art::ArtImage& img = art::kPieceIcons[t];

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -160,23 +161,87 @@ TEST_F(KeyValueStoreTest, ADatabaseOfAnotherShapeIsMovedAside) {
     EXPECT_EQ(store().getIntegerForKey("apples", 1), 2);
 }
 
+// Sets (or, for null, unsets) an environment variable until the end of the scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        const char* old = std::getenv(name);
+        _had = old != nullptr;
+        _old = old ? old : "";
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (_had) {
+            setenv(_name, _old.c_str(), 1);
+        } else {
+            unsetenv(_name);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* _name;
+    bool _had = false;
+    std::string _old;
+};
+
 TEST_F(KeyValueStoreTest, TheDefaultPathIsUnderTheDataFolderAndItsFoldersAreMade) {
-    const char* old = std::getenv("XDG_DATA_HOME");
-    const std::string saved = old ? old : "";
-    setenv("XDG_DATA_HOME", (_dir / "data").c_str(), 1);
+    ScopedEnv dataHome("XDG_DATA_HOME", (_dir / "data").c_str());
 
     const std::string expected = (_dir / "data" / "orchard-cascade" / "progress.sqlite").string();
     EXPECT_EQ(KeyValueStore::defaultPath(), expected);
     store().setPath("");
     store().setBoolForKey("seen", true);
     EXPECT_TRUE(fs::is_regular_file(expected));
+    EXPECT_FALSE(store().isInMemory());
+}
 
-    store().close();
-    if (old) {
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    } else {
-        unsetenv("XDG_DATA_HOME");
+TEST_F(KeyValueStoreTest, WithoutADataFolderTheProgressLivesUnderTheHomeFromHomeOrThePasswordDatabase) {
+    ScopedEnv dataHome("XDG_DATA_HOME", nullptr);
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string fromDatabase =
+        std::string(user->pw_dir) + "/.local/share/orchard-cascade/progress.sqlite";
+    const std::string home = (_dir / "home").string();
+    struct Case {
+        const char* home; // null: HOME unset
+        std::string expected;
+    };
+    // A relative HOME would be read from whatever folder the game started in: the database decides.
+    for (const Case& c :
+         {Case{home.c_str(), home + "/.local/share/orchard-cascade/progress.sqlite"},
+          Case{nullptr, fromDatabase}, Case{"", fromDatabase}, Case{"somewhere", fromDatabase}}) {
+        ScopedEnv homeVar("HOME", c.home);
+        EXPECT_EQ(KeyValueStore::defaultPath(), c.expected) << "HOME=" << (c.home ? c.home : "(unset)");
     }
+}
+
+TEST_F(KeyValueStoreTest, AHomeThatCannotBeWrittenKeepsTheProgressInMemoryAndSaysSoOnce) {
+    // A file where the home folder should be: no folder can be made under it, even by root.
+    const fs::path home = _dir / "home-is-a-file";
+    writeFile(home, "not a folder");
+    ScopedEnv dataHome("XDG_DATA_HOME", nullptr);
+    ScopedEnv homeVar("HOME", home.c_str());
+    const fs::path startedIn = fs::current_path();
+    fs::current_path(_dir);
+
+    store().setPath("");
+    store().setIntegerForKey("apples", 5);
+    EXPECT_EQ(store().getIntegerForKey("apples"), 5);
+    store().setIntegerForKey("apples", 6);
+    EXPECT_TRUE(store().isInMemory());
+    ASSERT_EQ(_messages.size(), 1u);
+    EXPECT_NE(_messages[0].find(home.string() + "/.local/share/orchard-cascade/progress.sqlite"),
+              std::string::npos)
+        << _messages[0];
+    EXPECT_NE(_messages[0].find("kept in memory"), std::string::npos) << _messages[0];
+    EXPECT_FALSE(fs::exists(_dir / "orchard-cascade")); // never the folder the game started in
+    fs::current_path(startedIn);
 }
 
 } // namespace
