@@ -46,6 +46,6 @@ for i in "${!pids[@]}"; do
 done
 # The totals over every process.
 cat "$logs"/*.log | awk '/^soak: / {
-    games += $7; hours += $9; touches += $12; backs += $16; nomove += $19; fails += $(NF - 1) }
-  END { printf "soak: 75 levels x %d seeds, %d games, %.2f game hours, %d touches and drags, %d back keys, %d games without a line to make, %d failures\n", '"$seeds"', games, hours, touches, backs, nomove, fails }'
+    games += $7; hours += $9; touches += $12; backs += $16; exits += $19; fails += $(NF - 1) }
+  END { printf "soak: 75 levels x %d seeds, %d games, %.2f game hours, %d touches and drags, %d back keys, %d exits from the menu, %d failures\n", '"$seeds"', games, hours, touches, backs, exits, fails }'
 exit "$failed"
