@@ -5,7 +5,7 @@ namespace engine {
 // The keys the engine reports, whatever device they come from (keyboard, game pad, the window).
 // FocusLost and FocusGained are no keys: the window reports its focus the same way, so that a
 // screen that pauses on a key can pause when the player switches away.
-enum class KeyCode { Back, Up, Down, Left, Right, Select, Pause, Music, FocusLost, FocusGained, Other };
+enum class KeyCode { Back, Up, Down, Left, Right, Select, Tab, Pause, Music, FocusLost, FocusGained, Other };
 
 // The key's name in input scripts ("back", "up", ...); "other" for Other.
 inline const char* keyCodeName(KeyCode key) {
@@ -22,6 +22,8 @@ inline const char* keyCodeName(KeyCode key) {
         return "right";
     case KeyCode::Select:
         return "select";
+    case KeyCode::Tab:
+        return "tab";
     case KeyCode::Pause:
         return "pause";
     case KeyCode::Music:

@@ -157,10 +157,11 @@ bool parseLine(const std::vector<std::string>& fields, int previousFrame, int& o
                 return true;
             }
         }
-        problem = extra == 0 ? "key needs the key's name (key back)"
-                             : "key takes back, up, down, left, right, select, pause, music, focus-lost or "
-                               "focus-gained, not '" +
-                                   fields[2] + (extra > 1 ? " ..." : "") + "'";
+        problem = extra == 0
+                      ? "key needs the key's name (key back)"
+                      : "key takes back, up, down, left, right, select, tab, pause, music, focus-lost or "
+                        "focus-gained, not '" +
+                            fields[2] + (extra > 1 ? " ..." : "") + "'";
         return false;
     }
     if (word == "shot") {

@@ -383,6 +383,8 @@ KeyCode WindowView::keyOf(int sym) {
     case SDLK_KP_ENTER:
     case SDLK_SPACE:
         return KeyCode::Select;
+    case SDLK_TAB:
+        return KeyCode::Tab;
     case SDLK_p:
         return KeyCode::Pause;
     case SDLK_m:

@@ -14,6 +14,7 @@
 #include "game/app/SceneFlow.h"
 #include "game/audio/Audio.h"
 #include "game/level/Teach.h"
+#include "game/ui/KeyFocus.h"
 #include "game/ui/LayoutTags.h"
 #include "game/ui/NodeTool.h"
 #include "game/ui/SceneKit.h"
@@ -155,6 +156,7 @@ void GameRun::stopView() {
         };
         engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
                                                                                                       menu);
+        KeyFocus::attach(menu, menu);
     }
     engine::Director::getInstance()->pushScene(pauseScene);
 }

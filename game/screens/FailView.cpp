@@ -5,6 +5,7 @@
 #include "engine/ui/Widget.h"
 #include "game/board/GameRun.h"
 #include "game/data/GameData.h"
+#include "game/ui/KeyFocus.h"
 #include "game/ui/LayoutTags.h"
 #include "game/ui/NodeTool.h"
 #include "game/ui/SceneKit.h"
@@ -24,6 +25,7 @@ bool FailView::init() {
         return false;
     }
     addChild(rootLayout, 1);
+    KeyFocus::attach(this, rootLayout);
     for (int tag : {LayoutTags::Lose::LIFE_SHOP, LayoutTags::Lose::RETRY, LayoutTags::Lose::MAP}) {
         if (auto* button = dynamic_cast<engine::Widget*>(rootLayout->getChildByTag(tag))) {
             button->addTouchEventListener([this](engine::Ref* sender, engine::Widget::TouchEventType type) {

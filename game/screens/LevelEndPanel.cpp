@@ -6,6 +6,7 @@
 #include "game/board/GameRun.h"
 #include "game/screens/FailView.h"
 #include "game/screens/Total.h"
+#include "game/ui/KeyFocus.h"
 #include "game/ui/LayoutTags.h"
 #include "game/ui/NodeTool.h"
 #include "game/ui/SceneKit.h"
@@ -32,6 +33,7 @@ bool LevelEndPanel::init() {
     }
     setTouchEnabled(true);
     addChild(_layout);
+    KeyFocus::attach(this, _layout);
     for (int tag : {LayoutTags::Offer::BUY, LayoutTags::Offer::CLOSE}) {
         if (auto* button = dynamic_cast<engine::Widget*>(_layout->getChildByTag(tag))) {
             button->addTouchEventListener([this](engine::Ref* sender, engine::Widget::TouchEventType type) {

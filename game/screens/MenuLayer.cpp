@@ -11,6 +11,7 @@
 #include "game/audio/Audio.h"
 #include "game/screens/GameSelect.h"
 #include "game/screens/Help.h"
+#include "game/ui/KeyFocus.h"
 #include "game/ui/LayoutTags.h"
 #include "game/ui/NodeTool.h"
 #include "game/ui/SceneKit.h"
@@ -180,6 +181,7 @@ void MenuLayer::exitView() {
     engine::Widget* dialog = SceneKit::loadCentredLayout(LayoutTags::Exit::FILE);
     if (dialog) {
         NodeTool::scaleSize(dialog);
+        KeyFocus::attach(dialog, dialog);
         overlay->addChild(dialog, 1);
         for (int tag : {EXIT_CONFIRM, EXIT_CANCEL}) {
             if (auto* button = dynamic_cast<engine::Widget*>(dialog->getChildByTag(tag))) {

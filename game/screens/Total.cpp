@@ -12,6 +12,7 @@
 #include "game/board/GameRun.h"
 #include "game/data/GameData.h"
 #include "game/screens/GameSelect.h"
+#include "game/ui/KeyFocus.h"
 #include "game/ui/LayoutTags.h"
 #include "game/ui/NodeTool.h"
 #include "game/ui/SceneKit.h"
@@ -66,6 +67,7 @@ bool Total::init() {
         return false;
     }
     addChild(rootLayout, 0);
+    KeyFocus::attach(this, rootLayout);
 
     GameData* data = GameData::getInstance();
     const int level = GameRun::curlev;

@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/Widget.h"
+#include "game/ui/KeyFocus.h"
 #include "game/ui/NodeTool.h"
 #include "game/ui/SceneKit.h"
 
@@ -35,6 +36,7 @@ bool ModalDialog::initWithLayout(const std::string& layoutFile) {
     dim->setPosition(-visible.width / 2, -visible.height / 2);
     addChild(dim, -1);
     addChild(_layout, 0);
+    KeyFocus::attach(this, _layout);
     return true;
 }
 
