@@ -14,6 +14,8 @@ public:
     void doReslut(int code);
     // The code requested last; -1 before any request.
     int getLastCode() const { return lastCode; }
+    // Back to no request made, as a fresh process starts.
+    void forget() { lastCode = -1; }
 
 private:
     MessageSMS() = default;

@@ -59,9 +59,12 @@ void ShopBuyView::touchEvent(engine::Ref* sender, int type) {
     const int tag = SceneKit::endedButtonTag(sender, type);
     if (tag == LayoutTags::Offer::CLOSE) {
         close();
-    } else if (tag != LayoutTags::Offer::BUY || _closing || _bought) {
         return;
-    } else if (kind < FIRST_PROP_KIND) {
+    }
+    if (tag != LayoutTags::Offer::BUY || _closing || _bought) {
+        return;
+    }
+    if (kind < FIRST_PROP_KIND) {
         buyBooster();
         return;
     }
