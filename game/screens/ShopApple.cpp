@@ -5,7 +5,6 @@
 #include "game/screens/GameSelect.h"
 #include "game/ui/LayoutTags.h"
 #include "game/ui/NodeTool.h"
-#include "game/ui/SceneKit.h"
 
 engine::Widget* ShopApple::pNode = nullptr;
 const int ShopApple::PRICES[5] = {200, 100, 50, 25, 10};
@@ -25,14 +24,8 @@ bool ShopApple::init() {
 }
 
 void ShopApple::touchEvent(engine::Ref* sender, int type) {
-    using namespace LayoutTags;
-    const int tag = SceneKit::endedButtonTag(sender, type);
-    if (tag == Shop::CLOSE) {
-        closeNextFrame();
-        return;
-    }
-    const int row = tag - Shop::FIRST_ROW;
-    if (tag < 0 || row < 0 || row >= Shop::ROW_COUNT) {
+    const int row = endedRow(sender, type);
+    if (row < 0) {
         return;
     }
     if (!takeZuanShi(PRICES[row])) {
@@ -40,6 +33,7 @@ void ShopApple::touchEvent(engine::Ref* sender, int type) {
         return;
     }
     GameData::getInstance()->saveAppleNum(APPLES[row]);
-    NodeTool::RefreshTextBMFontNum(_layout, AppleShop::APPLES, GameData::getInstance()->getAppleNum());
+    NodeTool::RefreshTextBMFontNum(_layout, LayoutTags::AppleShop::APPLES,
+                                   GameData::getInstance()->getAppleNum());
     GameSelect::RefreshData();
 }

@@ -6,6 +6,7 @@
 #include "game/screens/ShopZuanShi.h"
 #include "game/ui/LayoutTags.h"
 #include "game/ui/NodeTool.h"
+#include "game/ui/SceneKit.h"
 
 ShopLayer::~ShopLayer() {
     if (_classWide && *_classWide == _layout) {
@@ -31,6 +32,17 @@ bool ShopLayer::initRowShop(const std::string& layoutFile, engine::Widget** clas
     return initShop(
         layoutFile, classWide,
         {FIRST_ROW, FIRST_ROW + 1, FIRST_ROW + 2, FIRST_ROW + 3, FIRST_ROW + 4, LayoutTags::Shop::CLOSE});
+}
+
+int ShopLayer::endedRow(engine::Ref* sender, int type) {
+    using namespace LayoutTags;
+    const int tag = SceneKit::endedButtonTag(sender, type);
+    if (tag == Shop::CLOSE) {
+        closeNextFrame();
+        return -1;
+    }
+    const int row = tag - Shop::FIRST_ROW;
+    return tag >= 0 && row >= 0 && row < Shop::ROW_COUNT ? row : -1;
 }
 
 void ShopLayer::exitSelf(float) {

@@ -34,6 +34,9 @@ public:
     static void openAppleOn(engine::Node* holder);
 
 protected:
+    // For a shop of five offer rows: the row (0..4) whose button's touch ended. The close button
+    // closes the shop; it and every other touch give -1.
+    int endedRow(engine::Ref* sender, int type);
     // Loads the layout, stores it in *classWide, sends the buttons' touches to touchEvent.
     bool initShop(const std::string& layoutFile, engine::Widget** classWide,
                   std::initializer_list<int> buttons);

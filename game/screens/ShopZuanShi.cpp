@@ -6,7 +6,6 @@
 #include "game/screens/MessageSMS.h"
 #include "game/ui/LayoutTags.h"
 #include "game/ui/NodeTool.h"
-#include "game/ui/SceneKit.h"
 
 engine::Widget* ShopZuanShi::pNode = nullptr;
 const int ShopZuanShi::CODES[5] = {5, 4, 3, 2, 1};
@@ -25,14 +24,8 @@ bool ShopZuanShi::init() {
 }
 
 void ShopZuanShi::touchEvent(engine::Ref* sender, int type) {
-    using namespace LayoutTags;
-    const int tag = SceneKit::endedButtonTag(sender, type);
-    if (tag == Shop::CLOSE) {
-        closeNextFrame();
-        return;
-    }
-    const int row = tag - Shop::FIRST_ROW;
-    if (tag >= 0 && row >= 0 && row < Shop::ROW_COUNT) {
+    const int row = endedRow(sender, type);
+    if (row >= 0) {
         MessageSMS::getInstance()->sendMessage(CODES[row]);
     }
 }
