@@ -58,6 +58,9 @@ void FailView::RefreshLifeData() {
 
 void FailView::updateTime(float dt) {
     lives.updateTime(rootLayout, dt);
+    // Lives bought in the life shop over this screen show from the next frame.
+    NodeTool::RefreshTextBMFontNum(rootLayout, LayoutTags::Lose::LIVES,
+                                   GameData::getInstance()->getLifeNum());
     NodeTool::RefreshTextBMFontNum(rootLayout, LayoutTags::Lose::LIVES,
                                    GameData::getInstance()->getLifeNum());
 }
