@@ -19,15 +19,19 @@ public:
     // has no such level. Defined in level/GameRunScreen.cpp.
     static engine::Scene* levelScene(int level);
 
-    // The won screen of the level just played, and the offer of five more moves that comes before
-    // the failed screen, each for an overlay pushed over the level. Defined in
-    // screens/LevelEndPanel.cpp.
+    // The won screen of the level just played, for an overlay pushed over the level. Defined in
+    // screens/Total.cpp.
     static engine::Node* wonScreen();
+    // The offer of five more moves that comes before the failed screen, for an overlay pushed over
+    // the level. Defined in screens/ShopBuyView.cpp.
     static engine::Node* moreMovesOffer();
     // The in-level offer of a prop that has run out, kinds 3..7 (prop = kind - 3), for the level to
     // add at tag 233; null for another kind or when it cannot be built. Defined in
     // screens/ShopBuyView.cpp.
     static engine::Node* inLevelOffer(int kind);
+    // Requests the goods of a purchase code; granted before it returns. Defined in
+    // screens/MessageSMS.cpp.
+    static void sendPurchase(int code);
 
     // Whether the booster (0 five more moves, 1 a spoon, 2 bombs) was bought on the map for the
     // level now starting; the purchase is used up by asking. Defined in screens/GameSelect.cpp.

@@ -319,6 +319,8 @@ public:
     void targetBossTouchEvent(engine::Ref* sender, int type);
     // The grant of the purchase that weakens the boss to 30 %: the offer closes and play starts.
     static void refreshBuyBossHp();
+    // Shrinks the answered boss offer away; a second answer finds no offer.
+    void removeBossOffer();
     // One shot at the boss, every 0.3 s, while the hero has bullets.
     void heroToAttBossUpdate(float dt);
     // A shot flies, the hero holds bullets, or a removed piece is still on its way to him: the boss

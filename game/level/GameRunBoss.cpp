@@ -8,8 +8,11 @@
 #include "engine/action/Sequence.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Widget.h"
+#include "game/app/SceneFlow.h"
 #include "game/audio/Audio.h"
 #include "game/board/SushiSprite.h"
+#include "game/data/GameData.h"
 #include "game/level/Boss.h"
 #include "game/level/Hero.h"
 #include "game/ui/LayoutTags.h"
@@ -31,6 +34,10 @@ constexpr float FIRE_INTERVAL = 0.3f;
 constexpr float SHOT_FLIGHT = 0.5f;
 constexpr float FEED_FLIGHT = 0.5f;
 constexpr float OFFER_DELAY = 1.2f;
+// The boss offer's prices: a purchase weakens it most, diamonds less, apples least.
+constexpr int BOSS_HP_CODE = 0;
+constexpr int HP_60_DIAMONDS = 10;
+constexpr int HP_80_APPLES = 350;
 constexpr const char* GLITTER = "lizi/shanshanliang_1.plist";
 const engine::Vec2 HERO_PLACE(150, 880);
 const engine::Vec2 HERO_FEED_POINT(70, 850);
@@ -91,14 +98,52 @@ void GameRun::targetBossView(float) {
 
 void GameRun::targetBossTouchEvent(engine::Ref* sender, int type) {
     const int tag = SceneKit::endedButtonTag(sender, type);
-    // Weakening the boss for diamonds, apples or a purchase comes with the shops; until then the
-    // offer can only be closed.
-    if (tag == LayoutTags::BossOffer::FIGHT) {
-        isReady = true;
-        if (engine::Node* offer = getChildByTag(LayoutTags::LevelScene::BOSS_OFFER)) {
-            NodeTool::scaleSizeRemoveMySelf(offer);
+    GameData* data = GameData::getInstance();
+    int weakened = 0; // the boss's damage type once paid for; 0 fights it at full strength
+    if (tag == LayoutTags::BossOffer::HP_30) {
+        // The grant of the purchase weakens the boss and closes the offer (refreshBuyBossHp).
+        SceneFlow::sendPurchase(BOSS_HP_CODE);
+        return;
+    } else if (tag == LayoutTags::BossOffer::HP_60) {
+        if (data->getZuanShiNum() < HP_60_DIAMONDS) {
+            return; // not affordable: the offer stays
+        }
+        data->saveZuanShiNum(-HP_60_DIAMONDS);
+        weakened = 2;
+    } else if (tag == LayoutTags::BossOffer::HP_80) {
+        if (data->getAppleNum() < HP_80_APPLES) {
+            return;
+        }
+        data->saveAppleNum(-HP_80_APPLES);
+        weakened = 1;
+    } else if (tag != LayoutTags::BossOffer::FIGHT) {
+        return;
+    }
+    if (weakened > 0 && boss) {
+        boss->setHurtTypeHp(weakened);
+    }
+    if (weakened > 0 && rootLayout) {
+        refreshAllNumberData(rootLayout);
+    }
+    isReady = true;
+    removeBossOffer();
+}
+
+void GameRun::removeBossOffer() {
+    auto* offer = dynamic_cast<ModalDialog*>(getChildByTag(LayoutTags::LevelScene::BOSS_OFFER));
+    if (!offer) {
+        return;
+    }
+    // Answered: its buttons take nothing more while it shrinks away, so nothing is paid twice.
+    for (int tag : {LayoutTags::BossOffer::FIGHT, LayoutTags::BossOffer::HP_30, LayoutTags::BossOffer::HP_60,
+                    LayoutTags::BossOffer::HP_80}) {
+        if (auto* button = offer->getLayout()
+                               ? dynamic_cast<engine::Widget*>(offer->getLayout()->getChildByTag(tag))
+                               : nullptr) {
+            button->setTouchEnabled(false);
         }
     }
+    NodeTool::scaleSizeRemoveMySelf(offer);
 }
 
 void GameRun::refreshBuyBossHp() {
@@ -112,9 +157,7 @@ void GameRun::refreshBuyBossHp() {
     if (run->rootLayout) {
         run->refreshAllNumberData(run->rootLayout);
         run->isReady = true;
-        if (engine::Node* offer = run->getChildByTag(LayoutTags::LevelScene::BOSS_OFFER)) {
-            NodeTool::scaleSizeRemoveMySelf(offer);
-        }
+        run->removeBossOffer();
     }
 }
 

@@ -1,14 +1,18 @@
 #include "game/screens/FailView.h"
 
-#include "engine/base/Log.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/board/GameRun.h"
 #include "game/data/GameData.h"
+#include "game/screens/ShopTiLi.h"
 #include "game/ui/KeyFocus.h"
 #include "game/ui/LayoutTags.h"
 #include "game/ui/NodeTool.h"
 #include "game/ui/SceneKit.h"
+
+namespace {
+constexpr int SHOP_Z = 10;
+}
 
 FailView* FailView::create() {
     return engine::createAutoreleased<FailView>();
@@ -56,6 +60,9 @@ void FailView::RefreshLifeData() {
 
 void FailView::updateTime(float dt) {
     lives.updateTime(rootLayout, dt);
+    // Lives bought in the life shop over this screen show from the next frame.
+    NodeTool::RefreshTextBMFontNum(rootLayout, LayoutTags::Lose::LIVES,
+                                   GameData::getInstance()->getLifeNum());
     NodeTool::RefreshTextBMFontNum(rootLayout, LayoutTags::Lose::LIVES,
                                    GameData::getInstance()->getLifeNum());
 }
@@ -78,6 +85,9 @@ void FailView::touchEvent(engine::Ref* sender, int type) {
         return;
     }
     if (tag == LayoutTags::Lose::RETRY || tag == LayoutTags::Lose::LIFE_SHOP) {
-        engine::Log::message("the life shop is not open yet; a life comes back every 10 minutes");
+        // The failed screen stays beneath the shop and keeps counting down.
+        if (ShopTiLi* shop = ShopTiLi::create()) {
+            shop->openIn(this, SHOP_Z);
+        }
     }
 }

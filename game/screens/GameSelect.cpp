@@ -25,6 +25,10 @@
 #include "game/board/GameRun.h"
 #include "game/data/GameData.h"
 #include "game/screens/MenuLayer.h"
+#include "game/screens/ShopApple.h"
+#include "game/screens/ShopBuyView.h"
+#include "game/screens/ShopTiLi.h"
+#include "game/screens/ShopZuanShi.h"
 #include "game/ui/ModalDialog.h"
 #include "game/ui/NodeTool.h"
 #include "game/ui/SceneKit.h"
@@ -40,6 +44,9 @@ constexpr float MENU_FADE = 1.0f;
 constexpr int LAST_LEVEL = 74;
 constexpr int BAR_Z = 10;
 constexpr int DIALOG_Z = 20;
+constexpr int SHOP_Z = 10;
+constexpr int OFFER_Z = 21;
+constexpr int DIALOG_SHOP_Z = 22;
 constexpr int NUMBER_STYLE = 3;
 // A finger that travels further than this while on a level button scrolls the map instead.
 constexpr float TAP_SLOP = 12.0f;
@@ -271,8 +278,12 @@ void GameSelect::touchEvent(engine::Ref* sender, int type) {
     using namespace LayoutTags;
     if (tag == MapBar::MENU) {
         scheduleOnce(GameSelect::gotoMenu, 0.0f, "gotoMenu");
-    } else if (tag == MapBar::LIFE_SHOP || tag == MapBar::APPLE_SHOP || tag == MapBar::DIAMOND_SHOP) {
-        engine::Log::message("the shops are not open yet");
+    } else if (tag == MapBar::LIFE_SHOP) {
+        openShop(ShopTiLi::create(), SHOP_Z);
+    } else if (tag == MapBar::APPLE_SHOP) {
+        openShop(ShopApple::create(), SHOP_Z);
+    } else if (tag == MapBar::DIAMOND_SHOP) {
+        openShop(ShopZuanShi::create(), SHOP_Z);
     } else if (tag >= Map::FIRST_LEVEL && tag < Map::FIRST_LEVEL + Map::LEVEL_COUNT) {
         // A drag that began on the button scrolled the map; it does not open the level.
         if (lastTouch.distance(_dragStart) > TAP_SLOP || twoView) {
@@ -325,15 +336,20 @@ void GameSelect::twoViewTouchEvent(engine::Ref* sender, int type) {
             data->saveLifeNum(-1);
             scheduleOnce(GameSelect::gotoGame, 0.0f, "gotoGame");
         } else {
-            engine::Log::message(
-                "no life left: the life shop is not open yet; a life comes back every 10 minutes");
+            openShop(ShopTiLi::create(), DIALOG_SHOP_Z);
         }
     } else {
         for (int k = 0; k < 3; ++k) {
             if (tag == LayoutTags::PreLevel::buyButton(k) && !isBuyReady[k]) {
-                engine::Log::message("the booster offers are not open yet");
+                openShop(ShopBuyView::create(k), OFFER_Z);
             }
         }
+    }
+}
+
+void GameSelect::openShop(ModalDialog* shop, int z) {
+    if (shop) {
+        shop->openIn(this, z);
     }
 }
 

@@ -77,6 +77,8 @@ public:
     LifeClock lives{LayoutTags::MapBar::LIVES, LayoutTags::MapBar::COUNTDOWN};
 
 private:
+    // Adds a shop or offer (when it could be built) to the map at z with its pop-in.
+    void openShop(ModalDialog* shop, int z);
     // The bought boosters shown bright in the open dialog.
     void showBoosters();
     // Where the latest touch began: a level button opens only on a tap, not at the end of a drag.

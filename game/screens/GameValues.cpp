@@ -6,6 +6,10 @@
 #include "game/level/Teach.h"
 #include "game/screens/GameSelect.h"
 #include "game/screens/MenuLayer.h"
+#include "game/screens/MessageSMS.h"
+#include "game/screens/ShopApple.h"
+#include "game/screens/ShopTiLi.h"
+#include "game/screens/ShopZuanShi.h"
 #include "game/ui/NodeTool.h"
 
 void GameValues::reset() {
@@ -30,6 +34,10 @@ void GameValues::reset() {
     GameSelect::gameSelect = nullptr;
     MenuLayer::isShowExit = true;
     MenuLayer::isShowExitIng = false;
+    ShopTiLi::pNode = nullptr;
+    ShopApple::pNode = nullptr;
+    ShopZuanShi::pNode = nullptr;
+    MessageSMS::getInstance()->forget();
     Audio::isNoMusic = true;
     NodeTool::clearFixedSeed();
 }

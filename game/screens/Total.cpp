@@ -9,6 +9,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Widget.h"
 #include "game/audio/Audio.h"
+#include "game/app/SceneFlow.h"
 #include "game/board/GameRun.h"
 #include "game/data/GameData.h"
 #include "game/screens/GameSelect.h"
@@ -32,6 +33,10 @@ struct StarPlace {
 constexpr StarPlace STAR_PLACES[3] = {{-140, 30, -45}, {-3, 100, 0}, {130, 36, 45}};
 
 } // namespace
+
+engine::Node* SceneFlow::wonScreen() {
+    return Total::create();
+}
 
 Total* Total::create() {
     return engine::createAutoreleased<Total>();

@@ -13,6 +13,7 @@
 #include "game/screens/FailView.h"
 #include "game/screens/GameSelect.h"
 #include "game/screens/MenuLayer.h"
+#include "game/screens/ShopTiLi.h"
 #include "game/screens/Total.h"
 #include "game/ui/LayoutTags.h"
 #include "tools/playtest/PlaytestSession.h"
@@ -105,8 +106,8 @@ bool CampaignBot::afterFrame() {
     }
     ++_framesInPhase;
     if (_phase != Phase::Level && _framesInPhase > kScreenLimitFrames) {
-        static const char* const names[] = {"menu",  "map",        "pre-level dialog",
-                                            "level", "won screen", "failed screen"};
+        static const char* const names[] = {"menu",       "map",           "pre-level dialog", "level",
+                                            "won screen", "failed screen", "life shop"};
         fail(std::string("the ") + names[static_cast<int>(_phase)] + " did not appear within 30 s");
         return false;
     }
@@ -133,6 +134,9 @@ bool CampaignBot::afterFrame() {
         }
         if (!map || !map->twoView || _framesInPhase < kSettleFrames) {
             break;
+        }
+        if (openLifeShop(map->twoView, LayoutTags::PreLevel::PLAY)) {
+            break; // with no life the play button opens the life shop
         }
         if (GameData::getInstance()->getLifeNum() < 1) {
             // No life: come back later, when the lives have come back.
@@ -171,6 +175,7 @@ bool CampaignBot::afterFrame() {
             _lastStars = _bot->stars();
             enter(Phase::Won);
         } else if (outcome == PlaytestBot::Outcome::Lost) {
+            _lossReported = false;
             enter(Phase::Lost);
         } else if (outcome != PlaytestBot::Outcome::Playing) {
             fail("level " + std::to_string(_level + 1) + " stopped before its end");
@@ -199,9 +204,15 @@ bool CampaignBot::afterFrame() {
         if (!failed || _framesInPhase < kSettleFrames) {
             break;
         }
-        report("lost");
+        if (!_lossReported) {
+            report("lost");
+            _lossReported = true;
+        }
         if (_attempts >= kAttemptsPerLevel) {
             fail("level " + std::to_string(_level + 1) + " was lost " + std::to_string(_attempts) + " times");
+            break;
+        }
+        if (openLifeShop(failed->rootLayout, LayoutTags::Lose::LIFE_SHOP)) {
             break;
         }
         if (GameData::getInstance()->getLifeNum() >= 1) {
@@ -219,10 +230,48 @@ bool CampaignBot::afterFrame() {
         }
         break;
     }
+    case Phase::LifeShop:
+        onLifeShop();
+        break;
     case Phase::Done:
         break;
     }
     return _phase != Phase::Done;
+}
+
+bool CampaignBot::openLifeShop(engine::Node* layout, int tag) {
+    GameData* data = GameData::getInstance();
+    if (data->getLifeNum() >= 1 || data->getZuanShiNum() < ShopTiLi::LIFE_PRICE || !tapButton(layout, tag)) {
+        return false;
+    }
+    _afterShop = _phase;
+    enter(Phase::LifeShop);
+    return true;
+}
+
+void CampaignBot::onLifeShop() {
+    if (_framesInPhase < kSettleFrames) {
+        return;
+    }
+    if (!ShopTiLi::pNode) {
+        // Closed: back to the screen beneath, which now finds a life.
+        const Phase back = _afterShop;
+        enter(back);
+        _framesInPhase = kSettleFrames;
+        return;
+    }
+    if (_framesInPhase % kSettleFrames != 0) {
+        return; // one tap per settle, so the shop's answers show between them
+    }
+    if (GameData::getInstance()->getLifeNum() < 1) {
+        if (tapButton(ShopTiLi::pNode, LayoutTags::LifeShop::ONE_LIFE)) {
+            ++_livesBought;
+            std::printf("bought a life for %d diamonds\n", ShopTiLi::LIFE_PRICE);
+            std::fflush(stdout);
+        }
+    } else {
+        tapButton(ShopTiLi::pNode, LayoutTags::Shop::CLOSE);
+    }
 }
 
 void CampaignBot::onMap() {

@@ -17,7 +17,8 @@ class PlaytestSession;
 
 // Plays the game as a player does from its menu: start, the map, the current level's dialog, the
 // level itself (through PlaytestBot), and on to the map after a win; after a loss it retries while a
-// life is left, and with none left it waits out the lives on the map by moving the clock on. It
+// life is left; with none left it buys one in the life shop when it has the diamonds, and otherwise
+// waits out the lives on the map by moving the clock on. It
 // only touches what is on screen and reads the screens; the progress goes to the session's store.
 class CampaignBot {
 public:
@@ -33,9 +34,10 @@ public:
     bool failed() const { return !_failure.empty(); }
     const std::string& failure() const { return _failure; }
     int levelsWon() const { return _won; }
+    int livesBought() const { return _livesBought; }
 
 private:
-    enum class Phase { Menu, Map, Dialog, Level, Won, Lost, Done };
+    enum class Phase { Menu, Map, Dialog, Level, Won, Lost, LifeShop, Done };
 
     void fail(const std::string& what);
     void enter(Phase phase);
@@ -43,6 +45,10 @@ private:
     bool tapButton(engine::Node* holder, int tag);
     void queueTap();
     void onMap();
+    // In the open life shop: buys one life, closes the shop, and goes back to _afterShop.
+    void onLifeShop();
+    // Out of lives with the diamonds for one: opens the life shop by the button with tag.
+    bool openLifeShop(engine::Node* layout, int tag);
     void report(const char* outcome);
 
     PlaytestSession& _session;
@@ -60,6 +66,11 @@ private:
     engine::Vec2 _tapAt;
     // Out of lives: the bot leaves the map for the menu, to come back once they have come back.
     bool _awayForLives = false;
+    // The screen under the life shop, to go back to once a life was bought.
+    Phase _afterShop = Phase::Map;
+    int _livesBought = 0;
+    // The loss on the failed screen was reported (the bot may come back to it from the life shop).
+    bool _lossReported = false;
     int _lastScore = 0;
     int _lastStars = 0;
 };

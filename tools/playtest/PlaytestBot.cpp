@@ -14,7 +14,7 @@
 #include "game/data/GameData.h"
 #include "game/level/Boss.h"
 #include "game/level/Teach.h"
-#include "game/screens/LevelEndPanel.h"
+#include "game/screens/ShopBuyView.h"
 #include "game/screens/Total.h"
 #include "game/ui/LayoutTags.h"
 #include "tools/playtest/BoardInvariants.h"
@@ -61,7 +61,7 @@ engine::Node* endScreen(EndScreen* kind) {
         if (dynamic_cast<Total*>(child)) {
             found = child;
             *kind = EndScreen::Won;
-        } else if (dynamic_cast<LevelEndPanel*>(child)) {
+        } else if (ShopBuyView::isMoreMovesOffer(child)) {
             found = child;
             *kind = EndScreen::MoreMoves;
         } else if (dynamic_cast<FailView*>(child)) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/WallClock.h"
+#include "game/data/GameData.h"
 #include "tools/playtest/CampaignBot.h"
 #include "tools/playtest/PlaytestOptions.h"
 #include "tools/playtest/PlaytestSession.h"
@@ -11,18 +13,23 @@
 
 namespace {
 
-// orchard-playtest --campaign --save FILE --levels K [--seed S]: K levels won from the menu on, the
-// progress kept in FILE, so that a second run goes on from the first.
+// orchard-playtest --campaign --save FILE --levels K [--seed S] [--lives L] [--diamonds D]: K levels
+// won from the menu on, the progress kept in FILE, so that a second run goes on from the first.
+// --lives and --diamonds set those stocks in FILE before the menu opens (0 to 999 each).
 int runCampaign(int argc, char** argv) {
     std::string save;
     long long levels = 0;
     long long seed = 1;
+    long long lives = -1;
+    long long diamonds = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--campaign") {
             continue;
         }
-        if ((arg == "--save" || arg == "--levels" || arg == "--seed") && i + 1 < argc) {
+        if ((arg == "--save" || arg == "--levels" || arg == "--seed" || arg == "--lives" ||
+             arg == "--diamonds") &&
+            i + 1 < argc) {
             const std::string value = argv[++i];
             char* end = nullptr;
             const long long number = std::strtoll(value.c_str(), &end, 10);
@@ -33,6 +40,10 @@ int runCampaign(int argc, char** argv) {
                 levels = number;
             } else if (arg == "--seed" && whole && number >= 0) {
                 seed = number;
+            } else if (arg == "--lives" && whole && number >= 0 && number <= 999) {
+                lives = number;
+            } else if (arg == "--diamonds" && whole && number >= 0 && number <= 999) {
+                diamonds = number;
             } else {
                 std::fprintf(stderr, "orchard-playtest: option %s does not take '%s'\n", arg.c_str(),
                              value.c_str());
@@ -53,6 +64,14 @@ int runCampaign(int argc, char** argv) {
         std::fprintf(stderr, "orchard-playtest: %s\n", error.c_str());
         return 1;
     }
+    GameData* data = GameData::getInstance();
+    if (lives >= 0) {
+        data->setLifeNum(static_cast<int>(lives));
+        data->saveLifeTime(static_cast<long>(engine::WallClock::now())); // the next life is 10 minutes off
+    }
+    if (diamonds >= 0) {
+        data->saveZuanShiNum(static_cast<int>(diamonds) - data->getZuanShiNum());
+    }
     playtest::CampaignBot campaign(session, static_cast<std::uint64_t>(seed), static_cast<int>(levels));
     while (session.frame() && campaign.afterFrame()) {
     }
@@ -61,8 +80,8 @@ int runCampaign(int argc, char** argv) {
                      static_cast<unsigned long long>(session.frames()), campaign.failure().c_str());
         return 1;
     }
-    std::printf("campaign: %d levels won in %.1f s of game time\n", campaign.levelsWon(),
-                session.gameSeconds());
+    std::printf("campaign: %d levels won in %.1f s of game time, %d lives bought\n", campaign.levelsWon(),
+                session.gameSeconds(), campaign.livesBought());
     return campaign.levelsWon() >= levels ? 0 : 1;
 }
 

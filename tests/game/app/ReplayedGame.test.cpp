@@ -22,7 +22,7 @@
 #include "game/board/SushiSprite.h"
 #include "game/data/GameData.h"
 #include "game/screens/FailView.h"
-#include "game/screens/LevelEndPanel.h"
+#include "game/screens/ShopBuyView.h"
 #include "game/screens/Total.h"
 #include "game/ui/NodeTool.h"
 #include "tests/engine/support/TestAssets.h"
@@ -151,7 +151,7 @@ protected:
         for (engine::Node* child : top ? top->getChildren() : std::vector<engine::Node*>{}) {
             if (dynamic_cast<Total*>(child)) {
                 end = 0;
-            } else if (dynamic_cast<LevelEndPanel*>(child)) {
+            } else if (ShopBuyView::isMoreMovesOffer(child)) {
                 end = 1;
             } else if (dynamic_cast<FailView*>(child)) {
                 end = 2;

@@ -1,5 +1,6 @@
 #include "tests/game/level/LevelEndFixture.h"
 
+#include "game/data/GameData.h"
 #include "game/data/readJson.h"
 #include "game/level/Boss.h"
 #include "game/level/Hero.h"
@@ -85,7 +86,7 @@ TEST_F(GameRunBossTest, ABossLevelPresentsItsBossThenItsOfferWhoseCloseButtonSta
     ASSERT_NE(offer, nullptr);
     EXPECT_FALSE(level->isReady);
     frames(30);
-    press(offer, LayoutTags::BossOffer::HP_60); // weakening comes with the shops
+    press(offer, LayoutTags::BossOffer::HP_60); // no diamonds: the offer stays
     EXPECT_FALSE(level->isReady);
     press(offer, LayoutTags::BossOffer::FIGHT);
     EXPECT_TRUE(level->isReady);
@@ -94,18 +95,41 @@ TEST_F(GameRunBossTest, ABossLevelPresentsItsBossThenItsOfferWhoseCloseButtonSta
     EXPECT_EQ(level->boss->getHp(), 160);
 }
 
-TEST_F(GameRunBossTest, ThePurchaseOfTheWeakBossClosesTheOfferAndLeavesItThirtyPercent) {
-    bossBoard(160, 20);
-    run->isReady = false;
-    addPanel();
-    run->targetBossView(0);
-    ASSERT_NE(run->getChildByTag(LayoutTags::LevelScene::BOSS_OFFER), nullptr);
-    GameRun::refreshBuyBossHp();
-    EXPECT_EQ(run->boss->getHp(), 48);
-    EXPECT_EQ(run->boss->getHurtType(), 3);
-    EXPECT_TRUE(run->isReady);
-    seconds(1.0f);
-    EXPECT_EQ(run->getChildByTag(LayoutTags::LevelScene::BOSS_OFFER), nullptr);
+TEST_F(GameRunBossTest, EachWeakeningChoiceIsPaidBeforeItWeakensTheBossAndAShortPriceLeavesTheOfferUp) {
+    struct Case {
+        int button, diamonds, apples;
+        int hp, diamondsLeft, applesLeft; // hp 160: the offer stays up, nothing paid
+    };
+    const Case cases[] = {
+        {LayoutTags::BossOffer::HP_30, 0, 0, 48, 0, 0},       // the purchase, granted at once
+        {LayoutTags::BossOffer::HP_60, 10, 0, 96, 0, 0},      // exactly its 10 diamonds
+        {LayoutTags::BossOffer::HP_60, 9, 400, 160, 9, 400},  // one diamond short
+        {LayoutTags::BossOffer::HP_80, 0, 350, 128, 0, 0},    // exactly its 350 apples
+        {LayoutTags::BossOffer::HP_80, 50, 349, 160, 50, 349} // one apple short
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "button " << c.button << " with " << c.diamonds << " diamonds, "
+                                        << c.apples << " apples");
+        GameData* data = GameData::getInstance();
+        data->saveZuanShiNum(c.diamonds - data->getZuanShiNum());
+        data->saveAppleNum(c.apples - data->getAppleNum());
+        bossBoard(160, 20);
+        run->isReady = false;
+        addPanel();
+        run->targetBossView(0);
+        frames(30);
+        engine::Node* offer = run->getChildByTag(LayoutTags::LevelScene::BOSS_OFFER);
+        ASSERT_NE(offer, nullptr);
+        press(offer, c.button);
+        press(offer, c.button); // a second tap while it shrinks away pays nothing more
+        seconds(1.0f);
+        EXPECT_EQ(run->boss->getHp(), c.hp);
+        EXPECT_EQ(data->getZuanShiNum(), c.diamondsLeft);
+        EXPECT_EQ(data->getAppleNum(), c.applesLeft);
+        const bool weakened = c.hp < 160;
+        EXPECT_EQ(run->isReady, weakened);
+        EXPECT_EQ(run->getChildByTag(LayoutTags::LevelScene::BOSS_OFFER) == nullptr, weakened);
+    }
 }
 
 TEST_F(GameRunBossTest, ABossLevelWithoutItsBossStillTakesInputAfterItsOpening) {

@@ -58,8 +58,9 @@ TEST_F(GameRunPropsTest, ArmingAnArmedPropAgainTakesNothingAndLocksTheOtherButto
     }
 }
 
-TEST_F(GameRunPropsTest, APropWithNoneLeftOpensItsOfferWhichItsCloseButtonTakesAway) {
+TEST_F(GameRunPropsTest, APropWithNoneLeftOpensItsOfferWhoseBuyButtonGrantsItsPackAndClosesIt) {
     propBoard(MIXED);
+    const int packs[5] = {10, 8, 6, 6, 8};
     for (int prop = 0; prop < 5; ++prop) {
         SCOPED_TRACE(prop);
         own(prop, 0);
@@ -71,11 +72,25 @@ TEST_F(GameRunPropsTest, APropWithNoneLeftOpensItsOfferWhichItsCloseButtonTakesA
         EXPECT_EQ(owned(prop), 0);
         frames(30); // the offer pops in
         press(offer, LayoutTags::Offer::BUY);
-        EXPECT_EQ(run->getChildByTag(LayoutTags::LevelScene::PROP_OFFER), offer);
-        press(offer, LayoutTags::Offer::CLOSE);
+        press(offer, LayoutTags::Offer::BUY); // the pack is granted once
+        EXPECT_EQ(owned(prop), packs[prop]);
         frames(1);
         EXPECT_EQ(run->getChildByTag(LayoutTags::LevelScene::PROP_OFFER), nullptr);
+        auto* label = dynamic_cast<engine::Text*>(
+            run->rootLayout->getChildByTag(LayoutTags::LevelPanel::propLabel(prop)));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), std::to_string(packs[prop]));
     }
+    // Turned down, the offer only closes.
+    own(0, 0);
+    pressProp(0);
+    auto* offer = dynamic_cast<ShopBuyView*>(run->getChildByTag(LayoutTags::LevelScene::PROP_OFFER));
+    ASSERT_NE(offer, nullptr);
+    frames(30);
+    press(offer, LayoutTags::Offer::CLOSE);
+    frames(1);
+    EXPECT_EQ(run->getChildByTag(LayoutTags::LevelScene::PROP_OFFER), nullptr);
+    EXPECT_EQ(owned(0), 0);
 }
 
 TEST_F(GameRunPropsTest, AGrantClosesTheOfferOnTheNextFrameAndTheLabelShowsTheNewCount) {

@@ -6,7 +6,7 @@
 #include "engine/ui/Widget.h"
 #include "game/ui/LayoutTags.h"
 #include "game/screens/FailView.h"
-#include "game/screens/LevelEndPanel.h"
+#include "game/screens/ShopBuyView.h"
 #include "game/screens/Total.h"
 
 // Hand-drawn boards in the launched game, so that the level's end can push its overlays, with the
@@ -24,7 +24,7 @@ protected:
         engine::Node* found = nullptr;
         engine::Scene* top = running();
         for (engine::Node* child : top ? top->getChildren() : std::vector<engine::Node*>{}) {
-            if (dynamic_cast<Total*>(child) || dynamic_cast<LevelEndPanel*>(child) ||
+            if (dynamic_cast<Total*>(child) || ShopBuyView::isMoreMovesOffer(child) ||
                 dynamic_cast<FailView*>(child)) {
                 found = child;
             }
@@ -36,7 +36,7 @@ protected:
         if (dynamic_cast<Total*>(node)) {
             return End::Won;
         }
-        if (dynamic_cast<LevelEndPanel*>(node)) {
+        if (ShopBuyView::isMoreMovesOffer(node)) {
             return End::MoreMoves;
         }
         return dynamic_cast<FailView*>(node) ? End::Failed : End::None;

@@ -2,6 +2,7 @@
 
 #include "game/board/GameRun.h"
 #include "game/screens/FailView.h"
+#include "game/screens/ShopTiLi.h"
 
 class FailViewTest : public ScreensFixture {
 protected:
@@ -52,4 +53,30 @@ TEST_F(FailViewTest, TheMapButtonLeavesForTheMapWithoutTakingALife) {
     EXPECT_NE(runningLayer<GameSelect>(), nullptr);
     EXPECT_EQ(data->getLifeNum(), 3);
     EXPECT_FALSE(GameSelect::isNext);
+}
+
+TEST_F(FailViewTest, WithNoLifeRetryOpensTheLifeShopWhoseLifeShowsAtOnceAndThenRetryWorks) {
+    FailView* failed = openOverLevel(0);
+    data->saveLifeTime(now); // a life is due only in 600 s
+    data->saveZuanShiNum(3);
+    press(failed->rootLayout, LayoutTags::Lose::RETRY);
+    seconds(0.5f);
+    ShopTiLi* shop = nullptr;
+    for (engine::Node* child : failed->getChildren()) {
+        shop = shop ? shop : dynamic_cast<ShopTiLi*>(child);
+    }
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getLocalZOrder(), 10);
+    EXPECT_EQ(data->getLifeNum(), 0);
+    press(shop->getLayout(), LayoutTags::LifeShop::ONE_LIFE);
+    EXPECT_EQ(data->getLifeNum(), 1);
+    EXPECT_EQ(data->getZuanShiNum(), 0);
+    frames(1);
+    EXPECT_EQ(text(failed->rootLayout, LayoutTags::Lose::LIVES), "1");
+    press(shop->getLayout(), LayoutTags::Shop::CLOSE);
+    seconds(1.0f);
+    press(failed->rootLayout, LayoutTags::Lose::RETRY);
+    seconds(1.0f);
+    EXPECT_EQ(data->getLifeNum(), 0);
+    EXPECT_NE(runningLayer<GameRun>(), level);
 }

@@ -1,0 +1,39 @@
+#include "game/screens/ShopApple.h"
+
+#include "engine/ui/Widget.h"
+#include "game/data/GameData.h"
+#include "game/screens/GameSelect.h"
+#include "game/ui/LayoutTags.h"
+#include "game/ui/NodeTool.h"
+
+engine::Widget* ShopApple::pNode = nullptr;
+const int ShopApple::PRICES[5] = {200, 100, 50, 25, 10};
+const int ShopApple::APPLES[5] = {21500, 6900, 3300, 1580, 600};
+
+ShopApple* ShopApple::create() {
+    return engine::createAutoreleased<ShopApple>();
+}
+
+bool ShopApple::init() {
+    using namespace LayoutTags;
+    if (!initRowShop(AppleShop::FILE, &pNode)) {
+        return false;
+    }
+    NodeTool::RefreshTextBMFontNum(pNode, AppleShop::APPLES, GameData::getInstance()->getAppleNum());
+    return true;
+}
+
+void ShopApple::touchEvent(engine::Ref* sender, int type) {
+    const int row = endedRow(sender, type);
+    if (row < 0) {
+        return;
+    }
+    if (!takeZuanShi(PRICES[row])) {
+        openZuanShiOn(this);
+        return;
+    }
+    GameData::getInstance()->saveAppleNum(APPLES[row]);
+    NodeTool::RefreshTextBMFontNum(_layout, LayoutTags::AppleShop::APPLES,
+                                   GameData::getInstance()->getAppleNum());
+    GameSelect::RefreshData();
+}

@@ -1,0 +1,84 @@
+#include "game/screens/ShopLayer.h"
+
+#include "engine/ui/Widget.h"
+#include "game/data/GameData.h"
+#include "game/screens/ShopApple.h"
+#include "game/screens/ShopZuanShi.h"
+#include "game/ui/LayoutTags.h"
+#include "game/ui/NodeTool.h"
+#include "game/ui/SceneKit.h"
+
+ShopLayer::~ShopLayer() {
+    if (_classWide && *_classWide == _layout) {
+        *_classWide = nullptr;
+    }
+}
+
+bool ShopLayer::initShop(const std::string& layoutFile, engine::Widget** classWide,
+                         std::initializer_list<int> buttons) {
+    if (!initWithLayout(layoutFile)) {
+        return false;
+    }
+    _classWide = classWide;
+    *_classWide = _layout;
+    for (int tag : buttons) {
+        onButton(tag, [this](engine::Ref* sender, int type) { touchEvent(sender, type); });
+    }
+    return true;
+}
+
+bool ShopLayer::initRowShop(const std::string& layoutFile, engine::Widget** classWide) {
+    using LayoutTags::Shop::FIRST_ROW;
+    return initShop(
+        layoutFile, classWide,
+        {FIRST_ROW, FIRST_ROW + 1, FIRST_ROW + 2, FIRST_ROW + 3, FIRST_ROW + 4, LayoutTags::Shop::CLOSE});
+}
+
+int ShopLayer::endedRow(engine::Ref* sender, int type) {
+    using namespace LayoutTags;
+    const int tag = SceneKit::endedButtonTag(sender, type);
+    if (tag == Shop::CLOSE) {
+        closeNextFrame();
+        return -1;
+    }
+    const int row = tag - Shop::FIRST_ROW;
+    return tag >= 0 && row >= 0 && row < Shop::ROW_COUNT ? row : -1;
+}
+
+void ShopLayer::exitSelf(float) {
+    if (_closing) {
+        return;
+    }
+    _closing = true;
+    NodeTool::scaleSizeRemoveMySelf(this);
+}
+
+bool ShopLayer::takeZuanShi(int price) {
+    GameData* data = GameData::getInstance();
+    if (data->getZuanShiNum() < price) {
+        return false;
+    }
+    data->saveZuanShiNum(-price);
+    return true;
+}
+
+bool ShopLayer::takeApple(int price) {
+    GameData* data = GameData::getInstance();
+    if (data->getAppleNum() < price) {
+        return false;
+    }
+    data->saveAppleNum(-price);
+    return true;
+}
+
+void ShopLayer::openZuanShiOn(engine::Node* holder) {
+    if (ShopZuanShi* shop = ShopZuanShi::create()) {
+        shop->openIn(holder, ON_TOP_Z);
+    }
+}
+
+void ShopLayer::openAppleOn(engine::Node* holder) {
+    if (ShopApple* shop = ShopApple::create()) {
+        shop->openIn(holder, ON_TOP_Z);
+    }
+}
