@@ -216,6 +216,7 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
         }
     }
     watchPieces(*run);
+    watchGoals(*run);
     const bool onScreen = levelOnScreen(*run);
     _restFrames = atRest(*run) ? _restFrames + 1 : 0;
     // Two frames at rest in a row: the second frame's match pass ran on a still board and found nothing.
@@ -435,12 +436,30 @@ void PlaytestBot::decide(GameRun& run) {
             best.push_back(candidate);
         }
     }
-    Swap swap = best[static_cast<std::size_t>(nextRandom() % best.size())];
+    // A weaker player misses the best swaps now and then; at full skill no draw is made, so the
+    // bot's choices stay those of the seed alone.
+    const bool careless = _skill < 100 && static_cast<int>(nextRandom() % 100) >= _skill;
+    const std::vector<Swap>& pool = careless ? swaps : best;
+    Swap swap = pool[static_cast<std::size_t>(nextRandom() % pool.size())];
     if (nextRandom() & 1u) {
         std::swap(swap.row, swap.toRow);
         std::swap(swap.col, swap.toCol);
     }
     startSwap(run, swap);
+}
+
+void PlaytestBot::watchGoals(const GameRun& run) {
+    _goals.clear();
+    bool allMet = true;
+    for (int i = 0; i < run.taskCount && i < 4; ++i) {
+        const bool met = run.iconTypeNum[i] >= run.taskList[i][1];
+        _goals.emplace_back(run.taskList[i][0], met);
+        allMet = allMet && met;
+    }
+    const bool done = run.isBoss ? (run.boss && run.boss->getHp() == 0) : (run.isReady && allMet);
+    if (done && _movesLeftAtGoal < 0) {
+        _movesLeftAtGoal = run.stepLeft;
+    }
 }
 
 void PlaytestBot::startSwap(GameRun& run, const Swap& swap) {
@@ -472,6 +491,7 @@ void PlaytestBot::answerLevelEnd(GameRun& run) {
         _score = GameRun::score;
         const int percent = GameRun::maxScore > 0 ? GameRun::score * 100 / GameRun::maxScore : 0;
         _stars = run.isBoss ? 0 : (percent > 39) + (percent > 59) + (percent > 79);
+        _scorePercent = percent;
         _waves = run.jiangLiWaves;
         finish(Outcome::Won);
         return;

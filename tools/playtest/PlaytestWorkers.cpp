@@ -22,11 +22,37 @@ std::string temporaryFile() {
     return path;
 }
 
-// One result as "index status outLength errLength\n" followed by both texts.
+// One result as "index status outLength errLength\n", a line of its outcome, then both texts.
 void writeResult(std::FILE* file, std::size_t index, const GameResult& result) {
     std::fprintf(file, "%zu %d %zu %zu\n", index, result.status, result.out.size(), result.err.size());
+    const GameOutcome& o = result.outcome;
+    std::fprintf(file, "%d %lld %d %d %d %d %d %a %d", o.level, static_cast<long long>(o.seed), o.won ? 1 : 0,
+                 o.stars, o.score, o.scorePercent, o.movesLeft, o.gameSeconds, o.goalCount);
+    for (std::size_t g = 0; g < 4; ++g) {
+        std::fprintf(file, " %d %d", o.goalKinds[g], o.goalsMet[g] ? 1 : 0);
+    }
+    std::fputc('\n', file);
     std::fwrite(result.out.data(), 1, result.out.size(), file);
     std::fwrite(result.err.data(), 1, result.err.size(), file);
+}
+
+bool readOutcome(std::FILE* file, GameOutcome& o) {
+    long long seed = 0;
+    int won = 0;
+    if (std::fscanf(file, "%d %lld %d %d %d %d %d %la %d", &o.level, &seed, &won, &o.stars, &o.score,
+                    &o.scorePercent, &o.movesLeft, &o.gameSeconds, &o.goalCount) != 9) {
+        return false;
+    }
+    o.seed = seed;
+    o.won = won != 0;
+    for (std::size_t g = 0; g < 4; ++g) {
+        int met = 0;
+        if (std::fscanf(file, "%d %d", &o.goalKinds[g], &met) != 2) {
+            return false;
+        }
+        o.goalsMet[g] = met != 0;
+    }
+    return std::fgetc(file) == '\n';
 }
 
 bool readText(std::FILE* file, std::size_t length, std::string& out) {
@@ -47,7 +73,8 @@ void readResults(const std::string& path, std::vector<GameResult>& results, std:
            std::fgetc(file) == '\n' && index < results.size()) {
         GameResult& result = results[index];
         result.status = status;
-        if (!readText(file, outLength, result.out) || !readText(file, errLength, result.err)) {
+        if (!readOutcome(file, result.outcome) || !readText(file, outLength, result.out) ||
+            !readText(file, errLength, result.err)) {
             break;
         }
         have[index] = true;
@@ -114,6 +141,8 @@ bool PlaytestWorkers::run(const std::vector<GameSpec>& games, int jobs, const Ga
         if (!have[i]) {
             results[i] = GameResult{};
             results[i].status = 1;
+            results[i].outcome.level = games[i].level;
+            results[i].outcome.seed = games[i].seed;
             results[i].err = "orchard-playtest: level " + std::to_string(games[i].level) + " seed " +
                              std::to_string(games[i].seed) +
                              ": its worker process stopped before playing it\n";
