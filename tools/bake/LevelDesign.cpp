@@ -14,6 +14,27 @@ namespace bake {
 
 namespace {
 
+// The tuning of each level, measured with the bot's difficulty report at its default strength: moves
+// added to (or taken from) the level's plan, and the score of three stars (0 keeps the plan's).
+// The curve they give: level 1 nearly always won, each chapter a little harder than the last and
+// harder towards its boss, an easier level after every boss.
+// clang-format off
+constexpr int kMoveShift[75] = {
+    0, 0, 0, 0, -3, -3, 0, -6, 24, 3, -3, 2, -9, 24, -12,
+    -4, 6, 24, -1, -7, -4, 8, -9, 24, -3, -11, 11, -14, 14, -15,
+    -10, 0, 24, 2, -15, 18, -3, -14, 24, -9, -10, -3, -7, 5, -15,
+    -9, 15, 24, 11, -15, 21, 14, -15, 24, 7, -12, 4, -15, 14, -15,
+    -7, 18, 24, 24, -15, 12, 1, -6, 24, 24, -15, -3, -15, -2, -15,
+};
+constexpr int kThirdStar[75] = {
+    640, 910, 970, 1200, 1090, 1190, 1530, 1010, 0, 2950, 580, 2560, 830, 0, 0,
+    780, 2350, 0, 2700, 790, 1270, 2780, 710, 0, 2340, 510, 2780, 590, 1950, 0,
+    600, 1910, 0, 2580, 1000, 2630, 2210, 720, 0, 2310, 570, 2660, 590, 1670, 0,
+    540, 1930, 0, 2070, 920, 1950, 1550, 710, 0, 1740, 600, 1600, 720, 1420, 0,
+    600, 2240, 0, 0, 950, 1260, 1590, 820, 0, 0, 620, 1210, 730, 1420, 0,
+};
+// clang-format on
+
 enum Code {
     Hole = 0,
     Plain = 1,
@@ -262,7 +283,8 @@ Level normalLevel(int id) {
     const bool soilGoal = plan.theme == Theme::Soil || plan.theme == Theme::SoilAndStars;
     const bool starGoal = plan.theme == Theme::Stars || plan.theme == Theme::SoilAndStars;
     if (starGoal) {
-        const int height = chapter >= 2 ? 2 : 1;
+        // One row of stars on every other column: each takes three hits from the lines beside it.
+        const int height = 1;
         const int phase = dice.below(2);
         starCells = band(
             grid, height, [phase](int c) { return c % 2 == phase; }, Star);
@@ -330,7 +352,9 @@ Level normalLevel(int id) {
         pool.erase(pool.begin() + pick);
     }
     if (threeHit) {
-        goals.push_back({ThreeHit, 4 + chapter / 2});
+        // A three-hit piece counts once worn to 0, which takes lines of pieces worn alike: one makes a
+        // level at first, two in the later chapters.
+        goals.push_back({ThreeHit, chapter >= 2 ? 2 : 1});
     }
     if (soilGoal) {
         goals.push_back({SoilGoal, soilCells});
@@ -341,7 +365,8 @@ Level normalLevel(int id) {
     // The three-hit piece takes one of the colours the board deals.
     level.colorType = std::max(base, plan.colourGoals + (threeHit ? 1 : 0));
     if (threeHit) {
-        level.colorType = std::min(level.colorType + 1, 5 + 1);
+        // Two colours beside the three-hit piece, so that it lines up often enough to wear down.
+        level.colorType = std::max(3, plan.colourGoals + 1);
     }
     for (std::size_t g = 0; g < goals.size() && g < 4; ++g) {
         level.taskdata[g] = goals[g];
@@ -363,6 +388,10 @@ std::vector<Level> designLevels() {
             level = bossLevel(id, id / 15);
         } else {
             level = normalLevel(id);
+        }
+        level.stepNum = std::max(5, level.stepNum + kMoveShift[id]);
+        if (kThirdStar[id] > 0) {
+            level.starNumdata = {kThirdStar[id] / 2, kThirdStar[id] * 3 / 4, kThirdStar[id]};
         }
         char name[16];
         std::snprintf(name, sizeof name, "level_%02d", id + 1);

@@ -637,8 +637,35 @@ int PlaytestBot::goalValue(GameRun& run, const Swap& swap) {
             const SuShiIconType type = piece->getSuShiIconTypeId();
             const bool serves = (type <= COLOR_5 && kind == type + 1) || (type == THREE_HIT && kind == 6) ||
                                 ((under == SOIL || under == SOIL_MULTI) && kind == 7);
-            goalPieces += serves ? 1 : 0;
+            // A three-hit piece counts only once worn to 0: the more worn, the more its line is worth.
+            goalPieces += serves ? (type == THREE_HIT ? 4 - std::clamp(piece->getRCount(), 0, 3) : 1) : 0;
         }
+    }
+    // A star block takes a hit from every line beside it: a star goal still open values those lines.
+    bool starGoalOpen = false;
+    for (int i = 0; i < run.taskCount; ++i) {
+        starGoalOpen = starGoalOpen || (run.taskList[i][0] == 8 && run.iconTypeNum[i] < run.taskList[i][1]);
+    }
+    if (starGoalOpen) {
+        std::vector<const GridSprite*> stars;
+        for (const SushiSprite* piece : taken) {
+            const int r = piece->getRow();
+            const int c = piece->getCol();
+            for (const auto& [dr, dc] :
+                 {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
+                const int nr = r + dr;
+                const int nc = c + dc;
+                if (nr < 0 || nr >= run.rowNum || nc < 0 || nc >= run.colNum) {
+                    continue;
+                }
+                const GridSprite* block = run.blockAt(nr, nc);
+                if (block && block->getBlockTypeId() == STAR &&
+                    std::find(stars.begin(), stars.end(), block) == stars.end()) {
+                    stars.push_back(block);
+                }
+            }
+        }
+        goalPieces += static_cast<int>(stars.size());
     }
     return goalPieces * 100 + static_cast<int>(taken.size());
 }
