@@ -103,7 +103,9 @@ std::string DifficultyReport::goalName(int kind) {
 std::vector<LevelFigures> DifficultyReport::figures() const {
     std::map<int, std::vector<const GameOutcome*>> byLevel;
     for (const GameOutcome& g : _games) {
-        byLevel[g.level].push_back(&g);
+        if (g.played) {
+            byLevel[g.level].push_back(&g);
+        }
     }
     std::vector<LevelFigures> out;
     for (const auto& [level, games] : byLevel) {
@@ -192,6 +194,10 @@ bool DifficultyReport::writeGames(const std::string& path, std::string& error) c
     }
     std::fputs("level,seed,result,score,stars,moves_left\n", file);
     for (const GameOutcome& g : _games) {
+        if (!g.played) {
+            std::fprintf(file, "%d,%lld,unplayed,0,0,0\n", g.level, static_cast<long long>(g.seed));
+            continue;
+        }
         std::fprintf(file, "%d,%lld,%s,%d,%d,%d\n", g.level, static_cast<long long>(g.seed),
                      g.won ? "won" : "lost", g.won ? g.score : 0, g.won ? g.stars : 0,
                      g.won ? g.movesLeft : 0);
@@ -236,6 +242,11 @@ std::string DifficultyReport::summary() const {
                       chapter, list.size(), sum / static_cast<double>(list.size()), low, lowest, high,
                       starLevels > 0 ? three / starLevels : 0.0);
         out += line;
+    }
+    const std::size_t unplayed = static_cast<std::size_t>(
+        std::count_if(_games.begin(), _games.end(), [](const GameOutcome& g) { return !g.played; }));
+    if (unplayed > 0) {
+        out += std::to_string(unplayed) + " games were not played to their end and are not counted\n";
     }
     const std::vector<std::string> broken = brokenRules();
     for (const std::string& rule : broken) {

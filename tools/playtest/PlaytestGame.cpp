@@ -37,6 +37,7 @@ GameResult PlaytestGame::play(int level, std::int64_t seed, const GameSettings& 
     if (!session.open(level, seed, PlaytestSession::Drawing::None, error)) {
         result.err = "orchard-playtest: " + error + "\n";
         result.status = 1;
+        result.outcome.played = false;
         return result;
     }
     PlaytestBot bot(static_cast<std::uint64_t>(seed), settings.moves, settings.takeOffer);
@@ -57,6 +58,7 @@ GameResult PlaytestGame::play(int level, std::int64_t seed, const GameSettings& 
 
     const PlaytestBot::Outcome outcome = bot.outcome();
     GameOutcome& data = result.outcome;
+    data.played = outcome != PlaytestBot::Outcome::Failed && outcome != PlaytestBot::Outcome::Playing;
     data.won = outcome == PlaytestBot::Outcome::Won;
     data.stars = bot.stars();
     data.score = bot.score();

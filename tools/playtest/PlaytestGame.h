@@ -10,6 +10,7 @@ namespace playtest {
 struct GameOutcome {
     int level = 0;
     std::int64_t seed = 0;
+    bool played = true; // false when the game could not be played to its end (its result is not counted)
     bool won = false;
     int stars = 0;
     int score = 0;
