@@ -99,9 +99,35 @@ bool ReportPlot::write(const std::vector<LevelFigures>& levels, const std::strin
             text(cr, x + w / 2, kHeight - kBottom + 16, std::to_string(f.level), 11, true);
         }
     }
+    // Each chapter's mean win rate, as a line across its levels.
+    for (int chapter = (first - 1) / 15 + 1; chapter <= (last - 1) / 15 + 1; ++chapter) {
+        double sum = 0;
+        int count = 0;
+        int from = 0;
+        int to = 0;
+        for (const LevelFigures& f : levels) {
+            if (f.chapter == chapter) {
+                sum += f.winRate;
+                from = count++ == 0 ? f.level : from;
+                to = f.level;
+            }
+        }
+        if (count == 0) {
+            continue;
+        }
+        const double mean = sum / count;
+        cairo_set_source_rgb(cr, 0.15, 0.2, 0.6);
+        cairo_set_line_width(cr, 2.5);
+        cairo_move_to(cr, xOf(from), yOf(mean));
+        cairo_line_to(cr, xOf(to) + slot, yOf(mean));
+        cairo_stroke(cr);
+        char label[32];
+        std::snprintf(label, sizeof label, "mean %.0f %%", mean);
+        text(cr, xOf(from) + 4, yOf(mean) - 5, label, 12, false);
+    }
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    text(cr, kWidth / 2, kHeight - 14, "level (red: boss level)   bar: share of games won by the bot", 14,
-         true);
+    text(cr, kWidth / 2, kHeight - 14,
+         "level (red: boss level)   bar: share of games won by the bot   blue: chapter mean", 14, true);
     text(cr, kLeft, 22, "Win rate per level", 18, false);
 
     const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
