@@ -1,5 +1,6 @@
 #include "game/board/GameRun.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -106,8 +107,12 @@ void GameRun::sendEffe(float) {
 }
 
 void GameRun::markJLRemove() {
+    SushiSprite** const cellsEnd = matrix + rowNum * colNum;
     for (SushiSprite* p : jiangLiList) {
-        if (!p) {
+        // A picked piece can leave the board before its wave goes off (a line of the settling board
+        // took it), and the board freed it then: look for it on the board before touching it. A new
+        // piece at the same address is on the board, and the wave takes it as it would any other.
+        if (!p || std::find(matrix, cellsEnd, p) == cellsEnd) {
             continue;
         }
         p->setIsNeedRemove(true);

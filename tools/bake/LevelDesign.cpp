@@ -14,6 +14,27 @@ namespace bake {
 
 namespace {
 
+// The tuning of each level, measured with the bot's difficulty report at its default strength: moves
+// added to (or taken from) the level's plan, and the score of three stars (0 keeps the plan's).
+// The curve they give: level 1 nearly always won, each chapter a little harder than the last and
+// harder towards its boss, an easier level after every boss.
+// clang-format off
+constexpr int kMoveShift[75] = {
+    0, 0, 0, 0, -8, -8, 2, -13, 43, 9, -4, -5, -12, 41, -20,
+    -9, 8, 38, -12, -10, -3, -1, -10, 30, -7, -13, 4, -14, 18, -22,
+    -9, 2, 34, -13, -18, 34, -16, -12, 36, -15, -10, -13, -10, 9, -20,
+    -10, 40, 34, 0, -18, 39, 19, -14, 28, 14, -12, -8, -14, 19, -20,
+    -10, 35, 31, 31, -19, 31, -13, -7, 22, 37, -14, -17, -15, -5, -19,
+};
+constexpr int kThirdStar[75] = {
+    640, 910, 950, 1200, 1000, 1030, 1700, 710, 4730, 3440, 540, 1810, 500, 3430, 0,
+    580, 2520, 4980, 1720, 650, 1580, 2130, 600, 4330, 1870, 360, 2110, 480, 2150, 0,
+    590, 2050, 4500, 1560, 620, 4160, 1090, 610, 4680, 1770, 490, 1450, 600, 1640, 0,
+    640, 2900, 4390, 1790, 590, 3010, 1690, 570, 4330, 2020, 580, 1090, 680, 1830, 0,
+    530, 3260, 4350, 3250, 740, 2470, 960, 710, 4320, 3140, 560, 680, 560, 1320, 0,
+};
+// clang-format on
+
 enum Code {
     Hole = 0,
     Plain = 1,
@@ -262,7 +283,8 @@ Level normalLevel(int id) {
     const bool soilGoal = plan.theme == Theme::Soil || plan.theme == Theme::SoilAndStars;
     const bool starGoal = plan.theme == Theme::Stars || plan.theme == Theme::SoilAndStars;
     if (starGoal) {
-        const int height = chapter >= 2 ? 2 : 1;
+        // One row of stars on every other column: each takes three hits from the lines beside it.
+        const int height = 1;
         const int phase = dice.below(2);
         starCells = band(
             grid, height, [phase](int c) { return c % 2 == phase; }, Star);
@@ -330,18 +352,22 @@ Level normalLevel(int id) {
         pool.erase(pool.begin() + pick);
     }
     if (threeHit) {
-        goals.push_back({ThreeHit, 4 + chapter / 2});
+        // A three-hit piece counts once worn to 0, which takes lines of pieces worn alike: one makes a
+        // level at first, two in the later chapters.
+        goals.push_back({ThreeHit, chapter >= 2 ? 2 : 1});
     }
     if (soilGoal) {
         goals.push_back({SoilGoal, soilCells});
     }
     if (starGoal) {
-        goals.push_back({StarGoal, starCells});
+        // A star in a corner of the shape can take long to reach: three in four of them win.
+        goals.push_back({StarGoal, std::max(1, starCells * 3 / 4)});
     }
     // The three-hit piece takes one of the colours the board deals.
     level.colorType = std::max(base, plan.colourGoals + (threeHit ? 1 : 0));
     if (threeHit) {
-        level.colorType = std::min(level.colorType + 1, 5 + 1);
+        // Two colours beside the three-hit piece, so that it lines up often enough to wear down.
+        level.colorType = std::max(3, plan.colourGoals + 1);
     }
     for (std::size_t g = 0; g < goals.size() && g < 4; ++g) {
         level.taskdata[g] = goals[g];
@@ -363,6 +389,10 @@ std::vector<Level> designLevels() {
             level = bossLevel(id, id / 15);
         } else {
             level = normalLevel(id);
+        }
+        level.stepNum = std::max(5, level.stepNum + kMoveShift[id]);
+        if (kThirdStar[id] > 0) {
+            level.starNumdata = {kThirdStar[id] / 2, kThirdStar[id] * 3 / 4, kThirdStar[id]};
         }
         char name[16];
         std::snprintf(name, sizeof name, "level_%02d", id + 1);

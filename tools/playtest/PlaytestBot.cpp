@@ -216,6 +216,7 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
         }
     }
     watchPieces(*run);
+    watchGoals(*run);
     const bool onScreen = levelOnScreen(*run);
     _restFrames = atRest(*run) ? _restFrames + 1 : 0;
     // Two frames at rest in a row: the second frame's match pass ran on a still board and found nothing.
@@ -435,12 +436,30 @@ void PlaytestBot::decide(GameRun& run) {
             best.push_back(candidate);
         }
     }
-    Swap swap = best[static_cast<std::size_t>(nextRandom() % best.size())];
+    // A weaker player misses the best swaps now and then; at full skill no draw is made, so the
+    // bot's choices stay those of the seed alone.
+    const bool careless = _skill < 100 && static_cast<int>(nextRandom() % 100) >= _skill;
+    const std::vector<Swap>& pool = careless ? swaps : best;
+    Swap swap = pool[static_cast<std::size_t>(nextRandom() % pool.size())];
     if (nextRandom() & 1u) {
         std::swap(swap.row, swap.toRow);
         std::swap(swap.col, swap.toCol);
     }
     startSwap(run, swap);
+}
+
+void PlaytestBot::watchGoals(const GameRun& run) {
+    _goals.clear();
+    bool allMet = true;
+    for (int i = 0; i < run.taskCount && i < 4; ++i) {
+        const bool met = run.iconTypeNum[i] >= run.taskList[i][1];
+        _goals.emplace_back(run.taskList[i][0], met);
+        allMet = allMet && met;
+    }
+    const bool done = run.isBoss ? (run.boss && run.boss->getHp() == 0) : (run.isReady && allMet);
+    if (done && _movesLeftAtGoal < 0) {
+        _movesLeftAtGoal = run.stepLeft;
+    }
 }
 
 void PlaytestBot::startSwap(GameRun& run, const Swap& swap) {
@@ -472,6 +491,7 @@ void PlaytestBot::answerLevelEnd(GameRun& run) {
         _score = GameRun::score;
         const int percent = GameRun::maxScore > 0 ? GameRun::score * 100 / GameRun::maxScore : 0;
         _stars = run.isBoss ? 0 : (percent > 39) + (percent > 59) + (percent > 79);
+        _scorePercent = percent;
         _waves = run.jiangLiWaves;
         finish(Outcome::Won);
         return;
@@ -617,8 +637,35 @@ int PlaytestBot::goalValue(GameRun& run, const Swap& swap) {
             const SuShiIconType type = piece->getSuShiIconTypeId();
             const bool serves = (type <= COLOR_5 && kind == type + 1) || (type == THREE_HIT && kind == 6) ||
                                 ((under == SOIL || under == SOIL_MULTI) && kind == 7);
-            goalPieces += serves ? 1 : 0;
+            // A three-hit piece counts only once worn to 0: the more worn, the more its line is worth.
+            goalPieces += serves ? (type == THREE_HIT ? 4 - std::clamp(piece->getRCount(), 0, 3) : 1) : 0;
         }
+    }
+    // A star block takes a hit from every line beside it: a star goal still open values those lines.
+    bool starGoalOpen = false;
+    for (int i = 0; i < run.taskCount; ++i) {
+        starGoalOpen = starGoalOpen || (run.taskList[i][0] == 8 && run.iconTypeNum[i] < run.taskList[i][1]);
+    }
+    if (starGoalOpen) {
+        std::vector<const GridSprite*> stars;
+        for (const SushiSprite* piece : taken) {
+            const int r = piece->getRow();
+            const int c = piece->getCol();
+            for (const auto& [dr, dc] :
+                 {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
+                const int nr = r + dr;
+                const int nc = c + dc;
+                if (nr < 0 || nr >= run.rowNum || nc < 0 || nc >= run.colNum) {
+                    continue;
+                }
+                const GridSprite* block = run.blockAt(nr, nc);
+                if (block && block->getBlockTypeId() == STAR &&
+                    std::find(stars.begin(), stars.end(), block) == stars.end()) {
+                    stars.push_back(block);
+                }
+            }
+        }
+        goalPieces += static_cast<int>(stars.size());
     }
     return goalPieces * 100 + static_cast<int>(taken.size());
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Types.h"
@@ -47,6 +48,11 @@ public:
     // From the level's first frame to its first input: the blocks, the pieces and the goals' opening.
     static constexpr int kOpeningLimitFrames = 1800;
 
+    // The bot's strength: the percent of its swaps on which it plays one of the swaps that serve the
+    // goals best; on the others it plays any swap that makes a line, as a player who does not look
+    // the whole board over. 100 stands for a careful player and is the default.
+    static constexpr int kDefaultSkill = 100;
+
     PlaytestBot(std::uint64_t seed, int maxMoves, int offersToTake = 0);
 
     // Called after every frame of the level. Returns the outcome so far; once it is not Playing it
@@ -64,6 +70,15 @@ public:
     int stars() const { return _stars; }
     int waves() const { return _waves; }
     int offersTaken() const { return _offersTaken; }
+    // The score as a percent of the level's full-score mark, when the won screen opened.
+    int scorePercent() const { return _scorePercent; }
+    // Moves left when the last goal was met (or the boss was beaten), before the bonus sweep spent
+    // them; -1 while that has not happened.
+    int movesLeftAtGoal() const { return _movesLeftAtGoal; }
+    // The level's goals as (kind, met) at the last frame seen; empty on a boss level.
+    const std::vector<std::pair<int, bool>>& goals() const { return _goals; }
+    // 0 to 100; see kDefaultSkill.
+    void setSkill(int percent) { _skill = percent; }
     // Whether the structure checks run on every frame (the default) or only when the board settles;
     // the benchmark turns them off to measure the board rather than the bot.
     void setCheckEveryFrame(bool on) { _checkEveryFrame = on; }
@@ -111,6 +126,8 @@ private:
     static SushiSprite* propTarget(GameRun& run);
     // How well a swap serves the goals still open: the goal pieces its lines take, then their length.
     static int goalValue(GameRun& run, const Swap& swap);
+    // Notes the goals met so far, and the moves left when they were all met.
+    void watchGoals(const GameRun& run);
     void fail(const GameRun* run, const std::string& what);
     void finish(Outcome outcome) {
         _outcome = outcome;
@@ -125,6 +142,10 @@ private:
     int _score = 0;
     int _stars = 0;
     int _waves = 0;
+    int _scorePercent = 0;
+    int _movesLeftAtGoal = -1;
+    std::vector<std::pair<int, bool>> _goals;
+    int _skill = kDefaultSkill;
     // The button the bot answers the offer with, and where it touches it.
     int _answerTag = -1;
     engine::Vec2 _answerAt;

@@ -28,6 +28,8 @@ void append(std::string& to, const char* format, ...) {
 
 GameResult PlaytestGame::play(int level, std::int64_t seed, const GameSettings& settings) {
     GameResult result;
+    result.outcome.level = level;
+    result.outcome.seed = seed;
     PlaytestSession session;
     session.setPropsOwned(settings.props);
     session.setLessonsPending(settings.lessons);
@@ -35,9 +37,11 @@ GameResult PlaytestGame::play(int level, std::int64_t seed, const GameSettings& 
     if (!session.open(level, seed, PlaytestSession::Drawing::None, error)) {
         result.err = "orchard-playtest: " + error + "\n";
         result.status = 1;
+        result.outcome.played = false;
         return result;
     }
     PlaytestBot bot(static_cast<std::uint64_t>(seed), settings.moves, settings.takeOffer);
+    bot.setSkill(settings.skill);
     if (!settings.quiet) {
         bot.setReporter([&result](const MoveReport& move) {
             append(result.out, "move %d: (%d,%d) -> (%d,%d) removed %d cascade %d moves left %d\n",
@@ -53,6 +57,19 @@ GameResult PlaytestGame::play(int level, std::int64_t seed, const GameSettings& 
     }
 
     const PlaytestBot::Outcome outcome = bot.outcome();
+    GameOutcome& data = result.outcome;
+    data.played = outcome != PlaytestBot::Outcome::Failed && outcome != PlaytestBot::Outcome::Playing;
+    data.won = outcome == PlaytestBot::Outcome::Won;
+    data.stars = bot.stars();
+    data.score = bot.score();
+    data.scorePercent = bot.scorePercent();
+    data.movesLeft = bot.movesLeftAtGoal();
+    data.gameSeconds = session.gameSeconds();
+    data.goalCount = static_cast<int>(bot.goals().size());
+    for (int i = 0; i < data.goalCount; ++i) {
+        data.goalKinds[static_cast<std::size_t>(i)] = bot.goals()[static_cast<std::size_t>(i)].first;
+        data.goalsMet[static_cast<std::size_t>(i)] = bot.goals()[static_cast<std::size_t>(i)].second;
+    }
     std::string ending = PlaytestBot::outcomeName(outcome);
     if (outcome == PlaytestBot::Outcome::Won) {
         ending += " score " + std::to_string(bot.score()) + " stars " + std::to_string(bot.stars()) +

@@ -54,6 +54,7 @@ bool parseList(const std::string& text, long long low, long long high, std::vect
 const char* PlaytestOptions::usage() {
     return "usage: orchard-playtest --level N | --levels LIST [--seed S | --seeds LIST] [--moves M]\n"
            "                        [--jobs N] [--take-offer K] [--props N] [--lessons] [--quiet]\n"
+           "                        [--skill P] [--report DIR]\n"
            "       orchard-playtest --campaign --save FILE --levels K [--seed S]\n"
            "  --level N      the level to play, 1 to 75\n"
            "  --levels LIST  the levels to play, such as 1-75 or 3,10-12, in one start-up\n"
@@ -68,6 +69,14 @@ const char* PlaytestOptions::usage() {
            "                 bot uses one before a swap whenever it owns any\n"
            "  --lessons      show the lessons of levels 1 to 6 as on a fresh save; the bot plays them\n"
            "  --quiet        print only the summary line of each game\n"
+           "  --skill P      the bot's strength: on P percent of its swaps (0 to 100, default 100) it\n"
+           "                 plays one of those that serve the goals best, on the rest any swap that\n"
+           "                 makes a line\n"
+           "  --report DIR   write the difficulty report into DIR: levels.csv (per level the win rate,\n"
+           "                 moves left and score on a win, stars, game time, goals met least often),\n"
+           "                 games.csv (one row per game) and difficulty.png (the win rate per level);\n"
+           "                 print a summary per chapter, and exit with 1 when the levels break a rule\n"
+           "                 of the difficulty curve\n"
            "  --campaign     play from the menu on, through the map and the end screens, until K levels\n"
            "                 are won, keeping the progress in FILE (a second run goes on from it)\n"
            "Each level is played to its end; its summary line ends with \"won\" (score, stars, bonus\n"
@@ -94,7 +103,8 @@ bool PlaytestOptions::parse(int argc, char** argv, std::string& error) {
             continue;
         }
         if (arg != "--level" && arg != "--levels" && arg != "--seed" && arg != "--seeds" &&
-            arg != "--moves" && arg != "--jobs" && arg != "--take-offer" && arg != "--props") {
+            arg != "--moves" && arg != "--jobs" && arg != "--take-offer" && arg != "--props" &&
+            arg != "--skill" && arg != "--report") {
             error = "unknown option '" + arg + "'";
             return false;
         }
@@ -130,6 +140,18 @@ bool PlaytestOptions::parse(int argc, char** argv, std::string& error) {
                 list = {value};
             }
             seeds.assign(list.begin(), list.end());
+        } else if (arg == "--report") {
+            if (text.empty()) {
+                error = "option --report takes a folder";
+                return false;
+            }
+            report = text;
+        } else if (arg == "--skill") {
+            if (!parseInt(text, 0, 100, value)) {
+                error = "option --skill takes a percent from 0 to 100, not '" + text + "'";
+                return false;
+            }
+            skill = static_cast<int>(value);
         } else if (arg == "--jobs") {
             if (!parseInt(text, 1, 256, value)) {
                 error = "option --jobs takes a number of worker processes from 1 to 256, not '" + text + "'";

@@ -16,6 +16,8 @@ struct PlaytestOptions {
     int props = 0;        // --props N: N of each prop owned before play, 0..99
     bool lessons = false; // --lessons: the lessons show as on a fresh save, and the bot plays them
     bool quiet = false;   // --quiet: only the summary line of each game
+    int skill = 100;      // --skill P: the bot's strength, 0..100 (PlaytestBot::kDefaultSkill)
+    std::string report;   // --report DIR: the difficulty report's files go into DIR
     bool help = false;
 
     static const char* usage();

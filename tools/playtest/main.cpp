@@ -4,12 +4,19 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "engine/base/WallClock.h"
 #include "game/data/GameData.h"
 #include "tools/playtest/CampaignBot.h"
+#include "tools/playtest/DifficultyReport.h"
 #include "tools/playtest/PlaytestOptions.h"
 #include "tools/playtest/PlaytestSession.h"
 #include "tools/playtest/PlaytestWorkers.h"
+#include "tools/playtest/ReportPlot.h"
 
 namespace {
 
@@ -85,6 +92,41 @@ int runCampaign(int argc, char** argv) {
     return campaign.levelsWon() >= levels ? 0 : 1;
 }
 
+// orchard-playtest --report DIR: every game quiet, the outcomes gathered into the difficulty report.
+int runReport(const PlaytestOptions& options, const std::vector<playtest::GameSpec>& games,
+              playtest::GameSettings settings) {
+    if (::mkdir(options.report.c_str(), 0755) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "orchard-playtest: cannot make the report folder %s: %s\n",
+                     options.report.c_str(), std::strerror(errno));
+        return 1;
+    }
+    settings.quiet = true;
+    playtest::DifficultyReport report;
+    int status = 0;
+    const bool ran = playtest::PlaytestWorkers::run(
+        games, options.jobs, settings, [&](std::size_t, const playtest::GameResult& result) {
+            std::fwrite(result.err.data(), 1, result.err.size(), stderr);
+            if (result.status != 0) {
+                status = 1;
+            }
+            report.add(result.outcome);
+        });
+    std::string error;
+    const std::string folder = options.report + "/";
+    if (!report.writeLevels(folder + "levels.csv", error) ||
+        !report.writeGames(folder + "games.csv", error) ||
+        !playtest::ReportPlot::write(report.figures(), folder + "difficulty.png", error)) {
+        std::fprintf(stderr, "orchard-playtest: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%zu games on %zu levels at skill %d\n", games.size(), options.levels.size(), settings.skill);
+    std::fputs(report.summary().c_str(), stdout);
+    if (!report.brokenRules().empty()) {
+        status = 1;
+    }
+    return ran ? status : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -116,6 +158,10 @@ int main(int argc, char** argv) {
     settings.takeOffer = options.takeOffer;
     settings.props = options.props;
     settings.lessons = options.lessons;
+    settings.skill = options.skill;
+    if (!options.report.empty()) {
+        return runReport(options, games, settings);
+    }
     int status = 0;
     const bool ran = playtest::PlaytestWorkers::run(
         games, options.jobs, settings, [&status](std::size_t, const playtest::GameResult& result) {

@@ -206,7 +206,8 @@ TEST_P(GoldenGame, ScriptedSwapsEndInTheRecordedBoard) {
 // clang-format off
 // Level 1: holes in the top corners, so the gaps below them fill only by diagonal slides; the eighth
 // swap meets both goals, and the bonus waves follow.
-// Level 18: three-hit pieces (a goal of kind 6) beside double floors and holes.
+// Level 18: three-hit pieces (a goal of kind 6) among two colours, beside double floors and holes:
+// the board as dealt.
 // Level 47: soil, soil over a double floor and framed soil around holes.
 INSTANTIATE_TEST_SUITE_P(
     Levels, GoldenGame,
@@ -238,31 +239,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "-1111-",
             }},
         GoldenCase{"Level18", 18,
+            {},
+            60, 0, {0, 0},
             {
-                {5, 2, 6, 2, 3, 1},
-                {1, 1, 1, 0, 3, 1},
-                {5, 4, 5, 3, 3, 1},
-                {7, 5, 8, 5, 3, 1},
-                {7, 6, 7, 5, 3, 1},
-                {7, 2, 7, 3, 3, 1},
-                {6, 3, 6, 4, 2, 1},
-                {2, 2, 3, 2, 5, 2},
-                {5, 1, 4, 1, 3, 1},
-                {4, 2, 5, 2, 5, 1},
-                {7, 6, 6, 6, 6, 2},
-                {6, 7, 6, 6, 2, 1},
-            },
-            14, 205, {9, 0},
-            {
-                "02dd2124",
-                "21212422",
-                "d0d0404d",
-                "41241100",
-                "101c442c",
-                "d442d404",
-                "0dd44d21",
-                "c12441..",
-                "401.....",
+                "d22d22dd",
+                "2244dd42",
+                "442d4422",
+                "4d22d42d",
+                "d2424244",
+                "44d42d4d",
+                "2242242d",
+                "dd22d2..",
+                "d24.....",
             },
             {
                 "11111111",
@@ -293,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {5, 8, 5, 7, 3, 1},
                 {2, 2, 3, 2, 6, 2},
             },
-            13, 391, {17},
+            43, 391, {17},
             {
                 "302311420",
                 "023121004",
