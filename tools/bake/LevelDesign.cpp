@@ -17,21 +17,27 @@ namespace {
 // The tuning of each level, measured with the bot's difficulty report at its default strength: moves
 // added to (or taken from) the level's plan, and the score of three stars (0 keeps the plan's).
 // The curve they give: level 1 nearly always won, each chapter a little harder than the last and
-// harder towards its boss, an easier level after every boss.
+// harder towards its boss, a breather every third level, an easier level after every boss.
+// How they were found: the report was run with 40 moves more on every level, and each level's moves
+// were set to the fewest with which the wanted share of its seeds had met the goals (a game plays
+// the same swaps whatever its move limit, up to the limit); a boss level, whose hero may still win
+// with shots in flight after the last move, was tried at a few move counts instead. The three-star
+// score is the one that about a third of the wins reach, with the first and second stars at a half and
+// three quarters of it.
 // clang-format off
 constexpr int kMoveShift[75] = {
-    0, 0, 0, 0, -8, -8, 2, -13, 43, 9, -4, -5, -12, 41, -20,
-    -9, 8, 38, -12, -10, -3, -1, -10, 30, -7, -13, 4, -14, 18, -22,
-    -9, 2, 34, -13, -18, 34, -16, -12, 36, -15, -10, -13, -10, 9, -20,
-    -10, 40, 34, 0, -18, 39, 19, -14, 28, 14, -12, -8, -14, 19, -20,
-    -10, 35, 31, 31, -19, 31, -13, -7, 22, 37, -14, -17, -15, -5, -19,
+    -7, -6, -7, -13, -14, -13, -16, -14, 61, -20, -4, -15, -12, 33, -22,
+    -8, -16, 60, -19, -9, -9, -8, -10, 46, -23, -12, -7, -13, -4, -22,
+    -8, -14, 44, -21, -16, -11, -15, -12, 45, -23, -9, -15, -8, -12, -19,
+    -11, -3, 43, -12, -17, -7, 24, -14, 31, -15, -12, -9, -15, -2, -19,
+    -10, -19, 30, 5, -18, -14, -14, -8, 22, -21, -14, -17, -16, -19, -19,
 };
 constexpr int kThirdStar[75] = {
-    640, 910, 950, 1200, 1000, 1030, 1700, 710, 4730, 3440, 540, 1810, 500, 3430, 0,
-    580, 2520, 4980, 1720, 650, 1580, 2130, 600, 4330, 1870, 360, 2110, 480, 2150, 0,
-    590, 2050, 4500, 1560, 620, 4160, 1090, 610, 4680, 1770, 490, 1450, 600, 1640, 0,
-    640, 2900, 4390, 1790, 590, 3010, 1690, 570, 4330, 2020, 580, 1090, 680, 1830, 0,
-    530, 3260, 4350, 3250, 740, 2470, 960, 710, 4320, 3140, 560, 680, 560, 1320, 0,
+    500, 740, 740, 680, 680, 810, 660, 580, 6120, 1130, 570, 960, 550, 3050, 1320,
+    590, 800, 6630, 1080, 690, 1010, 1370, 630, 5780, 790, 450, 1270, 530, 1170, 1130,
+    610, 1150, 5580, 730, 700, 1030, 1080, 620, 5430, 910, 600, 1140, 590, 870, 1280,
+    580, 1160, 5280, 1030, 640, 960, 1950, 600, 4540, 870, 580, 880, 600, 1030, 1360,
+    510, 800, 4500, 1920, 760, 770, 780, 730, 4410, 680, 530, 600, 580, 790, 1140,
 };
 // clang-format on
 
@@ -357,7 +363,8 @@ Level normalLevel(int id) {
         goals.push_back({ThreeHit, chapter >= 2 ? 2 : 1});
     }
     if (soilGoal) {
-        goals.push_back({SoilGoal, soilCells});
+        // Soil in a corner at the foot of the shape can take long to reach: nine in ten of it win.
+        goals.push_back({SoilGoal, std::max(1, soilCells * 9 / 10)});
     }
     if (starGoal) {
         // A star in a corner of the shape can take long to reach: three in four of them win.

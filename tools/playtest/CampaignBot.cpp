@@ -16,6 +16,7 @@
 #include "game/screens/ShopTiLi.h"
 #include "game/screens/Total.h"
 #include "game/ui/LayoutTags.h"
+#include "game/ui/ModalDialog.h"
 #include "tools/playtest/PlaytestSession.h"
 
 namespace playtest {
@@ -76,6 +77,16 @@ bool CampaignBot::tapButton(engine::Node* layout, int tag) {
     engine::Node* button = layout ? layout->getChildByTag(tag) : nullptr;
     if (!button || !button->isVisible()) {
         return false;
+    }
+    // A player taps a dialog once it stands still: while it scales in, its buttons are not yet where
+    // they will be, and the tap could land on a neighbour.
+    for (engine::Node* node = button->getParent(); node; node = node->getParent()) {
+        if (node->getNumberOfRunningActions() > 0) {
+            return false;
+        }
+        if (dynamic_cast<ModalDialog*>(node)) {
+            break;
+        }
     }
     _tapAt = button->getParent()->convertToWorldSpace(button->getPosition());
     queueTap();
@@ -286,9 +297,12 @@ void CampaignBot::onMap() {
     if (map->getChildByTag(GameSelect::DIALOG_TAG)) {
         return; // a dialog on its way out
     }
-    // After a win the map glides on and opens the next dialog by itself.
-    if (GameSelect::isNext || _framesInPhase < kSettleFrames ||
-        map->rootLayout->getNumberOfRunningActions() > 0 || map->scrollSpeed != 0) {
+    // After a win the map glides on and opens the next dialog by itself, on the frame after the glide.
+    if (GameSelect::isNext || map->rootLayout->getNumberOfRunningActions() > 0 || map->scrollSpeed != 0) {
+        _mapStillFrames = 0;
+        return;
+    }
+    if (++_mapStillFrames < 3 || _framesInPhase < kSettleFrames) {
         return;
     }
     if (_awayForLives) {

@@ -63,6 +63,7 @@ private:
     std::unique_ptr<PlaytestBot> _bot;
     // A tap under way: the frame its finger lifts.
     int _tapFrames = 0;
+    int _mapStillFrames = 0; // frames since the map last glided
     engine::Vec2 _tapAt;
     // Out of lives: the bot leaves the map for the menu, to come back once they have come back.
     bool _awayForLives = false;

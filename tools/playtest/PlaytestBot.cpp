@@ -22,6 +22,11 @@
 namespace playtest {
 namespace {
 
+// A block that holds a piece over soil: a line through the piece clears the soil, or its frame first.
+bool isSoil(BlockType kind) {
+    return kind == SOIL || kind == SOIL_MULTI || kind == FRAME_SOIL || kind == FRAME_SOIL_MULTI;
+}
+
 std::string cellName(int row, int col) {
     return "(" + std::to_string(row) + "," + std::to_string(col) + ")";
 }
@@ -176,6 +181,11 @@ void PlaytestBot::watchPieces(const GameRun& run) {
         // Marks appear all at once in a match pass and are gone before the next one can run.
         if (anyMarked && !_anyMarked) {
             ++_current.cascade;
+            // A long cascade, or a long run of bonus waves, is progress, not a hang: the busy limits
+            // count from the latest match pass.
+            if (_phase == Phase::Settling || _phase == Phase::Ending) {
+                _framesInPhase = 0;
+            }
         }
     }
     _lastCount = count;
@@ -360,8 +370,8 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
             !(run->boss && run->boss->getHp() == 0)) {
             decide(*run);
         } else if (_framesInPhase > 6 * kBusyLimitFrames) {
-            fail(run, "the end of the level did not finish within " + std::to_string(kBusyLimitFrames / 10) +
-                          " s");
+            fail(run, "the end of the level made no match pass within " +
+                          std::to_string(kBusyLimitFrames / 10) + " s");
         }
         break;
     case Phase::Answering:
@@ -636,18 +646,22 @@ int PlaytestBot::goalValue(GameRun& run, const Swap& swap) {
             const int kind = run.taskList[i][0];
             const SuShiIconType type = piece->getSuShiIconTypeId();
             const bool serves = (type <= COLOR_5 && kind == type + 1) || (type == THREE_HIT && kind == 6) ||
-                                ((under == SOIL || under == SOIL_MULTI) && kind == 7);
+                                (isSoil(under) && kind == 7);
             // A three-hit piece counts only once worn to 0: the more worn, the more its line is worth.
             goalPieces += serves ? (type == THREE_HIT ? 4 - std::clamp(piece->getRCount(), 0, 3) : 1) : 0;
         }
     }
-    // A star block takes a hit from every line beside it: a star goal still open values those lines.
+    // A star block, and ice over soil, take a hit from every line beside them: a star or soil goal
+    // still open values those lines.
     bool starGoalOpen = false;
+    bool soilGoalOpen = false;
     for (int i = 0; i < run.taskCount; ++i) {
-        starGoalOpen = starGoalOpen || (run.taskList[i][0] == 8 && run.iconTypeNum[i] < run.taskList[i][1]);
+        const bool open = run.iconTypeNum[i] < run.taskList[i][1];
+        starGoalOpen = starGoalOpen || (run.taskList[i][0] == 8 && open);
+        soilGoalOpen = soilGoalOpen || (run.taskList[i][0] == 7 && open);
     }
-    if (starGoalOpen) {
-        std::vector<const GridSprite*> stars;
+    if (starGoalOpen || soilGoalOpen) {
+        std::vector<const GridSprite*> besides;
         for (const SushiSprite* piece : taken) {
             const int r = piece->getRow();
             const int c = piece->getCol();
@@ -659,13 +673,14 @@ int PlaytestBot::goalValue(GameRun& run, const Swap& swap) {
                     continue;
                 }
                 const GridSprite* block = run.blockAt(nr, nc);
-                if (block && block->getBlockTypeId() == STAR &&
-                    std::find(stars.begin(), stars.end(), block) == stars.end()) {
-                    stars.push_back(block);
+                const bool hitBeside = block && ((starGoalOpen && block->getBlockTypeId() == STAR) ||
+                                                 (soilGoalOpen && block->getBlockTypeId() == ICE_SOIL));
+                if (hitBeside && std::find(besides.begin(), besides.end(), block) == besides.end()) {
+                    besides.push_back(block);
                 }
             }
         }
-        goalPieces += static_cast<int>(stars.size());
+        goalPieces += static_cast<int>(besides.size());
     }
     return goalPieces * 100 + static_cast<int>(taken.size());
 }

@@ -43,7 +43,7 @@ public:
         Failed,         // an invariant broke, the board was stuck, or it stayed busy too long
     };
 
-    // Continuous busy time after a swap that counts as a hang.
+    // Busy time after a swap, or after the latest match pass of its cascade, that counts as a hang.
     static constexpr int kBusyLimitFrames = 600;
     // From the level's first frame to its first input: the blocks, the pieces and the goals' opening.
     static constexpr int kOpeningLimitFrames = 1800;

@@ -83,7 +83,7 @@ const char* PlaytestOptions::usage() {
            "waves) or \"lost\". Games are played level by level, each level with every seed, and print\n"
            "what separate runs print, one after the other.\n"
            "Exit status: 0 when every game ended with every invariant held, 1 when one broke, a board\n"
-           "was stuck with moves left or stayed busy for more than 10 s, 2 for bad options.\n";
+           "was stuck with moves left or stayed busy for 10 s without a match pass, 2 for bad options.\n";
 }
 
 bool PlaytestOptions::parse(int argc, char** argv, std::string& error) {
