@@ -1,5 +1,8 @@
 #include "tests/game/screens/ScreensFixture.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "game/board/GameRun.h"
 #include "game/screens/FailView.h"
 #include "game/screens/GameSelect.h"
@@ -126,11 +129,15 @@ TEST_F(ShopsAndOffersTest, APurchaseTakesItsPriceOnlyWhenItIsThereAndShowsAtOnce
         }
         EXPECT_EQ(data->getPropNum(0), props);
         seconds(1.0f);
-        EXPECT_EQ(childOf<ShopZuanShi>(opened) != nullptr, c.opens == OnTop::DiamondShop);
-        EXPECT_EQ(childOf<ShopApple>(opened) != nullptr, c.opens == OnTop::AppleShop);
+        // A dialog that closed is gone: only the map's own list of children says whether it stays.
+        const std::vector<engine::Node*>& children = map->getChildren();
+        engine::Node* stayed =
+            std::find(children.begin(), children.end(), opened) != children.end() ? opened : nullptr;
         if (opened) {
-            EXPECT_EQ(opened->getParent() == map, c.stays);
+            EXPECT_EQ(stayed != nullptr, c.stays);
         }
+        EXPECT_EQ(childOf<ShopZuanShi>(stayed) != nullptr, c.opens == OnTop::DiamondShop);
+        EXPECT_EQ(childOf<ShopApple>(stayed) != nullptr, c.opens == OnTop::AppleShop);
     }
 }
 
