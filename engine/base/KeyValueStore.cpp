@@ -285,10 +285,38 @@ bool KeyValueStore::isInMemory() {
     return _inMemory;
 }
 
+KeyValueStore::ReadScope::ReadScope(KeyValueStore& store) : _store(store), _began(store.beginReading()) {}
+
+KeyValueStore::ReadScope::~ReadScope() {
+    if (_began) {
+        _store.endReading();
+    }
+}
+
+bool KeyValueStore::beginReading() {
+    if (_reading || !ensureOpen()) {
+        return false;
+    }
+    // A deferred transaction: the file is locked for reading at the first get and until the end.
+    _reading = sqlite3_exec(_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return _reading;
+}
+
+void KeyValueStore::endReading() {
+    if (!_reading) {
+        return;
+    }
+    _reading = false;
+    if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
 void KeyValueStore::close() {
     if (!_db) {
         return;
     }
+    endReading();
     if (!_pending.empty() && !flushPending()) {
         Log::message("KeyValueStore: " + _openPath + " stayed locked; " + std::to_string(_pending.size()) +
                      " change(s) since then could not be saved");
@@ -450,6 +478,7 @@ void KeyValueStore::setValue(const std::string& key, const Pending& value) {
     if (!ensureOpen()) {
         return;
     }
+    endReading();
     // A newer set replaces whatever was waiting for the key.
     _pending.erase(key);
     if (!flushPending() || !writePending(key, value)) {
@@ -576,6 +605,7 @@ bool KeyValueStore::addIntegerForKey(const std::string& key, int delta, int defa
     if (!ensureOpen()) {
         return false;
     }
+    endReading();
     if (flushPending()) {
         sqlite3_bind_text(_add, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int(_add, 2, defaultValue);

@@ -22,6 +22,10 @@ public:
 
     static KeyValueStore& getInstance();
 
+    // A path that keeps the store in memory only (an SQLite memory database), for runs whose progress
+    // is thrown away at their end; isInMemory() stays false, since nothing failed.
+    static constexpr const char* IN_MEMORY = ":memory:";
+
     // The file used from the next access on; closes an open one. Empty means defaultPath().
     void setPath(const std::string& path);
     const std::string& getPath() const { return _path; }
@@ -49,10 +53,28 @@ public:
     // range; false when the file could not take it now (the amount is kept and added later).
     bool addIntegerForKey(const std::string& key, int delta, int defaultValue, int& result);
 
+    // Many gets in one read of the file: while a ReadScope lives, the values come from one moment of
+    // the file, which is locked once rather than once a key. A set in the scope ends it first, so every
+    // set is still committed before it returns. Scopes do not nest; an inner one does nothing.
+    class ReadScope {
+    public:
+        explicit ReadScope(KeyValueStore& store);
+        ~ReadScope();
+        ReadScope(const ReadScope&) = delete;
+        ReadScope& operator=(const ReadScope&) = delete;
+
+    private:
+        KeyValueStore& _store;
+        bool _began = false;
+    };
+
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
 private:
+    // The file's read transaction of a ReadScope: begun on request, ended before any write and on close.
+    bool beginReading();
+    void endReading();
     enum class OpenResult { Ok, NotAStore, Refused };
     // A write the file could not take (locked too long, disk full): kept and tried again before the
     // next write, so the memory copy and the file agree again as soon as the file allows.
@@ -93,6 +115,7 @@ private:
     std::chrono::steady_clock::time_point _busySince;
     bool _inMemory = false;
     bool _toldWriteFailure = false;
+    bool _reading = false;
 };
 
 } // namespace engine

@@ -178,6 +178,12 @@ void Director::applyChange(Change kind, Scene* scene, float duration, const Colo
         scene->retain();
         _sceneStack.push_back(scene);
         scene->onEnter();
+        // The first scene has no fade to load behind: its pictures load now, before its first frame
+        // is drawn, so that no later frame of its opening waits for a file.
+        if (Renderer* renderer = getRenderer()) {
+            constexpr double kFirstSceneBudget = 1.0;
+            renderer->warm(scene, kFirstSceneBudget);
+        }
         return;
     }
     Scene* top = _sceneStack.back();

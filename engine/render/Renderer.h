@@ -76,6 +76,9 @@ public:
     // loading for about budgetSeconds at most (at least one file); true once nothing is left to load.
     // The director warms a scene this way during the fade that leads to it.
     virtual bool warm([[maybe_unused]] Node* root, [[maybe_unused]] double budgetSeconds) { return true; }
+    // True while warm() visits: a picture that is shown but fully transparent now (the first pose of
+    // a fade-in) still has its texture loaded, since it will be drawn in a moment.
+    virtual bool isWarming() const { return false; }
 };
 
 } // namespace engine

@@ -41,6 +41,7 @@ public:
     void invalidate() override { _shownValid = false; }
     bool wasFrameSkipped() const override { return _skipped; }
     bool warm(Node* root, double budgetSeconds) override;
+    bool isWarming() const override { return _warming; }
     std::size_t getTextureBytes() const override;
     std::size_t getTextureCount() const override { return _live.size(); }
 

@@ -137,7 +137,13 @@ Texture* Sprite::resolveTexture(Renderer& renderer) {
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) {
     const float w = _contentSize.width;
     const float h = _contentSize.height;
-    if (w <= 0 || h <= 0 || displayedOpacity == 0) {
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    if (displayedOpacity == 0) {
+        if (renderer.isWarming()) {
+            resolveTexture(renderer);
+        }
         return;
     }
     Texture* texture = resolveTexture(renderer);

@@ -56,6 +56,8 @@ GameData* GameData::getInstance() {
 }
 
 void GameData::readAll() {
+    // The whole progress from one moment of the file, locked once.
+    engine::KeyValueStore::ReadScope oneRead(store());
     readLevelOpen();
     readLevelGetJiangLi();
     readLevelMaxScore();

@@ -8,7 +8,6 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/HostBridge.h"
 #include "engine/base/KeyValueStore.h"
-#include "engine/base/TemporaryFile.h"
 #include "engine/base/WallClock.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Application.h"
@@ -44,12 +43,8 @@ PlaytestSession::~PlaytestSession() {
 
 bool PlaytestSession::open(int level, std::int64_t seed, Drawing drawing, std::string& error) {
     _level = level;
-    const std::string savePath = engine::TemporaryFile::create("orchard-playtest-");
-    if (savePath.empty()) {
-        error = "could not make a temporary save file";
-        return false;
-    }
-    if (!start(seed, drawing, savePath, true, error)) {
+    // A game's progress goes with the game: the store lives in memory, and no file is written.
+    if (!start(seed, drawing, std::string(), true, error)) {
         return false;
     }
     return restartLevel(error);
@@ -74,7 +69,8 @@ bool PlaytestSession::start(std::int64_t seed, Drawing drawing, const std::strin
     GameValues::reset();
     engine::FileUtils::getInstance().setResourceRoot(resourceRoot());
     _savePath = savePath;
-    engine::KeyValueStore::getInstance().setPath(_savePath);
+    engine::KeyValueStore::getInstance().setPath(_savePath.empty() ? engine::KeyValueStore::IN_MEMORY
+                                                                   : _savePath);
     engine::WallClock::setSource(
         [this] { return _seed + _clockOffset + static_cast<std::int64_t>(_frames / 60); });
     srand48(static_cast<long>(seed));

@@ -28,14 +28,14 @@ public:
     PlaytestSession(const PlaytestSession&) = delete;
     PlaytestSession& operator=(const PlaytestSession&) = delete;
 
-    // What the temporary save holds before play: n of each prop, and whether the lessons are still
+    // What the game's progress holds before play: n of each prop, and whether the lessons are still
     // to be given (by default they are recorded as seen). Set before open.
     void setPropsOwned(int n) { _propsOwned = n; }
     void setLessonsPending(bool pending) { _lessonsPending = pending; }
     // Starts the game and opens level (1..75, as players count) straight away, as the host's
-    // --level does. Unless lessons are pending they are recorded as seen in the temporary save, so
-    // every level opens on its ordinary board and no lesson holds the touches. False, with a
-    // message, on failure.
+    // --level does, with its progress in a store in memory that goes with the session. Unless lessons
+    // are pending they are recorded as seen there, so every level opens on its ordinary board and no
+    // lesson holds the touches. False, with a message, on failure.
     bool open(int level, std::int64_t seed, Drawing drawing, std::string& error);
     // Starts the game on its menu with the progress in savePath, which stays after the session, and
     // the lessons as the progress has them: a campaign played from the menu.
@@ -50,6 +50,7 @@ public:
     double gameSeconds() const { return static_cast<double>(_frames) / 60.0; }
 
 private:
+    // savePath empty: the progress lives in memory.
     bool start(std::int64_t seed, Drawing drawing, const std::string& savePath, bool lessonsSeen,
                std::string& error);
 

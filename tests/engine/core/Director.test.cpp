@@ -442,12 +442,15 @@ TEST_F(DirectorTest, TheTimeUntilTheScreenCanChangeFollowsWhatIsScheduled) {
     EXPECT_EQ(director()->timeUntilNextChange(), kNever) << "in the background nothing runs";
 }
 
-TEST_F(DirectorTest, AFadeWarmsTheIncomingSceneUntilItIsLoaded) {
+TEST_F(DirectorTest, TheFirstSceneAndAFadesIncomingSceneAreWarmedBeforeTheyShow) {
     RecordingView* view = RecordingView::create();
     director()->setView(view);
+    Scene* first = Scene::create();
+    start(first);
+    ASSERT_EQ(view->renderer.warmed.size(), 1u) << "the first scene loads its pictures before it is drawn";
+    EXPECT_EQ(view->renderer.warmed[0], first);
+    view->renderer.warmed.clear();
     view->renderer.warmCallsNeeded = 3;
-    start(Scene::create());
-    EXPECT_TRUE(view->renderer.warmed.empty()) << "no fade, nothing to warm";
 
     Scene* next = Scene::create();
     director()->replaceSceneWithFade(next, 0.5f, Color3B::WHITE);

@@ -259,13 +259,15 @@ TEST_F(UnchangedFramesTest, AFrameLikeTheLastIsNotDrawnAndAnyChangeIsDrawnRight)
 TEST_F(UnchangedFramesTest, WarmingLoadsPicturesWithinItsBudgetAndDrawsNothing) {
     openView();
     drawFrame();
-    // Not shown and held by nothing but the autorelease pool, which the next frame drains.
+    // Not shown and held by nothing but the autorelease pool, which the next frame drains. The second
+    // picture is still transparent, as at the start of a fade-in, and is loaded all the same.
     engine::Scene* next = engine::Scene::create();
     for (const char* file : {"quad.png", "white.png"}) {
         engine::Sprite* sprite = engine::Sprite::create(file);
         sprite->setPosition(100, 100);
         next->addChild(sprite);
     }
+    next->getChildren().back()->setOpacity(0);
     const auto drawnBefore = renderer()->getFramesDrawn();
     EXPECT_FALSE(renderer()->warm(next, 0.0)) << "no time left after the first picture";
     EXPECT_TRUE(renderer()->getTextureCache().isCached("quad.png"));
