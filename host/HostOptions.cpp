@@ -117,7 +117,8 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             if (!parseInt(text, 1, 10000000, frames)) {
-                error = "option --frames takes a whole number of frames from 1, not '" + text + "'";
+                error =
+                    "option --frames takes a whole number of frames from 1 to 10000000, not '" + text + "'";
                 return false;
             }
             framesGiven = true;

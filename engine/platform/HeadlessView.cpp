@@ -27,6 +27,9 @@ bool HeadlessView::init(const std::string& title, int width, int height) {
         return false;
     }
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        // Nothing reads SDL's events here, so SDL must not turn SIGINT and SIGTERM into quit events
+        // that no one sees: the signals keep their usual effect and a headless run can be stopped.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // The dummy driver needs no display; an explicit SDL_VIDEODRIVER still wins over the hint.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         _ownsVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
