@@ -25,6 +25,7 @@ GameRun::~GameRun() {
     if (gameRun == this) {
         gameRun = nullptr;
     }
+    clearJiangLiList();
     delete[] matrix;
     delete[] blockMatrix;
     delete[] sushiSeq;

@@ -297,6 +297,11 @@ public:
     // Sets the wave off, 1.0 s after its last pick.
     void sendEffe(float dt);
     void markJLRemove();
+    // Adds a picked piece to the running wave, held (retained) while listed, so that a piece the
+    // board frees before the wave goes off is never mistaken for a new one at its address.
+    void pickForWave(SushiSprite* piece);
+    // Lets go of the listed pieces.
+    void clearJiangLiList();
     // Push the won screen, or the offer of five more moves, over a snapshot of the level.
     void totalView(float dt);
     void failBuyView(float dt);
@@ -372,7 +377,8 @@ public:
     engine::Node* rootLayout = nullptr;
     // The pushed pause menu's scene; valid only while it shows.
     engine::Scene* pauseScene = nullptr;
-    // The pieces still to pick in the running wave, and those picked, in order of arrival.
+    // The pieces still to pick in the running wave, and those picked, in order of arrival (each held
+    // while listed: pickForWave, clearJiangLiList).
     int jiangLiNum = 0;
     std::list<SushiSprite*> jiangLiList;
     // Bonus waves set off in this level.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "engine/action/CallFunc.h"
@@ -33,7 +34,7 @@ const engine::Vec2 GLITTER_START(120, 850);
 } // namespace
 
 void GameRun::getBigJiangLi() {
-    jiangLiList.clear();
+    clearJiangLiList();
     isJiangLi = true;
     jiangLiNum = WAVE_PICKS;
     NodeTool::seedRandom();
@@ -72,18 +73,23 @@ void GameRun::bigJiangLiUpdate(float) {
         if (engine::Node* glitter = liziVec2(GLITTER_START, GLITTER)) {
             glitter->runAction(engine::MoveTo::create(PICK_FLIGHT, target));
         }
+        // The piece is held for the flight: if a line takes it meanwhile, no new piece can come to
+        // its cell at its address and be taken for it.
+        piece->retain();
+        const std::shared_ptr<SushiSprite> held(piece, [](SushiSprite* p) { p->release(); });
         // Timed on the layer, as the goal credits are: the glitter may be gone before it arrives.
         runAction(engine::Sequence::create({
             engine::DelayTime::create(PICK_FLIGHT),
-            engine::CallFunc::create([this, piece, cell] {
-                if (cell >= rowNum * colNum || matrix[cell] != piece) {
+            engine::CallFunc::create([this, held, cell] {
+                SushiSprite* picked = held.get();
+                if (cell >= rowNum * colNum || matrix[cell] != picked) {
                     return;
                 }
-                piece->setDisplayMode(lrand48() % 2 != 0 ? ROW_CLEAR : COLUMN_CLEAR);
-                piece->setIsNeedRemove(false);
-                piece->setIgnoreCheck(false);
-                jiangLiList.push_back(piece);
-                piece->setScale(PICKED_SCALE);
+                picked->setDisplayMode(lrand48() % 2 != 0 ? ROW_CLEAR : COLUMN_CLEAR);
+                picked->setIsNeedRemove(false);
+                picked->setIgnoreCheck(false);
+                pickForWave(picked);
+                picked->setScale(PICKED_SCALE);
             }),
         }));
         --jiangLiNum;
@@ -104,15 +110,30 @@ void GameRun::sendEffe(float) {
     // The blocks under and beside the wave's pieces take their hits in the same pass, as in every
     // other removal, so that the cells they free are filled by the refill that follows.
     removeGridBlock();
+    clearJiangLiList(); // the board holds what the wave took until it has gone
+}
+
+void GameRun::pickForWave(SushiSprite* piece) {
+    if (piece) {
+        piece->retain();
+        jiangLiList.push_back(piece);
+    }
+}
+
+void GameRun::clearJiangLiList() {
+    std::list<SushiSprite*> listed;
+    listed.swap(jiangLiList);
+    for (SushiSprite* piece : listed) {
+        piece->release();
+    }
 }
 
 void GameRun::markJLRemove() {
     SushiSprite** const cellsEnd = matrix + rowNum * colNum;
     for (SushiSprite* p : jiangLiList) {
         // A picked piece can leave the board before its wave goes off (a line of the settling board
-        // took it), and the board freed it then: look for it on the board before touching it. A new
-        // piece at the same address is on the board, and the wave takes it as it would any other.
-        if (!p || std::find(matrix, cellsEnd, p) == cellsEnd) {
+        // took it): it is still held here, but no longer on the board, and the wave leaves it.
+        if (std::find(matrix, cellsEnd, p) == cellsEnd) {
             continue;
         }
         p->setIsNeedRemove(true);

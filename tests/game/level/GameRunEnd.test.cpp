@@ -36,10 +36,25 @@ TEST_F(GameRunEndTest, APickedRowClearerSetsOffTheClearerInItsRow) {
     SushiSprite* other = at(2, 3);
     picked->setDisplayMode(ROW_CLEAR);
     other->setDisplayMode(COLUMN_CLEAR);
-    run->jiangLiList = {picked};
+    run->pickForWave(picked);
     run->markJLRemove();
     // The picked piece's row, and through the other clearer its column; nothing else.
     EXPECT_EQ(picture(true), (std::vector<std::string>{"012x4", "123x0", "xxxxx", "340x2", "401x3"}));
+}
+
+TEST_F(GameRunEndTest, APickedPieceThatALineTookBeforeItsWaveIsLeftOutAndNotTakenForTheNextInItsCell) {
+    board(BOARD);
+    SushiSprite* picked = at(2, 0);
+    picked->setDisplayMode(ROW_CLEAR);
+    run->pickForWave(picked);
+    // A line takes it before the wave goes off, and a new piece drops into its cell.
+    run->matrix[2 * run->colNum] = nullptr;
+    picked->removeFromParent();
+    run->createAndDropSushi(2, 0);
+    ASSERT_NE(at(2, 0), nullptr);
+    run->markJLRemove();
+    EXPECT_FALSE(at(2, 0)->getIsNeedRemove()) << "the new piece in the picked one's cell joined the wave";
+    EXPECT_EQ(picture(true)[2].substr(1), "3401") << "the picked row went off without its piece";
 }
 
 TEST_F(GameRunEndTest, AWaveWithNothingToPickStillSpendsItsMovesAndTheLevelEnds) {
@@ -96,7 +111,7 @@ TEST_F(GameRunEndTest, IceBrokenByAWaveIsFilledByTheRefillThatFollows) {
     run->stepLeft = 0;
     SushiSprite* picked = at(1, 1);
     picked->setDisplayMode(ROW_CLEAR);
-    run->jiangLiList = {picked};
+    run->pickForWave(picked);
     run->sendEffe(0);
     ASSERT_TRUE(until([this] { return !anyPieceMoving() && !run->needRefill; }, 600));
     EXPECT_EQ(blockOf(0, 1)->getBlockTypeId(), PLAIN);
