@@ -79,12 +79,15 @@ bool CampaignBot::tapButton(engine::Node* layout, int tag) {
         return false;
     }
     // A player taps a dialog once it stands still: while it scales in, its buttons are not yet where
-    // they will be, and the tap could land on a neighbour.
+    // they will be, and the tap could land on a neighbour. (Screens that are no dialog are tapped at
+    // once, whatever runs on them.)
+    bool moving = false;
     for (engine::Node* node = button->getParent(); node; node = node->getParent()) {
-        if (node->getNumberOfRunningActions() > 0) {
-            return false;
-        }
+        moving = moving || node->getNumberOfRunningActions() > 0;
         if (dynamic_cast<ModalDialog*>(node)) {
+            if (moving) {
+                return false;
+            }
             break;
         }
     }
