@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -126,6 +127,36 @@ TEST_F(LevelFileTest, EveryLevelKeepsTheBoardAndGoalLimits) {
         }
     }
     EXPECT_GE(bosses, 3) << "data.json: fewer than three boss levels";
+}
+
+// The journey: five chapters of fifteen levels, each ending with its boss; every goal kind and every
+// block kind somewhere; in every chapter boards with holes as well as full ones.
+TEST_F(LevelFileTest, FiveChaptersEndInTheirBossesAndEveryGoalAndBlockKindAppears) {
+    std::set<int> goalKinds, blockKinds;
+    int shaped[5] = {0, 0, 0, 0, 0};
+    for (const rapidjson::Value& level : scenes().GetArray()) {
+        const int id = level["id"].GetInt();
+        EXPECT_EQ(level["isboss"].GetBool(), id % 15 == 14) << "data.json: level " << id;
+        for (const rapidjson::Value& goal : level["taskdata"].GetArray()) {
+            if (goal[0].GetInt() > 0) {
+                goalKinds.insert(goal[0].GetInt());
+            }
+        }
+        bool hole = false;
+        for (const rapidjson::Value& row : level["zhenxing"].GetArray()) {
+            for (const rapidjson::Value& cell : row.GetArray()) {
+                blockKinds.insert(cell.GetInt());
+                hole = hole || cell.GetInt() == 0;
+            }
+        }
+        shaped[std::min(id / 15, 4)] += hole ? 1 : 0;
+    }
+    EXPECT_EQ(goalKinds, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(blockKinds, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    for (int chapter = 0; chapter < 5; ++chapter) {
+        EXPECT_GE(shaped[chapter], 5) << "chapter " << chapter + 1 << ": too few boards with holes";
+        EXPECT_LE(shaped[chapter], 13) << "chapter " << chapter + 1 << ": too few full boards";
+    }
 }
 
 // The first lesson lays a fixed board of five rows of six with empty corners, dealing colours 1
