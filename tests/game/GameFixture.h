@@ -89,6 +89,18 @@ protected:
         dispatcher->queueTouch(engine::TouchPhase::Ended, at);
         frames(1);
     }
+    // A finger down at from, then moved to to, each delivered in a frame of its own.
+    void drag(const engine::Vec2& from, const engine::Vec2& to) {
+        auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+        dispatcher->queueTouch(engine::TouchPhase::Began, from);
+        frames(1);
+        dispatcher->queueTouch(engine::TouchPhase::Moved, to);
+        frames(1);
+    }
+    void lift(const engine::Vec2& at) {
+        engine::Director::getInstance()->getEventDispatcher()->queueTouch(engine::TouchPhase::Ended, at);
+        frames(1);
+    }
     // The board takes input, and nothing on it is moving, marked or owed.
     static bool atRest(const GameRun* run) {
         if (!run || !run->isReady || !run->canTouch || run->needRefill || !run->matrix) {

@@ -159,19 +159,6 @@ protected:
         return static_cast<int>(std::count(played.begin(), played.end(), std::string(Audio::effectFiles[n])));
     }
 
-    // A finger down at from, then moved to to, each delivered in a frame of its own.
-    void drag(const engine::Vec2& from, const engine::Vec2& to) {
-        auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-        dispatcher->queueTouch(engine::TouchPhase::Began, from);
-        frames(1);
-        dispatcher->queueTouch(engine::TouchPhase::Moved, to);
-        frames(1);
-    }
-    void lift(const engine::Vec2& at) {
-        engine::Director::getInstance()->getEventDispatcher()->queueTouch(engine::TouchPhase::Ended, at);
-        frames(1);
-    }
-
     PictureRun* run = nullptr;
     int rows = 0;
     int cols = 0;

@@ -24,14 +24,10 @@ protected:
         }
         return false;
     }
-    void drag(const engine::Vec2& from, const engine::Vec2& to) {
-        auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-        dispatcher->queueTouch(engine::TouchPhase::Began, from);
-        frames(1);
-        dispatcher->queueTouch(engine::TouchPhase::Moved, to);
-        frames(1);
-        dispatcher->queueTouch(engine::TouchPhase::Ended, to);
-        frames(1);
+    // A swipe over the map: down, moved and lifted, a frame each.
+    void swipe(const engine::Vec2& from, const engine::Vec2& to) {
+        drag(from, to);
+        lift(to);
     }
     engine::Node* dialog(GameSelect* map) { return map->getChildByTag(GameSelect::DIALOG_TAG); }
 };
@@ -70,19 +66,19 @@ TEST_F(GameSelectTest, ADragMovesTheMapByAboutNineTenthsAndNeverPastItsEnds) {
     seconds(4.0f); // the glide to level 41
     const float start = map->rootLayout->getPositionY();
     ASSERT_LT(start, -100);
-    drag(engine::Vec2(270, 400), engine::Vec2(270, 500));
+    swipe(engine::Vec2(270, 400), engine::Vec2(270, 500));
     seconds(2.0f);
     EXPECT_NEAR(map->rootLayout->getPositionY() - start, 90, 6);
     EXPECT_EQ(dialog(map), nullptr) << "a drag opened a level";
 
     // A new touch stops the easing of the last drag: each drag is let run out.
     for (int i = 0; i < 4; ++i) {
-        drag(engine::Vec2(270, 100), engine::Vec2(270, 800));
+        swipe(engine::Vec2(270, 100), engine::Vec2(270, 800));
         seconds(1.5f);
     }
     EXPECT_EQ(map->rootLayout->getPositionY(), 0);
     for (int i = 0; i < 6; ++i) {
-        drag(engine::Vec2(270, 900), engine::Vec2(270, 100));
+        swipe(engine::Vec2(270, 900), engine::Vec2(270, 100));
         seconds(1.5f);
     }
     EXPECT_EQ(map->rootLayout->getPositionY(), GameSelect::LOWEST);
@@ -103,7 +99,7 @@ TEST_F(GameSelectTest, AfterAWinTheMapGlidesOnToTheNextLevelAndOpensItsDialog) {
         GameSelect* map = openMap();
         frames(30);
         // Drags are not taken during the glide.
-        drag(engine::Vec2(270, 100), engine::Vec2(270, 800));
+        swipe(engine::Vec2(270, 100), engine::Vec2(270, 800));
         ASSERT_TRUE([&] {
             for (int i = 0; i < 20 * 60 && !dialog(map); ++i) {
                 frames(1);
