@@ -165,6 +165,9 @@ public:
     // Redraws the score, stars, moves and prop counts of layout; null does nothing
     // (level/GameRunScore.cpp).
     void refreshAllNumberData(engine::Node* layout);
+    // The stars a score earns: 40, 60 and 80 % of maxScore, the marks that the won screen saves and
+    // the panel shows; none on a level without a scale (level/GameRunScore.cpp).
+    static int starsForScore(int score);
     // A removed piece is credited to the goals (level/GameRunGoals.cpp) or, on a boss level, feeds
     // the hero (level/GameRunBoss.cpp).
     void judgeInIcon(SushiSprite* piece);
@@ -385,6 +388,9 @@ public:
     int jiangLiWaves = 0;
     // The goals-met sound has played; it plays once, when the goals become met.
     bool isGoalsMetSounded = false;
+    // Goal credits still flying to their icons: the loss test waits for them, so that the last move
+    // that meets the goals wins.
+    int goalCreditsInFlight = 0;
     // The level's end is under way: the won screen or the offer has been asked for.
     bool isLevelOver = false;
     // The keyboard's cursor over the board (null until an arrow is pressed), its cell, and whether

@@ -117,9 +117,16 @@ void GameData::readMaxLife() {
 void GameData::readLifeTime() {
     // Stored as a double, which holds every whole second exactly; reading drops any fraction.
     const double now = static_cast<double>(engine::WallClock::now());
-    const double stored = store().getDoubleForKey("z_lifentime", now);
+    // NaN is no value the store can hold, so it tells a missing key from every stored one.
+    const double stored = store().getDoubleForKey("z_lifentime", std::nan(""));
+    _lifeTimeStored = false;
+    if (std::isnan(stored)) {
+        _lifeTime = static_cast<long>(now);
+        return;
+    }
     if (std::isfinite(stored) && stored >= 0 && stored <= MAX_CLOCK_SECONDS) {
         _lifeTime = static_cast<long>(stored);
+        _lifeTimeStored = true;
         return;
     }
     std::ostringstream text;
@@ -222,6 +229,7 @@ long GameData::getLifeTime() const {
 
 void GameData::saveLifeTime(long seconds) {
     _lifeTime = seconds;
+    _lifeTimeStored = true;
     store().setDoubleForKey("z_lifentime", static_cast<double>(seconds));
 }
 

@@ -38,6 +38,10 @@ public:
     // The anchor from which lives regenerate, whole calendar seconds.
     long getLifeTime() const;
     void saveLifeTime(long seconds);
+    // False while the anchor is only the default of a first run (the moment it was first read), not
+    // yet in the store: the first screen that shows lives stores it, so that the lives spent in a
+    // short first session come back while the game is closed.
+    bool isLifeTimeStored() const { return _lifeTimeStored; }
 
     // Props 0 to 4; an index outside is ignored, as for the levels.
     int getPropNum(int prop) const;
@@ -88,6 +92,7 @@ private:
     int _lifeNum = 0;
     int _maxLife = 0;
     long _lifeTime = 0;
+    bool _lifeTimeStored = false;
     int _propNum[PROP_NUM] = {};
     int _appleNum = 0;
     int _zuanShiNum = 0;

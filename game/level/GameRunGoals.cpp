@@ -146,8 +146,12 @@ void GameRun::creditGoal(engine::Node* from, int i) {
     }
     // The credit is timed on the layer, not on the glitter: a glitter that finishes its emission
     // early removes itself, and the goal must be credited all the same.
-    runAction(engine::Sequence::create({engine::DelayTime::create(CREDIT_FLIGHT),
-                                        engine::CallFunc::create([this, i] { addIconNum(1, i); })}));
+    ++goalCreditsInFlight;
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(CREDIT_FLIGHT), engine::CallFunc::create([this, i] {
+             --goalCreditsInFlight;
+             addIconNum(1, i);
+         })}));
 }
 
 void GameRun::judgeInIcon(SushiSprite* piece) {
@@ -235,7 +239,8 @@ bool GameRun::judgeSucceed() {
 }
 
 void GameRun::judgeFail() {
-    if (isLevelOver || stepLeft != 0 || (isBoss && isHeroStillShooting())) {
+    // Credits on their way may still meet the goals: the next idle frame tests again.
+    if (isLevelOver || stepLeft != 0 || goalCreditsInFlight > 0 || (isBoss && isHeroStillShooting())) {
         return;
     }
     Audio::getInstance()->playEffect(EFFECT_LOSE);

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "game/audio/Audio.h"
 #include "game/board/SushiSprite.h"
+#include "game/level/Teach.h"
 
 // The level played with the keyboard or a game pad: a cursor over the board that picks a piece and
 // swaps it towards a neighbour, P for the pause menu, M for the music, and the pause menu when the
@@ -38,10 +39,13 @@ void GameRun::onLevelKey(engine::KeyCode key) {
         Audio::getInstance()->pause(!Audio::isNoMusic);
         return;
     }
+    // The pause key and a lost focus open the pause menu as its button does, and so not while a
+    // lesson shows, whose overlay keeps the panel to its one button.
+    const bool canPause = isReady && !isLevelOver && !Teach::teaching;
     if (key == KeyCode::FocusLost) {
         // Away from the game: the level stops under its pause menu, and so does the music.
         Audio::getInstance()->holdMusic(true);
-        if (isReady && !isLevelOver) {
+        if (canPause) {
             stopView();
         }
         return;
@@ -51,7 +55,7 @@ void GameRun::onLevelKey(engine::KeyCode key) {
         return;
     }
     if (key == KeyCode::Pause) {
-        if (isReady && !isLevelOver) {
+        if (canPause) {
             stopView();
         }
         return;

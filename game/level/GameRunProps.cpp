@@ -45,22 +45,27 @@ void GameRun::placeBoughtBombs() {
 }
 
 void GameRun::usePropOn(SushiSprite* piece) {
-    // Prop 3 acts without a touch; the others act on the touched piece. The touch that used a prop
-    // swaps nothing: the piece it took is on its way off the board.
-    const bool armed = propOn[SPOON] || propOn[EAT_BEAN_MAN] || propOn[MAGIC_STICK] || propOn[RAINBOW_BLOCK];
+    // Prop 3 acts without a touch; the others act on the touched piece. The touch may go on to swap
+    // the piece, as any touch may, when the piece stays on the board: the rainbow block only turns
+    // it, while the spoon, the magic stick and the eat-bean man setting out take it off. The eat-bean
+    // man already crossing takes nothing from the touch.
+    bool takesPiece = false;
     if (propOn[SPOON]) {
         propSpoon(piece);
+        takesPiece = true;
     }
-    if (propOn[EAT_BEAN_MAN]) {
+    if (propOn[EAT_BEAN_MAN] && !isEatBeanRun) {
         propEatBeanMan(piece);
+        takesPiece = true;
     }
     if (propOn[MAGIC_STICK]) {
         propMagicStick(piece);
+        takesPiece = true;
     }
     if (propOn[RAINBOW_BLOCK]) {
         propRainbowBlock(piece);
     }
-    if (armed) {
+    if (takesPiece) {
         firstSushi = nullptr;
     }
 }

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int BASE_SCORE = 5;
-constexpr int STAR_MARKS[3] = {39, 59, 79}; // a star shows above its mark
+constexpr int STAR_PERCENTS[3] = {40, 60, 80};
 constexpr int EXTRA_MOVES = 5;
 
 bool isPermanentFloor(const GridSprite* block) {
@@ -153,7 +153,7 @@ void GameRun::refreshAllNumberData(engine::Node* layout) {
             if (auto* star =
                     dynamic_cast<engine::Widget*>(layout->getChildByTag(LayoutTags::GamePanel::STARS[i]))) {
                 star->setTouchEnabled(false);
-                star->setBright(percent > STAR_MARKS[i]);
+                star->setBright(starsForScore(score) > i);
             }
         }
         setTextBMFont(layout->getChildByTag(LayoutTags::GamePanel::MOVES), stepLeft);
@@ -162,6 +162,18 @@ void GameRun::refreshAllNumberData(engine::Node* layout) {
         setTextBMFont(layout->getChildByTag(LayoutTags::LevelPanel::propLabel(i)),
                       GameData::getInstance()->getPropNum(i));
     }
+}
+
+int GameRun::starsForScore(int score) {
+    const long long m = maxScore;
+    if (m <= 0) {
+        return 0;
+    }
+    int stars = 0;
+    for (int percent : STAR_PERCENTS) {
+        stars += score >= m * percent / 100 ? 1 : 0;
+    }
+    return stars;
 }
 
 void GameRun::refreshData() {

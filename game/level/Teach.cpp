@@ -15,6 +15,7 @@
 
 bool Teach::teaching = false;
 int Teach::curteachIndex = 0;
+Teach* Teach::shownLesson = nullptr;
 const int Teach::teachIndex[Teach::LESSON_COUNT] = {
     0,
     LayoutTags::LevelPanel::propButton(0),
@@ -43,6 +44,18 @@ Teach* Teach::create(engine::Node* layout, int lesson) {
     return nullptr;
 }
 
+Teach::~Teach() {
+    forgetLesson();
+}
+
+void Teach::forgetLesson() {
+    if (shownLesson == this) {
+        shownLesson = nullptr;
+        teaching = false;
+        curteachIndex = 0;
+    }
+}
+
 bool Teach::init(engine::Node* layout, int lesson) {
     if (!Sprite::init()) {
         return false;
@@ -61,6 +74,7 @@ bool Teach::init(engine::Node* layout, int lesson) {
 
 void Teach::initData() {
     teaching = true;
+    shownLesson = this;
     engine::AnimationCache::getInstance().registerFiles("shouzhi/shouzhi0.png", "shouzhi/shouzhi0.plist",
                                                         "shouzhi/shouzhi.ExportJson");
 }
@@ -131,6 +145,6 @@ void Teach::darkenAround(const engine::Size& s, bool overButton) {
 }
 
 void Teach::removeMySelf() {
-    teaching = false;
+    forgetLesson();
     removeFromParent();
 }

@@ -19,6 +19,8 @@ public:
     // A lesson overlay; lesson is the lesson number (-1 for the board lesson), layout the head-up
     // display holding the lesson's button.
     static Teach* create(engine::Node* layout, int lesson);
+    // An overlay that goes with its level, however the level is left, takes its lesson's state along.
+    ~Teach() override;
     using engine::Sprite::init;
     virtual bool init(engine::Node* layout, int lesson);
 
@@ -32,7 +34,7 @@ public:
     // Clears teaching and takes the overlay off the level.
     void removeMySelf();
 
-    // A lesson overlay is showing: set when one is initialised, cleared when it is removed.
+    // A lesson overlay is showing: set when one is initialised, cleared when it is removed or freed.
     static bool teaching;
     // The tag of the only panel button that works during a lesson; 0 (none) until a button lesson
     // sets it.
@@ -43,6 +45,11 @@ public:
     engine::Rect coverRect;
 
 private:
+    // The overlay that set teaching and curteachIndex: only its own end clears them, so that a level
+    // scene freed after the next one opened its lesson leaves that lesson be.
+    static Teach* shownLesson;
+    void forgetLesson();
+
     // The four dark layers slide in around the area of size around the overlay's origin; then the
     // hand (over a button) or the pointer (over a rectangle) appears.
     void darkenAround(const engine::Size& size, bool overButton);

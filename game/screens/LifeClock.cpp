@@ -61,7 +61,9 @@ void LifeClock::RefreshLifeData(engine::Node* layout) {
         const std::int64_t periods = (now - anchor) / PERIOD;
         creditLives(periods - _periodsCounted);
         _periodsCounted = 0;
-        if (periods > 0) {
+        // Written when it moves, and once on a first run, where it was only a default in memory;
+        // not on every frame that finds it where it was.
+        if (periods > 0 || !data->isLifeTimeStored()) {
             data->saveLifeTime(static_cast<long>(now - (now - anchor) % PERIOD));
         }
         NodeTool::RefreshTextBMFontNum(layout, _lifeLabel, data->getLifeNum());

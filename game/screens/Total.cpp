@@ -43,14 +43,7 @@ Total* Total::create() {
 }
 
 int Total::evaluate(int score) {
-    const long long m = GameRun::maxScore;
-    if (score >= m * 80 / 100) {
-        return 3;
-    }
-    if (score >= m * 60 / 100) {
-        return 2;
-    }
-    return score >= m * 40 / 100 ? 1 : 0;
+    return GameRun::starsForScore(score);
 }
 
 int Total::appleReward(int stars) {

@@ -20,7 +20,7 @@ public:
     static Total* create();
     bool init() override;
 
-    // The stars of a score against the level's scale: 40, 60 and 80 % of GameRun::maxScore.
+    // The stars of a score against the level's scale, as the level's panel shows them.
     static int evaluate(int score);
     // The apples a first win of this many stars brings.
     static int appleReward(int stars);

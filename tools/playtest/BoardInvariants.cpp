@@ -185,9 +185,10 @@ std::string describeBoard(const GameRun& run) {
     }
     char flags[256];
     std::snprintf(flags, sizeof flags,
-                  "isReady %d canTouch %d isBusy %d needRefill %d slantPasses %d stepLeft %d isJiangLi %d\n",
+                  "isReady %d canTouch %d isBusy %d needRefill %d slantPasses %d stepLeft %d isJiangLi %d "
+                  "goal credits in flight %d\n",
                   run.isReady ? 1 : 0, run.canTouch ? 1 : 0, run.isBusy ? 1 : 0, run.needRefill ? 1 : 0,
-                  run.slantPasses, run.stepLeft, run.isJiangLi ? 1 : 0);
+                  run.slantPasses, run.stepLeft, run.isJiangLi ? 1 : 0, run.goalCreditsInFlight);
     if (run.isBoss) {
         std::snprintf(flags + std::strlen(flags), sizeof flags - std::strlen(flags),
                       "boss hp %d, hero bullets %d, on their way %d\n", run.boss ? run.boss->getHp() : -1,

@@ -143,7 +143,11 @@ std::uint64_t PlaytestBot::nextRandom() {
 }
 
 bool PlaytestBot::atRest(const GameRun& run) {
-    if (!run.isReady || !run.canTouch || run.needRefill || run.isJiangLi || run.isEatBeanRun || !run.matrix) {
+    // Goal credits still in flight may yet meet the goals and start the bonus sweep, which takes no
+    // touch: the board is not at rest until they have arrived (or the level has ended, and its end
+    // screen holds them still).
+    if (!run.isReady || !run.canTouch || run.needRefill || run.isJiangLi || run.isEatBeanRun || !run.matrix ||
+        (run.goalCreditsInFlight > 0 && !run.isLevelOver)) {
         return false;
     }
     for (int i = 0; i < run.rowNum * run.colNum; ++i) {
@@ -333,6 +337,13 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
     }
     case Phase::PropTouched:
         queueTouch(engine::TouchPhase::Ended, _touchAt);
+        if (run->isJiangLi || run->isLevelOver) {
+            // The level's end began before the touch: the armed prop is spent and never acts, as a
+            // player's would be (an armed prop cannot be put back).
+            _phase = Phase::Ending;
+            _framesInPhase = 0;
+            break;
+        }
         if (run->propOn[_prop] && !run->isEatBeanRun) {
             fail(run, "prop " + std::to_string(_prop) + " stayed armed after the touch on its piece");
             break;

@@ -65,3 +65,17 @@ TEST_F(GameRunShuffleTest, ABombBesideAnyPieceCountsAsAMove) {
     board({"016", "230"});
     EXPECT_TRUE(run->hasPossibleSwap());
 }
+
+TEST_F(GameRunShuffleTest, AShuffleNeverLeavesALineReadyMadeOnABoardOfTwoColours) {
+    // Half the pieces of each colour: most arrangements of them hold a line of three somewhere.
+    for (long seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        engine::Director::getInstance()->reset();
+        board({"011001", "011001"});
+        ASSERT_FALSE(run->hasPossibleSwap());
+        srand48(seed);
+        ASSERT_TRUE(run->shuffleBoard());
+        EXPECT_FALSE(run->hasReadyLine());
+        EXPECT_TRUE(run->hasPossibleSwap());
+    }
+}

@@ -59,3 +59,20 @@ TEST_F(GameRunGoalsTest, MovesUsedUpWithGoalsOpenOfferFiveMoreMoves) {
     frames(120);
     EXPECT_EQ(effectCount(16), 1) << "the level stands still under its offer";
 }
+
+TEST_F(GameRunGoalsTest, ALastMoveThatMeetsTheGoalsWinsWhileItsCreditsAreStillFlying) {
+    // The last move lines up three COLOR_1 pieces in the top row, which is all the goal still needs.
+    // Refilled from just above, the board is idle again before the credits reach their icon.
+    board({"0010", "1234", "2341", "3412", "4123", "1234", "2341", "3412", "4123", "1234"});
+    run->taskList[0][0] = 1;
+    run->taskList[0][1] = 3;
+    run->stepLeft = 1;
+    live();
+    drag(cell(9, 2), cell(9, 3));
+    lift(cell(9, 3));
+    EXPECT_EQ(run->stepLeft, 0);
+    ASSERT_TRUE(until([this] { return endShown() != End::None; }, 300));
+    EXPECT_EQ(endShown(), End::Won);
+    EXPECT_EQ(run->iconTypeNum[0], 3);
+    EXPECT_EQ(effectCount(16), 0) << "the loss test ran before the credits arrived";
+}

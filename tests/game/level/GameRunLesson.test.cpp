@@ -210,3 +210,28 @@ TEST_F(GameRunLessonTest, ALessonThatCouldNeverBeCompletedIsNotOpened) {
         EXPECT_EQ(Teach::teaching, c.opens);
     }
 }
+
+TEST_F(LessonLevelTest, NeitherThePauseKeyNorALostFocusPausesALessonAndNothingOfItOutlivesItsLevel) {
+    GameData::getInstance()->saveTeachbool(0);
+    GameRun* level = openLevel(1); // the spoon lesson shows
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(lesson(level), nullptr);
+    for (engine::KeyCode key : {engine::KeyCode::Pause, engine::KeyCode::FocusLost}) {
+        engine::Director::getInstance()->getEventDispatcher()->queueKeyReleased(key);
+        frames(2);
+        EXPECT_EQ(level->pauseScene, nullptr);
+    }
+    engine::Director::getInstance()->getEventDispatcher()->queueKeyReleased(engine::KeyCode::FocusGained);
+    frames(1);
+
+    // The level is left with its lesson still up; the next level is played as if no lesson had been.
+    GameRun::gotoSelectView(0);
+    seconds(2.0f);
+    EXPECT_FALSE(Teach::teaching);
+    GameRun* next = openLevel(0);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(lesson(next), nullptr);
+    pressPanel(next, LayoutTags::LevelPanel::PAUSE);
+    frames(2);
+    EXPECT_NE(next->pauseScene, nullptr) << "the pause button stayed locked";
+}

@@ -289,3 +289,36 @@ TEST_F(GameRunPropsTest, WithoutItsAnimationTheEatBeanManTakesThePieceAndLeavesT
     EXPECT_FALSE(run->isEatBeanRun);
     EXPECT_TRUE(propButton(0)->isTouchEnabled());
 }
+
+TEST_F(GameRunPropsTest, ATouchThatTurnsAPieceIntoARainbowGoesOnToTryItsSwap) {
+    propBoard({"1023", "2031", "3140", "0412"});
+    own(4, 1);
+    pressProp(4);
+    drag(cell(0, 1), cell(1, 1));
+    lift(cell(1, 1));
+    EXPECT_FALSE(run->propOn[4]);
+    ASSERT_EQ(run->firstSushi, at(0, 1));
+    EXPECT_EQ(run->firstSushi->getSuShiIconTypeId(), RAINBOW);
+    EXPECT_EQ(run->secondSushi, at(1, 1)) << "the drag after the prop asked for no swap";
+    // A rainbow lines up only where a line would have stood already, so this swap plays out and back.
+    EXPECT_GT(run->firstSushi->getNumberOfRunningActions(), 0);
+    seconds(0.5f);
+    EXPECT_EQ(run->firstSushi->getPosition(), cell(0, 1));
+    EXPECT_EQ(run->stepLeft, 20);
+}
+
+TEST_F(GameRunPropsTest, TouchesWhileTheEatBeanManCrossesPickTheirPieces) {
+    propBoard(MIXED);
+    own(1, 1);
+    pressProp(1);
+    touchPiece(3, 3);
+    ASSERT_TRUE(run->isEatBeanRun);
+    ASSERT_TRUE(until([this] { return run->canTouch; }, 60));
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->queueTouch(engine::TouchPhase::Began, cell(0, 0));
+    frames(1);
+    EXPECT_TRUE(run->isEatBeanRun);
+    EXPECT_EQ(run->firstSushi, at(0, 0)) << "the crossing threw the touch away";
+    dispatcher->queueTouch(engine::TouchPhase::Ended, cell(0, 0));
+    frames(1);
+}

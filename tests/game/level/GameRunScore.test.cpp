@@ -3,6 +3,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/data/GameData.h"
+#include "game/screens/Total.h"
 
 class GameRunScoreTest : public BoardFixture {
 protected:
@@ -68,4 +69,31 @@ TEST_F(GameRunScoreTest, ALevelWithoutAScoreScaleShowsNoPercentageInsteadOfDivid
     run->refreshAllNumberData(run->rootLayout);
     EXPECT_EQ(text(run, 1294), "0%");
     EXPECT_FALSE(bright(run, 75));
+}
+
+TEST_F(GameRunScoreTest, ThePanelShowsTheStarsTheWonScreenGivesAtTheMarksOfEveryLevel) {
+    addPlainLevel(5, 5, 4);
+    GameRun* run = standaloneLevel();
+    ASSERT_NE(run, nullptr);
+    int levels = 0;
+    for (Scenes* record : Scenes::scenelist) {
+        if (record->getId() >= FIRST_TEST_LEVEL || !record->getStarNum()) {
+            continue;
+        }
+        ++levels;
+        GameRun::maxScore = record->getStarNum()[2] * 100 / 80;
+        for (int percent : {40, 60, 80}) {
+            const int mark = static_cast<int>(static_cast<long long>(GameRun::maxScore) * percent / 100);
+            for (int score : {mark - 1, mark, mark + 1}) {
+                SCOPED_TRACE("level " + std::to_string(record->getId() + 1) + ", score " +
+                             std::to_string(score));
+                GameRun::score = score;
+                run->refreshAllNumberData(run->rootLayout);
+                const int shown = int(bright(run, 75)) + int(bright(run, 77)) + int(bright(run, 79));
+                EXPECT_EQ(shown, Total::evaluate(score));
+                EXPECT_EQ(shown, percent / 20 - 1 - (score < mark ? 1 : 0));
+            }
+        }
+    }
+    EXPECT_EQ(levels, 75);
 }

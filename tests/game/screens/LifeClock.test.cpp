@@ -75,3 +75,25 @@ TEST_F(LifeClockTest, TimeThatPassesWhileTheScreenStandsStillIsCountedOnceWhenTh
     clock.RefreshLifeData(bar);
     EXPECT_EQ(data->getLifeNum(), 5) << "credited past the cap";
 }
+
+TEST_F(LifeClockTest, LivesSpentInAShortFirstSessionComeBackWhileTheGameIsClosed) {
+    engine::Widget* bar = engine::LayoutReader::load(LayoutTags::MapBar::FILE);
+    {
+        LifeClock clock(LayoutTags::MapBar::LIVES, LayoutTags::MapBar::COUNTDOWN);
+        clock.initGetLifeTime();
+        clock.RefreshLifeData(bar); // the map of a new save shows its lives
+    }
+    EXPECT_EQ(engine::KeyValueStore::getInstance().getDoubleForKey("z_lifentime", -1), now)
+        << "the first screen that shows lives left the anchor out of the store";
+    data->saveLifeNum(-1); // a level started, then the game closed within ten minutes
+    engine::KeyValueStore::getInstance().close();
+
+    now += 3600; // started again an hour later
+    data->readAll();
+    LifeClock clock(LayoutTags::MapBar::LIVES, LayoutTags::MapBar::COUNTDOWN);
+    clock.initGetLifeTime();
+    clock.RefreshLifeData(bar);
+    EXPECT_EQ(data->getLifeNum(), 5);
+    EXPECT_EQ(text(bar, LayoutTags::MapBar::LIVES), "5");
+    EXPECT_EQ(data->getLifeTime(), now);
+}
