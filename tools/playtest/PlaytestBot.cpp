@@ -191,6 +191,8 @@ void PlaytestBot::watchPieces(const GameRun& run) {
                 _framesInPhase = 0;
             }
         }
+    } else if (_phase == Phase::PropSettling && anyMarked && !_anyMarked) {
+        _framesInPhase = 0; // the cascade a prop set off, also progress
     }
     _lastCount = count;
     _lastArrival = latest;
