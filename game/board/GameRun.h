@@ -7,6 +7,8 @@
 #include "engine/base/Types.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Layer.h"
+#include "game/data/GoalKinds.h"
+#include "game/data/Goods.h"
 
 namespace engine {
 class Animation;
@@ -273,7 +275,7 @@ public:
     // --- Goals and moves (level/GameRunGoals.cpp) ---
 
     // The goal kinds' icons, kind k at k - 1.
-    static const char* const taskPath[8];
+    static const char* const taskPath[LAST_GOAL_KIND];
     // Puts the goal icons into the panel once the goal panel has gone, spinning in one by one.
     void showIcon(float dt);
     // Adds n to goal i, at most up to its target, and redraws its count.
@@ -373,7 +375,7 @@ public:
     bool isBoss = false;
     // A bonus sweep wave is running: the board takes no touches.
     bool isJiangLi = false;
-    bool propOn[5] = {};
+    bool propOn[PROP_COUNT] = {};
     // The eat-bean man crosses row eatBeanRow: the refill waits for him.
     bool isEatBeanRun = false;
     int eatBeanRow = -1;

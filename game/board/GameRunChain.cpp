@@ -18,35 +18,14 @@ bool continuesLine(const SushiSprite* p, const SushiSprite* q) {
 } // namespace
 
 bool GameRun::isNoMoveBlock(int kind) {
-    switch (kind) {
-    case HOLE:
-    case ICE:
-    case FRAME:
-    case STAR:
-    case FRAME_SOIL:
-    case FRAME_MULTI:
-    case ICE_SOIL:
-    case ICE_MULTI:
-    case FRAME_SOIL_MULTI:
-        return true;
-    default:
-        return false;
-    }
+    return isBlockKind(kind) && blockKind(kind).holdsCell;
 }
 
 bool GameRun::isNoFrame(GridSprite* block) {
     if (!block) {
         return false;
     }
-    switch (block->getBlockTypeId()) {
-    case FRAME:
-    case FRAME_SOIL:
-    case FRAME_MULTI:
-    case FRAME_SOIL_MULTI:
-        return true;
-    default:
-        return false;
-    }
+    return blockKind(block->getBlockTypeId()).frame;
 }
 
 SushiSprite* GameRun::sushiAt(int row, int col) const {

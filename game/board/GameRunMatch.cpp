@@ -12,6 +12,7 @@
 #include "game/audio/Audio.h"
 #include "game/board/GridSprite.h"
 #include "game/board/SushiSprite.h"
+#include "game/data/GoalKinds.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ constexpr int EFFECT_SOIL = 7;
 constexpr int EFFECT_HEART = 8;
 constexpr int EFFECT_ICE = 9;
 constexpr int EFFECT_COMBO4 = 19;
-constexpr int GOAL_STAR = 8;
 
 // A THREE_HIT piece that stays where it is with its counter one lower, skipped for the rest of the pass.
 void hitInPlace(SushiSprite* piece) {
@@ -36,7 +36,7 @@ void hitInPlace(SushiSprite* piece) {
 }
 
 bool isSolidBlock(BlockType kind) {
-    return kind == ICE || kind == ICE_SOIL || kind == ICE_MULTI || kind == STAR;
+    return blockKind(kind).solid;
 }
 
 // A one-shot particle effect at a point of the layer, gone by itself once it has finished.
@@ -306,19 +306,19 @@ void GameRun::explodeGridBlock(GridSprite* block) {
         return;
     }
     const char* particleFile = nullptr;
-    if (kind == SOIL || kind == SOIL_MULTI) {
+    if (blockKind(kind).openSoil) {
         Audio::getInstance()->playEffect(EFFECT_SOIL);
         particleFile = "lizi/tukuai_1.plist";
-    } else if (kind == ICE || kind == ICE_SOIL || kind == ICE_MULTI) {
+    } else if (blockKind(kind).ice) {
         Audio::getInstance()->playEffect(EFFECT_ICE);
         particleFile = "lizi/ice_1.plist";
     }
-    if (kind == FRAME || kind == FRAME_SOIL || kind == FRAME_MULTI || kind == FRAME_SOIL_MULTI) {
+    if (blockKind(kind).frame) {
         Audio::getInstance()->playEffect(EFFECT_FRAME);
     }
     if (kind == STAR) {
         for (int i = 0; i < taskCount; ++i) {
-            if (block->getHitsLeft() != 1 || taskList[i][0] != GOAL_STAR) {
+            if (block->getHitsLeft() != 1 || taskList[i][0] != STAR_GOAL) {
                 continue;
             }
             creditGoal(block, i);

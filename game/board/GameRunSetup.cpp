@@ -21,6 +21,7 @@
 #include "game/board/GridSprite.h"
 #include "game/board/SushiSprite.h"
 #include "game/data/GameData.h"
+#include "game/data/GoalKinds.h"
 #include "game/data/Scenes.h"
 #include "game/data/readJson.h"
 #include "game/ui/NodeTool.h"
@@ -52,7 +53,7 @@ bool boardLessonPending() {
 
 // Cells whose block holds no piece at the start: holes, ice and stars.
 bool startsEmpty(int code) {
-    return code == HOLE || code == ICE || code == STAR || code == ICE_SOIL || code == ICE_MULTI;
+    return isBlockKind(code) && blockKind(code).noFirstPiece;
 }
 
 // An outline strip or corner as a child of parent.
@@ -151,10 +152,10 @@ void GameRun::initJellyType() {
     int l = 0;
     for (int i = 0; i < taskCount && l < slots; ++i) {
         const int kind = taskList[i][0];
-        if (kind >= 1 && kind <= 5) {
-            colorTypeArray[l++] = kind - 1;
-            pool.remove(kind - 1);
-        } else if (kind == 6) {
+        if (isColourGoal(kind)) {
+            colorTypeArray[l++] = goalColour(kind);
+            pool.remove(goalColour(kind));
+        } else if (kind == THREE_HIT_GOAL) {
             colorTypeArray[l++] = THREE_HIT;
         }
     }

@@ -1,23 +1,5 @@
 #include "game/board/GridSprite.h"
 
-const char* const GridSprite::gridNormal[GridSprite::KIND_COUNT] = {
-    "",                // HOLE
-    "",                // PLAIN: the checkerboard tile itself
-    "grid/gezi1.png",  // SOIL
-    "grid/gezi2.png",  // MULTI_FLOOR
-    "grid/gezi3.png",  // ICE
-    "grid/gezi4.png",  // FRAME
-    "grid/star1.png",  // STAR
-    "grid/gezi6.png",  // FRAME_SOIL
-    "grid/gezi7.png",  // FRAME_MULTI
-    "grid/gezi8.png",  // ICE_SOIL
-    "grid/gezi9.png",  // ICE_MULTI
-    "grid/gezi10.png", // SOIL_MULTI
-    "grid/gezi11.png", // FRAME_SOIL_MULTI
-};
-
-const int GridSprite::counts[GridSprite::KIND_COUNT] = {1, 1, 1, 1, 1, 1, 3, 2, 2, 2, 2, 2, 3};
-
 namespace {
 
 // The z-order of the checkerboard tile under a block's own image: drawn before the block.
@@ -26,7 +8,7 @@ constexpr int TILE_Z = -2;
 } // namespace
 
 GridSprite* GridSprite::create(int row, int col, int kind) {
-    if (kind < 0 || kind >= KIND_COUNT) {
+    if (!isBlockKind(kind)) {
         return nullptr;
     }
     auto* block = engine::createAutoreleased<GridSprite>();
@@ -36,11 +18,11 @@ GridSprite* GridSprite::create(int row, int col, int kind) {
     block->setRow(row);
     block->setCol(col);
     block->setBlockTypeId(static_cast<BlockType>(kind));
-    block->hitsLeft = counts[kind];
+    block->hitsLeft = blockKind(kind).hits;
     if (kind == PLAIN) {
         block->showImage(checkerTile(row, col));
     } else if (kind != HOLE) {
-        block->showImage(gridNormal[kind]);
+        block->showImage(blockKind(kind).image);
         engine::Sprite* tile = engine::Sprite::create(checkerTile(row, col));
         if (tile) {
             tile->setPosition(getContentWidth() / 2, getContentHeigt() / 2);
@@ -78,30 +60,9 @@ void GridSprite::removeCount() {
 }
 
 void GridSprite::groupStep() {
-    switch (blockTypeId) {
-    case FRAME_SOIL:
-        setBlockTypeId(SOIL);
-        break;
-    case FRAME_MULTI:
-        setBlockTypeId(MULTI_FLOOR);
-        break;
-    case ICE_SOIL:
-        setBlockTypeId(SOIL);
-        break;
-    case ICE_MULTI:
-        setBlockTypeId(MULTI_FLOOR);
-        break;
-    case SOIL_MULTI:
-        setBlockTypeId(MULTI_FLOOR);
-        break;
-    case FRAME_SOIL_MULTI:
-        setBlockTypeId(SOIL_MULTI);
-        break;
-    default:
-        if (!(blockTypeId == STAR && hitsLeft > 0)) {
-            setBlockTypeId(PLAIN);
-        }
-        break;
+    // A star keeps its kind while it has hits left; every other kind gives way to what it leaves.
+    if (!(blockTypeId == STAR && hitsLeft > 0)) {
+        setBlockTypeId(blockKind(blockTypeId).afterHit);
     }
     setIsNeedRemove(false);
 
@@ -112,7 +73,7 @@ void GridSprite::groupStep() {
     } else if (blockTypeId == STAR && hitsLeft == 1) {
         showImage("grid/star3.png");
     } else {
-        showImage(gridNormal[blockTypeId]);
+        showImage(blockKind(blockTypeId).image);
     }
     setState(0);
 }

@@ -1,31 +1,11 @@
 #pragma once
 
 #include "engine/scene/Sprite.h"
-
-// Block kinds 0..12, also the cell codes of the level file.
-enum BlockType {
-    HOLE = 0,
-    PLAIN = 1,
-    SOIL = 2,
-    MULTI_FLOOR = 3,
-    ICE = 4,
-    FRAME = 5,
-    STAR = 6,
-    FRAME_SOIL = 7,
-    FRAME_MULTI = 8,
-    ICE_SOIL = 9,
-    ICE_MULTI = 10,
-    SOIL_MULTI = 11,
-    FRAME_SOIL_MULTI = 12,
-};
+#include "game/data/BlockKinds.h"
 
 // A cell's block: its floor or obstacle. Created once per cell; only its kind, image and counters change.
 class GridSprite : public engine::Sprite {
 public:
-    static constexpr int KIND_COUNT = 13;
-    static const char* const gridNormal[KIND_COUNT];
-    static const int counts[KIND_COUNT];
-
     static GridSprite* create(int row, int col, int kind);
     bool init() override;
 

@@ -12,8 +12,6 @@ const char* const SushiSprite::sushiNormal[SushiSprite::TYPE_COUNT] = {
     "iconimg/icon5.png", "iconimg/icon6.png", "iconimg/icon7.png", "iconimg/icon8.png",
 };
 
-const int SushiSprite::counts[SushiSprite::TYPE_COUNT] = {1, 1, 1, 1, 1, 1, 1, 3};
-
 namespace {
 
 // The three-hit piece shows one movement per counter: 21 for 3 hits left down to 24 for none.
@@ -38,7 +36,7 @@ SushiSprite* SushiSprite::create(int row, int col) {
         type = COLOR_1;
     }
     piece->setSuShiIconTypeId(static_cast<SuShiIconType>(type));
-    piece->setRCount(counts[type]);
+    piece->setRCount(PIECE_HITS[type]);
     piece->setMultiple(1);
     piece->multipleVisible();
     piece->setState(0);

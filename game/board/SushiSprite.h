@@ -4,18 +4,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/scene/Sprite.h"
-
-// Piece types 0..7.
-enum SuShiIconType {
-    COLOR_1 = 0,
-    COLOR_2 = 1,
-    COLOR_3 = 2,
-    COLOR_4 = 3,
-    COLOR_5 = 4,
-    RAINBOW = 5,
-    BOMB = 6,
-    THREE_HIT = 7,
-};
+#include "game/data/PieceKinds.h"
 
 // How a marked piece spreads its removal: alone, along its row, or along its column.
 enum DisplayMode {
@@ -28,9 +17,8 @@ enum DisplayMode {
 // animation and, while its multiplier is above 1, a badge with the multiplier.
 class SushiSprite : public engine::Sprite {
 public:
-    static constexpr int TYPE_COUNT = 8;
+    static constexpr int TYPE_COUNT = PIECE_TYPE_COUNT;
     static const char* const sushiNormal[TYPE_COUNT];
-    static const int counts[TYPE_COUNT];
     static constexpr int BADGE_TAG = 2009;
 
     // A new piece for the cell with a random type from GameRun::colorTypeArray; null on failure.

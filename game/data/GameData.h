@@ -1,5 +1,8 @@
 #pragma once
 
+#include "game/data/Campaign.h"
+#include "game/data/Goods.h"
+
 // The player's progress: open levels, best scores and stars, first-win rewards, lives and their
 // clock, props, apples, diamonds, the last level won and the lessons seen. Everything is kept in
 // memory and each change is written to the engine's key/value store before the call returns.
@@ -10,8 +13,8 @@
 // spend it.
 class GameData {
 public:
-    static constexpr int LEVEL_NUM = 75;
-    static constexpr int PROP_NUM = 5;
+    static constexpr int LEVEL_NUM = LEVEL_COUNT;
+    static constexpr int PROP_NUM = PROP_COUNT;
     static constexpr int TEACH_NUM = 6;
 
     // The one instance; the first call reads every value from the store.

@@ -1,5 +1,8 @@
 #include "game/data/readJson.h"
 
+#include "game/data/BlockKinds.h"
+#include "game/data/GoalKinds.h"
+#include "game/data/PieceKinds.h"
 #include "game/data/Scenes.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/JsonParser.h"
@@ -21,11 +24,7 @@ constexpr int MAX_BOARD_ROWS = SCREEN_HEIGHT / CELL_SIDE;
 constexpr int MAX_BOARD_COLS = SCREEN_WIDTH / CELL_SIDE;
 // The level computes its full score scale as stars[2] * 100 / 80 in int.
 constexpr int MAX_STAR_SCORE = std::numeric_limits<int>::max() / 100;
-constexpr int MAX_CELL_CODE = 12;
-constexpr int GOAL_SLOTS = 4;
-constexpr int MAX_GOAL_KIND = 8;
-constexpr int THREE_HIT_GOAL = 6;
-constexpr int POOL_COLOURS = 5;
+constexpr int POOL_COLOURS = COLOUR_COUNT;
 // The first level's lesson deals colours 0 to 3.
 constexpr int FIRST_LEVEL_COLOURS = 4;
 
@@ -90,9 +89,9 @@ std::string checkZhenxing(const rapidjson::Value& grid, int row, int col) {
             return problem;
         for (rapidjson::SizeType c = 0; c < cols; ++c) {
             int code = grid[r][c].GetInt();
-            if (code < 0 || code > MAX_CELL_CODE)
+            if (!isBlockKind(code))
                 return "\"zhenxing\" row " + std::to_string(r) + " column " + std::to_string(c) + " is " +
-                       std::to_string(code) + ", cell codes run 0 to 12";
+                       std::to_string(code) + ", cell codes run 0 to " + std::to_string(BLOCK_KIND_COUNT - 1);
         }
     }
     return "";
@@ -112,9 +111,10 @@ std::string checkTaskdata(const rapidjson::Value& table) {
         int need = table[i][1].GetInt();
         if (kind <= 0)
             continue;
-        // Each kind has its own goal icon; there is none past kind 8.
-        if (kind > MAX_GOAL_KIND)
-            return slot + " has kind " + std::to_string(kind) + ", goal kinds run 1 to 8";
+        // Each kind has its own goal icon; there is none past the last kind.
+        if (kind > LAST_GOAL_KIND)
+            return slot + " has kind " + std::to_string(kind) + ", goal kinds run 1 to " +
+                   std::to_string(LAST_GOAL_KIND);
         // A goal of 0 would be met before the first move, a negative one never.
         if (need < 1)
             return slot + " needs " + std::to_string(need) + ", a goal needs 1 or more";
@@ -195,16 +195,16 @@ std::string checkFormat(const rapidjson::Value& level, LevelValues& out) {
 // The colour limits of the board set-up: the goals' colours come first, the rest is drawn from the
 // pool of five, so too few colours overrun the colour list and too many empty the pool.
 std::string checkColours(const LevelValues& level) {
-    bool colourGoal[POOL_COLOURS + 1] = {};
+    bool colourTaken[POOL_COLOURS + 1] = {};
     int fixedColours = 0;
     int threeHitGoals = 0;
     if (level.taskdata) {
         for (rapidjson::SizeType i = 0; i < GOAL_SLOTS; ++i) {
             int kind = (*level.taskdata)[i][0].GetInt();
-            if (kind >= 1 && kind <= POOL_COLOURS) {
-                if (colourGoal[kind])
+            if (isColourGoal(kind)) {
+                if (colourTaken[kind])
                     return "\"taskdata\" gives the colour goal of kind " + std::to_string(kind) + " twice";
-                colourGoal[kind] = true;
+                colourTaken[kind] = true;
                 ++fixedColours;
             } else if (kind == THREE_HIT_GOAL) {
                 ++fixedColours;

@@ -34,10 +34,6 @@ constexpr float FIRE_INTERVAL = 0.3f;
 constexpr float SHOT_FLIGHT = 0.5f;
 constexpr float FEED_FLIGHT = 0.5f;
 constexpr float OFFER_DELAY = 1.2f;
-// The boss offer's prices: a purchase weakens it most, diamonds less, apples least.
-constexpr int BOSS_HP_CODE = 0;
-constexpr int HP_60_DIAMONDS = 10;
-constexpr int HP_80_APPLES = 350;
 constexpr const char* GLITTER = "lizi/shanshanliang_1.plist";
 const engine::Vec2 HERO_PLACE(150, 880);
 const engine::Vec2 HERO_FEED_POINT(70, 850);
@@ -102,20 +98,20 @@ void GameRun::targetBossTouchEvent(engine::Ref* sender, int type) {
     int weakened = 0; // the boss's damage type once paid for; 0 fights it at full strength
     if (tag == LayoutTags::BossOffer::HP_30) {
         // The grant of the purchase weakens the boss and closes the offer (refreshBuyBossHp).
-        SceneFlow::sendPurchase(BOSS_HP_CODE);
+        SceneFlow::sendPurchase(BOSS_HP_30.code);
         return;
     } else if (tag == LayoutTags::BossOffer::HP_60) {
-        if (data->getZuanShiNum() < HP_60_DIAMONDS) {
+        if (data->getZuanShiNum() < BOSS_HP_60.price) {
             return; // not affordable: the offer stays
         }
-        data->saveZuanShiNum(-HP_60_DIAMONDS);
-        weakened = 2;
+        data->saveZuanShiNum(-BOSS_HP_60.price);
+        weakened = BOSS_HP_60.grant.amount;
     } else if (tag == LayoutTags::BossOffer::HP_80) {
-        if (data->getAppleNum() < HP_80_APPLES) {
+        if (data->getAppleNum() < BOSS_HP_80.price) {
             return;
         }
-        data->saveAppleNum(-HP_80_APPLES);
-        weakened = 1;
+        data->saveAppleNum(-BOSS_HP_80.price);
+        weakened = BOSS_HP_80.grant.amount;
     } else if (tag != LayoutTags::BossOffer::FIGHT) {
         return;
     }
@@ -152,7 +148,7 @@ void GameRun::refreshBuyBossHp() {
         return;
     }
     if (run->boss) {
-        run->boss->setHurtTypeHp(3);
+        run->boss->setHurtTypeHp(PURCHASES[BOSS_HP_CODE].amount);
     }
     if (run->rootLayout) {
         run->refreshAllNumberData(run->rootLayout);

@@ -20,6 +20,8 @@
 #include "game/audio/Audio.h"
 #include "game/board/GridSprite.h"
 #include "game/board/SushiSprite.h"
+#include "game/data/GoalKinds.h"
+#include "game/data/Goods.h"
 #include "game/level/Boss.h"
 #include "game/ui/LayoutTags.h"
 #include "game/ui/NodeTool.h"
@@ -27,15 +29,15 @@
 // The goals and the moves of a level: the goals are presented, removed pieces fly to the goals they
 // serve, a standing swap costs a move, and the settled board is tested for the level's end.
 
-const char* const GameRun::taskPath[8] = {
+const char* const GameRun::taskPath[LAST_GOAL_KIND] = {
     "iconimg/icon1.png", "iconimg/icon2.png", "iconimg/icon3.png", "iconimg/icon4.png",
     "iconimg/icon5.png", "iconimg/icon8.png", "grid/gezi1.png",    "grid/gezi5.png",
 };
 
 namespace {
 
-constexpr int BOOSTER_MOVES = 0;
-constexpr int EXTRA_MOVES = 5;
+// Moves that the map's booster adds to the level.
+constexpr int EXTRA_MOVES = OFFERS[BOOSTER_MOVES].grant.amount;
 constexpr int GOAL_PANEL_Z = 20;
 constexpr int ICON_Z = 10;
 constexpr float CREDIT_FLIGHT = 0.5f;
@@ -45,8 +47,6 @@ constexpr int EFFECT_WIN = 10;
 constexpr int EFFECT_LOSE = 16;
 constexpr int EFFECT_GOALS_MET = 17;
 constexpr const char* GLITTER = "lizi/shanshanliang_1.plist";
-
-enum GoalKind { THREE_HIT_GOAL = 6, SOIL_GOAL = 7, STAR_GOAL = 8 };
 
 // An atlas number label centred on its position.
 engine::LabelAtlas* centredNumber(int value, const engine::Vec2& at, int style) {
@@ -166,13 +166,13 @@ void GameRun::judgeInIcon(SushiSprite* piece) {
             continue;
         }
         const int kind = taskList[i][0];
-        if (type <= COLOR_5 && kind == type + 1) {
+        if (type <= COLOR_5 && kind == colourGoal(type)) {
             creditGoal(piece, i);
         }
         if (type == THREE_HIT && piece->getRCount() == 0 && kind == THREE_HIT_GOAL) {
             creditGoal(piece, i);
         }
-        if ((under == SOIL || under == SOIL_MULTI) && kind == SOIL_GOAL) {
+        if (blockKind(under).openSoil && kind == SOIL_GOAL) {
             creditGoal(piece, i);
         }
         if (under == STAR && kind == STAR_GOAL) {

@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/board/SushiSprite.h"
 #include "game/data/GameData.h"
+#include "game/data/GoalKinds.h"
 #include "game/level/Teach.h"
 #include "game/ui/LayoutTags.h"
 
@@ -60,8 +61,9 @@ void GameRun::showHint() {
         for (int i = 0; i < taskCount; ++i) {
             const int kind = taskList[i][0];
             const bool open = iconTypeNum[i] < taskList[i][1];
-            if (open && kind >= 1 && kind <= 5 &&
-                (a->getSuShiIconTypeId() == kind - 1 || b->getSuShiIconTypeId() == kind - 1)) {
+            if (open && isColourGoal(kind) &&
+                (a->getSuShiIconTypeId() == goalColour(kind) ||
+                 b->getSuShiIconTypeId() == goalColour(kind))) {
                 first = a;
                 second = b;
                 return true;

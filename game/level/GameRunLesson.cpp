@@ -110,7 +110,7 @@ void GameRun::createTeachAndDropSushi(int row, int col) {
     }
     const auto type = static_cast<SuShiIconType>(value - 1);
     piece->setSuShiIconTypeId(type);
-    piece->setRCount(SushiSprite::counts[type]);
+    piece->setRCount(PIECE_HITS[type]);
     piece->setState(0);
     const engine::Vec2 target = positionOfItem(row, col);
     piece->setPosition(target.x, target.y + _windowHeight / 2);

@@ -10,6 +10,7 @@
 #include "game/app/SceneFlow.h"
 #include "game/board/SushiSprite.h"
 #include "game/data/GameData.h"
+#include "game/data/Goods.h"
 #include "game/ui/LayoutTags.h"
 #include "game/ui/NodeTool.h"
 
@@ -17,13 +18,10 @@
 
 namespace {
 
-enum Prop { SPOON = 0, EAT_BEAN_MAN = 1, MAGIC_STICK = 2, RUGT = 3, RAINBOW_BLOCK = 4 };
-
-constexpr int BOOSTER_BOMBS = 2;
-constexpr int BOMB_COUNT = 3;
+// Bombs that the map's booster puts on the board.
+constexpr int BOMB_COUNT = OFFERS[BOOSTER_BOMBS].grant.amount;
 // Draws per bomb before the booster gives up on a board with too few pieces to arm.
 constexpr int BOMB_DRAWS = 1000;
-constexpr int FIRST_OFFER_KIND = 3;
 constexpr int OFFER_Z = 10;
 
 constexpr int SPOON_MOVEMENT = 0;
@@ -75,7 +73,7 @@ bool GameRun::armProp(int prop) {
         return false;
     }
     if (GameData::getInstance()->getPropNum(prop) <= 0) {
-        if (engine::Node* offer = SceneFlow::inLevelOffer(FIRST_OFFER_KIND + prop)) {
+        if (engine::Node* offer = SceneFlow::inLevelOffer(propOffer(prop))) {
             NodeTool::scaleSize(offer);
             addChild(offer, OFFER_Z, LayoutTags::LevelScene::PROP_OFFER);
         }

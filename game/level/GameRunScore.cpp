@@ -8,6 +8,7 @@
 #include "game/board/GridSprite.h"
 #include "game/board/SushiSprite.h"
 #include "game/data/GameData.h"
+#include "game/data/Goods.h"
 #include "game/level/Boss.h"
 #include "game/ui/LayoutTags.h"
 
@@ -18,22 +19,14 @@ namespace {
 
 constexpr int BASE_SCORE = 5;
 constexpr int STAR_PERCENTS[3] = {40, 60, 80};
-constexpr int EXTRA_MOVES = 5;
+// Moves that the purchase of more moves adds to the level.
+constexpr int EXTRA_MOVES = PURCHASES[MORE_MOVES_CODE].amount;
 
 bool isPermanentFloor(const GridSprite* block) {
     if (!block) {
         return false;
     }
-    switch (block->getBlockTypeId()) {
-    case MULTI_FLOOR:
-    case FRAME_MULTI:
-    case ICE_MULTI:
-    case SOIL_MULTI:
-    case FRAME_SOIL_MULTI:
-        return true;
-    default:
-        return false;
-    }
+    return blockKind(block->getBlockTypeId()).multiFloor;
 }
 
 bool contains(const std::list<SushiSprite*>& chain, const SushiSprite* piece) {

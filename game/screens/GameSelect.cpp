@@ -34,14 +34,13 @@
 #include "game/ui/SceneKit.h"
 
 bool GameSelect::isNext = false;
-bool GameSelect::isBuyReady[3] = {false, false, false};
+bool GameSelect::isBuyReady[BOOSTER_COUNT] = {};
 GameSelect* GameSelect::gameSelect = nullptr;
 
 namespace {
 
 constexpr float LEVEL_FADE = 0.5f;
 constexpr float MENU_FADE = 1.0f;
-constexpr int LAST_LEVEL = 74;
 constexpr int BAR_Z = 10;
 constexpr int DIALOG_Z = 20;
 constexpr int SHOP_Z = 10;
@@ -59,7 +58,7 @@ engine::Scene* SceneFlow::mapScene() {
 }
 
 bool SceneFlow::takeBoughtBooster(int booster) {
-    if (booster < 0 || booster >= 3 || !GameSelect::isBuyReady[booster]) {
+    if (booster < 0 || booster >= BOOSTER_COUNT || !GameSelect::isBuyReady[booster]) {
         return false;
     }
     GameSelect::isBuyReady[booster] = false;

@@ -3,6 +3,7 @@
 #include "engine/base/Types.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Layer.h"
+#include "game/data/Goods.h"
 #include "game/screens/LifeClock.h"
 #include "game/ui/LayoutTags.h"
 
@@ -22,7 +23,7 @@ public:
     // The map was opened from a won level: it moves on to the next level by itself.
     static bool isNext;
     // Extras bought for the next level: [0] five more moves, [1] a prop, [2] bombs on the board.
-    static bool isBuyReady[3];
+    static bool isBuyReady[BOOSTER_COUNT];
     // The level-map layer that is alive, if any.
     static GameSelect* gameSelect;
     // The map scrolls between this height and 0.

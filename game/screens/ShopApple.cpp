@@ -2,13 +2,12 @@
 
 #include "engine/ui/Widget.h"
 #include "game/data/GameData.h"
+#include "game/data/Goods.h"
 #include "game/screens/GameSelect.h"
 #include "game/ui/LayoutTags.h"
 #include "game/ui/NodeTool.h"
 
 engine::Widget* ShopApple::pNode = nullptr;
-const int ShopApple::PRICES[5] = {200, 100, 50, 25, 10};
-const int ShopApple::APPLES[5] = {21500, 6900, 3300, 1580, 600};
 
 ShopApple* ShopApple::create() {
     return engine::createAutoreleased<ShopApple>();
@@ -28,11 +27,11 @@ void ShopApple::touchEvent(engine::Ref* sender, int type) {
     if (row < 0) {
         return;
     }
-    if (!takeZuanShi(PRICES[row])) {
+    if (!takeZuanShi(APPLE_SHOP[row].price)) {
         openZuanShiOn(this);
         return;
     }
-    GameData::getInstance()->saveAppleNum(APPLES[row]);
+    GameData::getInstance()->saveAppleNum(APPLE_SHOP[row].grant.amount);
     NodeTool::RefreshTextBMFontNum(_layout, LayoutTags::AppleShop::APPLES,
                                    GameData::getInstance()->getAppleNum());
     GameSelect::RefreshData();

@@ -11,12 +11,6 @@
 #include "game/ui/NodeTool.h"
 #include "game/ui/SceneKit.h"
 
-namespace {
-// Kinds 3..7 request the purchase codes 7..11, kind 8 code 12.
-constexpr int FIRST_PROP_CODE = 7;
-constexpr int MORE_MOVES_CODE = 12;
-} // namespace
-
 engine::Node* SceneFlow::inLevelOffer(int kind) {
     if (kind < ShopBuyView::FIRST_PROP_KIND || kind > ShopBuyView::LAST_PROP_KIND) {
         return nullptr;
@@ -39,7 +33,7 @@ ShopBuyView* ShopBuyView::create(int kind) {
 }
 
 bool ShopBuyView::initWithKind(int offerKind) {
-    if (offerKind < 0 || offerKind >= LayoutTags::Offer::KIND_COUNT) {
+    if (offerKind < 0 || offerKind >= OFFER_KIND_COUNT) {
         return false;
     }
     // A grant requested before this offer opened must not close it.
@@ -68,15 +62,11 @@ void ShopBuyView::touchEvent(engine::Ref* sender, int type) {
         buyBooster();
         return;
     }
-    // The goods of an in-level offer are granted once; the offer goes away with them.
+    // The goods of an in-level offer are granted once; the offer goes away with them: the level
+    // takes a prop offer away in its next frame, and five more moves leave the overlay holding
+    // this offer.
     _bought = true;
-    if (kind <= LAST_PROP_KIND) {
-        // The level takes the offer away in its next frame.
-        MessageSMS::getInstance()->sendMessage(FIRST_PROP_CODE + kind - FIRST_PROP_KIND);
-    } else {
-        // Leaves the overlay holding this offer; play goes on with five more moves.
-        MessageSMS::getInstance()->sendMessage(MORE_MOVES_CODE);
-    }
+    MessageSMS::getInstance()->sendMessage(OFFERS[kind].code);
 }
 
 void ShopBuyView::buyBooster() {
@@ -84,10 +74,11 @@ void ShopBuyView::buyBooster() {
         close(); // nothing left to sell
         return;
     }
-    const bool paid = kind == 1 ? ShopLayer::takeApple(SPOON_PRICE)
-                                : ShopLayer::takeZuanShi(kind == 0 ? MOVES_PRICE : BOMBS_PRICE);
+    const Sale& sale = OFFERS[kind];
+    const bool inApples = sale.currency == PAID_IN_APPLES;
+    const bool paid = inApples ? ShopLayer::takeApple(sale.price) : ShopLayer::takeZuanShi(sale.price);
     if (!paid) {
-        if (kind == 1) {
+        if (inApples) {
             ShopLayer::openAppleOn(this);
         } else {
             ShopLayer::openZuanShiOn(this);
@@ -95,8 +86,8 @@ void ShopBuyView::buyBooster() {
         return;
     }
     GameSelect::isBuyReady[kind] = true;
-    if (kind == 1) {
-        GameData::getInstance()->savePropNum(0, 1);
+    if (sale.grant.what == GOODS_PROP) {
+        GameData::getInstance()->savePropNum(sale.grant.prop, sale.grant.amount);
     }
     GameSelect::RefreshData();
     close();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/data/Goods.h"
 #include "game/ui/ModalDialog.h"
 
 namespace engine {
@@ -13,13 +14,9 @@ class Widget;
 // screen in its place.
 class ShopBuyView : public ModalDialog {
 public:
-    static constexpr int FIRST_PROP_KIND = 3;
-    static constexpr int LAST_PROP_KIND = 7;
-    static constexpr int MORE_MOVES_KIND = 8;
-    // Prices of the boosters: five more moves and bombs in diamonds, the spoon in apples.
-    static constexpr int MOVES_PRICE = 9;
-    static constexpr int SPOON_PRICE = 200;
-    static constexpr int BOMBS_PRICE = 10;
+    static constexpr int FIRST_PROP_KIND = FIRST_PROP_OFFER;
+    static constexpr int LAST_PROP_KIND = LAST_PROP_OFFER;
+    static constexpr int MORE_MOVES_KIND = MORE_MOVES_OFFER;
 
     // A new offer of kind 0..8; null for another kind, or when its layout is missing.
     static ShopBuyView* create(int kind);

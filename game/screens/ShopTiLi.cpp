@@ -2,6 +2,7 @@
 
 #include "engine/ui/Widget.h"
 #include "game/data/GameData.h"
+#include "game/data/Goods.h"
 #include "game/screens/GameSelect.h"
 #include "game/screens/MessageSMS.h"
 #include "game/ui/LayoutTags.h"
@@ -9,10 +10,6 @@
 #include "game/ui/SceneKit.h"
 
 engine::Widget* ShopTiLi::pNode = nullptr;
-
-namespace {
-constexpr int MAX_LIFE_CODE = 6;
-}
 
 ShopTiLi* ShopTiLi::create() {
     return engine::createAutoreleased<ShopTiLi>();
@@ -34,15 +31,15 @@ void ShopTiLi::touchEvent(engine::Ref* sender, int type) {
     if (tag == Shop::CLOSE) {
         closeNextFrame();
     } else if (tag == LifeShop::MAX_LIFE) {
-        MessageSMS::getInstance()->sendMessage(MAX_LIFE_CODE);
+        MessageSMS::getInstance()->sendMessage(LIFE_SHOP_MAX_LIFE.code);
         NodeTool::RefreshTextBMFontNum(_layout, LifeShop::LIVES, data->getLifeNum());
         GameSelect::RefreshData();
     } else if (tag == LifeShop::ONE_LIFE) {
-        if (!takeZuanShi(LIFE_PRICE)) {
+        if (!takeZuanShi(LIFE_SHOP_ONE_LIFE.price)) {
             openZuanShiOn(this);
             return;
         }
-        data->saveLifeNum(1);
+        data->saveLifeNum(LIFE_SHOP_ONE_LIFE.grant.amount);
         NodeTool::RefreshTextBMFontNum(_layout, LifeShop::LIVES, data->getLifeNum());
         GameSelect::RefreshData();
     }

@@ -6,7 +6,6 @@
 // lives by one. Short of diamonds, it opens the diamond shop on itself.
 class ShopTiLi : public ShopLayer {
 public:
-    static constexpr int LIFE_PRICE = 3;
     // The layout of the life shop opened last while it is open; null once it went away.
     static engine::Widget* pNode;
 

@@ -8,7 +8,6 @@
 #include "game/ui/NodeTool.h"
 
 engine::Widget* ShopZuanShi::pNode = nullptr;
-const int ShopZuanShi::CODES[5] = {5, 4, 3, 2, 1};
 
 ShopZuanShi* ShopZuanShi::create() {
     return engine::createAutoreleased<ShopZuanShi>();
@@ -26,7 +25,7 @@ bool ShopZuanShi::init() {
 void ShopZuanShi::touchEvent(engine::Ref* sender, int type) {
     const int row = endedRow(sender, type);
     if (row >= 0) {
-        MessageSMS::getInstance()->sendMessage(CODES[row]);
+        MessageSMS::getInstance()->sendMessage(DIAMOND_SHOP[row].code);
     }
 }
 

@@ -7,8 +7,6 @@ class ShopZuanShi : public ShopLayer {
 public:
     // The layout of the diamond shop opened last while it is open; null once it went away.
     static engine::Widget* pNode;
-    // Purchase codes of the packs, top row first.
-    static const int CODES[5];
 
     static ShopZuanShi* create();
     bool init() override;

@@ -22,7 +22,6 @@ int Total::stepState = 0;
 
 namespace {
 
-constexpr int LAST_LEVEL = 74;
 constexpr int COUNT_STEP = 10;
 constexpr int EFFECT_COUNTED = 11;
 constexpr const char* STAR_IMAGE = "effe/fenxing.png";

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "game/data/Campaign.h"
+#include "game/data/Goods.h"
+
 // The files the game loads and the tags it finds in them, written once: the game looks them up, the
 // asset baker writes them, and the asset tests check them. A widget tag is that of a direct child of
 // the layout's root unless its comment says otherwise.
@@ -34,11 +37,11 @@ constexpr int CONFIRM = 52;
 constexpr int CANCEL = 48;
 } // namespace Exit
 
-// The scrolling map: one button per level, 156 + level (0..74).
+// The scrolling map: one button per level, 156 + level (0..LAST_LEVEL).
 namespace Map {
 constexpr const char* FILE = "publish/Page_map.json";
 constexpr int FIRST_LEVEL = 156;
-constexpr int LEVEL_COUNT = 75;
+constexpr int LEVEL_COUNT = ::LEVEL_COUNT;
 constexpr int HEIGHT = 3840;
 constexpr int levelButton(int level) {
     return FIRST_LEVEL + level;
@@ -77,7 +80,7 @@ constexpr int shownImage(int booster) {
 // Both level panels: the pause button and the five prop buttons with their counts.
 namespace LevelPanel {
 constexpr int PAUSE = 61;
-constexpr int PROP_COUNT = 5;
+constexpr int PROP_COUNT = ::PROP_COUNT;
 constexpr int FIRST_PROP = 63;         // 63 + 2 x prop
 constexpr int FIRST_PROP_LABEL = 1014; // 1014 + 2 x prop
 constexpr int propButton(int prop) {
@@ -153,6 +156,11 @@ constexpr int LIVES = 1287;
 constexpr int COUNTDOWN = 1285;
 } // namespace Lose
 
+// The name of the text that shows what the sale behind a button grants: "goods 956".
+inline std::string goodsCaption(int buttonTag) {
+    return "goods " + std::to_string(buttonTag);
+}
+
 // What every shop shares: its close button and its five offers, top to bottom.
 namespace Shop {
 constexpr int CLOSE = 954;
@@ -179,8 +187,8 @@ constexpr int DIAMONDS = 1288;
 
 // The offers of kinds 0..8: boosters 0..2, props 3..7 (prop = kind - 3), five more moves 8.
 namespace Offer {
-constexpr int KIND_COUNT = 9;
-constexpr int MORE_MOVES = 8;
+constexpr int KIND_COUNT = OFFER_KIND_COUNT;
+constexpr int MORE_MOVES = MORE_MOVES_OFFER;
 constexpr int BUY = 501;
 constexpr int CLOSE = 305;
 // Kinds 0..7 are files 1..8; the offer of more moves is file 10.

@@ -1,4 +1,5 @@
 #include "game/ui/LayoutTags.h"
+#include "tools/bake/GoodsText.h"
 #include "tools/bake/LayoutKit.h"
 #include "tools/bake/LayoutPages.h"
 
@@ -160,8 +161,10 @@ LayoutWidget pageBoss() {
         root.add(caption(choices[i].text, 80, y, 24).anchor(0, 0.5));
     }
     root.add(smallButton(LayoutTags::BossOffer::HP_30, "Buy", Face::Honey, 388, 500));
-    root.add(priceButton(LayoutTags::BossOffer::HP_60, "10", art::kIconDiamond, 388, 400));
-    root.add(priceButton(LayoutTags::BossOffer::HP_80, "350", art::kIconApple, 388, 300));
+    root.add(
+        priceButton(LayoutTags::BossOffer::HP_60, priceText(BOSS_HP_60), currencyIcon(BOSS_HP_60), 388, 400));
+    root.add(
+        priceButton(LayoutTags::BossOffer::HP_80, priceText(BOSS_HP_80), currencyIcon(BOSS_HP_80), 388, 300));
     root.add(bigButton(LayoutTags::BossOffer::FIGHT, "Fight!", Face::Green, 270, 205));
     return root;
 }

@@ -1,4 +1,5 @@
 #include "game/ui/LayoutTags.h"
+#include "tools/bake/GoodsText.h"
 #include "tools/bake/LayoutKit.h"
 #include "tools/bake/LayoutPages.h"
 #include "tools/bake/LevelBaker.h"
@@ -125,24 +126,16 @@ LayoutWidget pageGuanqia() {
     root.add(closeButton(LayoutTags::PreLevel::CLOSE, 490, 790));
 
     root.add(caption("Boosters", 270, 712, 28));
-    struct Booster {
-        const char* name;
-        const char* price;
-        const ArtImage& currency;
-    };
-    const Booster boosters[3] = {{"+5 Moves", "9", art::kIconDiamond},
-                                 {"Spoon", "200", art::kIconApple},
-                                 {"3 Bombs", "10", art::kIconDiamond}};
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < BOOSTER_COUNT; ++k) {
+        const Sale& sale = OFFERS[FIRST_BOOSTER_OFFER + k];
+        const int buy = LayoutTags::PreLevel::buyButton(k);
         const double x = 120 + 150 * k;
         root.add(W::image(art::kInsetBox).at(x, 610).name("booster box"));
         // Lit once bought for the next level, dim until then.
         root.add(
             W::image(art::kBoosters[k]).tag(LayoutTags::PreLevel::shownImage(k)).at(x, 610).touchable(false));
-        root.add(caption(boosters[k].name, x, 530, 20));
-        root.add(
-            priceButton(LayoutTags::PreLevel::buyButton(k), boosters[k].price, boosters[k].currency, x, 478)
-                .scale(0.85));
+        root.add(caption(goodsShortText(sale.grant), x, 530, 20).name(LayoutTags::goodsCaption(buy)));
+        root.add(priceButton(buy, priceText(sale), currencyIcon(sale), x, 478).scale(0.85));
     }
     root.add(caption("Each try costs 1", 254, 375, 20));
     root.add(icon(art::kIconLife, 364, 376, 32));

@@ -1,4 +1,5 @@
 #include "game/ui/LayoutTags.h"
+#include "tools/bake/GoodsText.h"
 #include "tools/bake/LayoutKit.h"
 #include "tools/bake/LayoutPages.h"
 
@@ -10,15 +11,17 @@ using namespace kit;
 
 namespace {
 
-// One of a shop's offers; the rows run top to bottom.
-struct ShopRow {
-    const char* amount;
-    const char* price; // empty: a purchase, the button says "Buy"
-};
+// The button of a sale: its price in its currency, or "Buy" for a purchase.
+W saleButton(int tag, const Sale& sale, double x, double y) {
+    if (sale.currency == NOT_PAID) {
+        return smallButton(tag, "Buy", Face::Green, x, y);
+    }
+    return priceButton(tag, priceText(sale), currencyIcon(sale), x, y);
+}
 
-// A shop with a counter of what it sells and five rows of offers.
+// A shop with a counter of what it sells and five rows of sales, top to bottom.
 W shopWithRows(const std::string& title, const ArtImage& goods, int countTag,
-               const ShopRow (&rows)[LayoutTags::Shop::ROW_COUNT]) {
+               const Sale (&rows)[LayoutTags::Shop::ROW_COUNT]) {
     W root = screen();
     root.add(dialog(art::kPanelLarge, 270, 480));
     root.add(ribbon(title, 270, 800));
@@ -30,13 +33,10 @@ W shopWithRows(const std::string& title, const ArtImage& goods, int countTag,
         const double y = 624 - 90 * i;
         root.add(insetRow(270, y, 0.875));
         root.add(icon(goods, 100, y, 44));
-        root.add(caption(rows[i].amount, 132, y, 28).anchor(0, 0.5));
         const int tag = LayoutTags::Shop::FIRST_ROW + i;
-        if (rows[i].price[0] != '\0') {
-            root.add(priceButton(tag, rows[i].price, art::kIconDiamond, 392, y));
-        } else {
-            root.add(smallButton(tag, "Buy", Face::Green, 392, y));
-        }
+        root.add(
+            caption(goodsText(rows[i].grant), 132, y, 28).anchor(0, 0.5).name(LayoutTags::goodsCaption(tag)));
+        root.add(saleButton(tag, rows[i], 392, y));
     }
     return root;
 }
@@ -52,56 +52,55 @@ LayoutWidget pageShopTili() {
     root.add(value(LayoutTags::LifeShop::LIVES, "5", 276, 612, 44).anchor(0, 0.5).name("lives"));
 
     root.add(insetRow(270, 505));
-    root.add(caption("+1 Life", 80, 505, 26).anchor(0, 0.5));
-    root.add(priceButton(LayoutTags::LifeShop::ONE_LIFE, "3", art::kIconDiamond, 392, 505));
+    const int oneLife = LayoutTags::LifeShop::ONE_LIFE, maxLife = LayoutTags::LifeShop::MAX_LIFE;
+    root.add(caption(goodsText(LIFE_SHOP_ONE_LIFE.grant), 80, 505, 26)
+                 .anchor(0, 0.5)
+                 .name(LayoutTags::goodsCaption(oneLife)));
+    root.add(saleButton(oneLife, LIFE_SHOP_ONE_LIFE, 392, 505));
     root.add(insetRow(270, 395));
-    root.add(caption("+1 Max lives", 80, 395, 26).anchor(0, 0.5));
-    root.add(smallButton(LayoutTags::LifeShop::MAX_LIFE, "Buy", Face::Green, 392, 395));
+    root.add(caption(goodsText(LIFE_SHOP_MAX_LIFE.grant), 80, 395, 26)
+                 .anchor(0, 0.5)
+                 .name(LayoutTags::goodsCaption(maxLife)));
+    root.add(saleButton(maxLife, LIFE_SHOP_MAX_LIFE, 392, 395));
     root.add(caption("A life comes back every 10 minutes.", 270, 300, 17));
     return root;
 }
 
 LayoutWidget pageShopPg() {
-    const ShopRow rows[LayoutTags::Shop::ROW_COUNT] = {
-        {"21,500", "200"}, {"6,900", "100"}, {"3,300", "50"}, {"1,580", "25"}, {"600", "10"}};
-    return shopWithRows("Apples", art::kIconApple, LayoutTags::AppleShop::APPLES, rows);
+    return shopWithRows("Apples", art::kIconApple, LayoutTags::AppleShop::APPLES, APPLE_SHOP);
 }
 
 LayoutWidget pageShopZs() {
-    const ShopRow rows[LayoutTags::Shop::ROW_COUNT] = {
-        {"360", ""}, {"160", ""}, {"72", ""}, {"44", ""}, {"20", ""}};
-    return shopWithRows("Diamonds", art::kIconDiamond, LayoutTags::DiamondShop::DIAMONDS, rows);
+    return shopWithRows("Diamonds", art::kIconDiamond, LayoutTags::DiamondShop::DIAMONDS, DIAMOND_SHOP);
 }
 
 LayoutWidget pageOffer(int kind) {
     struct Offer {
         const char* title;
         const ArtImage& picture;
-        const char* what;
         const char* detail;
-        const char* price; // empty: a purchase
-        const ArtImage& currency;
     };
-    static const Offer offers[LayoutTags::Offer::KIND_COUNT] = {
-        {"Extra Moves", art::kBooster0, "+5 Moves", "at the start of the next level", "9", art::kIconDiamond},
-        {"Spoon", art::kBooster1, "1 Spoon", "ready for the next level", "200", art::kIconApple},
-        {"Bombs", art::kBooster2, "3 Bombs", "on the board of the next level", "10", art::kIconDiamond},
-        {"Spoons", art::kProp0, "10 Spoons", "Each clears one piece", "", art::kIconDiamond},
-        {"Bean Munchers", art::kProp1, "8 Bean Munchers", "Each eats its way along a row", "",
-         art::kIconDiamond},
-        {"Magic Wands", art::kProp2, "6 Magic Wands", "Each clears one colour", "", art::kIconDiamond},
-        {"Goal Boosts", art::kProp3, "6 Goal Boosts", "Goal pieces score more", "", art::kIconDiamond},
-        {"Rainbows", art::kProp4, "8 Rainbows", "Each makes a rainbow piece", "", art::kIconDiamond},
-        {"Out of Moves", art::kIconMoves, "+5 Moves", "Keep playing this level", "", art::kIconDiamond},
+    static const Offer offers[OFFER_KIND_COUNT] = {
+        {"Extra Moves", art::kBooster0, "at the start of the next level"},
+        {"Spoon", art::kBooster1, "ready for the next level"},
+        {"Bombs", art::kBooster2, "on the board of the next level"},
+        {PROP_NAMES[SPOON].many, art::kProp0, "Each clears one piece"},
+        {PROP_NAMES[EAT_BEAN_MAN].many, art::kProp1, "Each eats its way along a row"},
+        {PROP_NAMES[MAGIC_STICK].many, art::kProp2, "Each clears one colour"},
+        {PROP_NAMES[RUGT].many, art::kProp3, "Goal pieces score more"},
+        {PROP_NAMES[RAINBOW_BLOCK].many, art::kProp4, "Each makes a rainbow piece"},
+        {"Out of Moves", art::kIconMoves, "Keep playing this level"},
     };
     const Offer& offer = offers[kind];
+    const Sale& sale = OFFERS[kind];
 
     W root = screen();
     root.add(dialog(art::kPanelMedium, 270, 480));
     root.add(ribbon(offer.title, 270, 712));
     root.add(W::image(art::kInsetBox).at(270, 598).name("picture box"));
     root.add(W::image(offer.picture).at(270, 598).scale(84.0 / offer.picture.width));
-    root.add(caption(offer.what, 270, 508, 30));
+    root.add(
+        caption(goodsText(sale.grant), 270, 508, 30).name(LayoutTags::goodsCaption(LayoutTags::Offer::BUY)));
     root.add(caption(offer.detail, 270, 468, 19));
     if (kind == LayoutTags::Offer::MORE_MOVES) {
         // Turning down the last chance ends the level, so it says so instead of a bare cross.
@@ -110,8 +109,8 @@ LayoutWidget pageOffer(int kind) {
         return root;
     }
     root.add(closeButton(LayoutTags::Offer::CLOSE, 490, 700));
-    if (offer.price[0] != '\0') {
-        root.add(bigPriceButton(LayoutTags::Offer::BUY, offer.price, offer.currency, 270, 345));
+    if (sale.currency != NOT_PAID) {
+        root.add(bigPriceButton(LayoutTags::Offer::BUY, priceText(sale), currencyIcon(sale), 270, 345));
     } else {
         root.add(bigButton(LayoutTags::Offer::BUY, "Buy", Face::Green, 270, 345));
     }

@@ -1,5 +1,8 @@
 #include "tools/bake/LevelBaker.h"
 
+#include "game/data/BlockKinds.h"
+#include "game/data/GoalKinds.h"
+#include "game/data/PieceKinds.h"
 #include "tools/bake/JsonWriter.h"
 #include "tools/bake/TextFile.h"
 
@@ -11,14 +14,6 @@ namespace bake {
 namespace {
 
 constexpr int kMaxSide = 9;
-
-bool isSoilKind(int code) {
-    return code == 2 || code == 7 || code == 9 || code == 11 || code == 12;
-}
-// Cells that get no piece when the board is first filled.
-bool startsEmpty(int code) {
-    return code == 0 || code == 4 || code == 6 || code == 9 || code == 10;
-}
 
 std::string levelJson(const std::vector<Level>& levels) {
     JsonWriter out;
@@ -89,12 +84,13 @@ std::string levelProblem(const Level& level) {
             return "a zhenxing row does not hold col cells";
         }
         for (int code : cells) {
-            if (code < 0 || code > 12) {
-                return "cell code " + std::to_string(code) + " is not 0..12";
+            if (!isBlockKind(code)) {
+                return "cell code " + std::to_string(code) + " is not 0.." +
+                       std::to_string(BLOCK_KIND_COUNT - 1);
             }
-            soil += isSoilKind(code) ? 1 : 0;
-            stars += code == 6 ? 1 : 0;
-            pieces += startsEmpty(code) ? 0 : 1;
+            soil += blockKind(code).soil ? 1 : 0;
+            stars += code == STAR ? 1 : 0;
+            pieces += blockKind(code).noFirstPiece ? 0 : 1;
         }
     }
     if (pieces < 9) {
@@ -108,28 +104,28 @@ std::string levelProblem(const Level& level) {
             continue;
         }
         ++goals;
-        if (kind > 8) {
-            return "goal kind " + std::to_string(kind) + " is not 1..8";
+        if (kind > LAST_GOAL_KIND) {
+            return "goal kind " + std::to_string(kind) + " is not 1.." + std::to_string(LAST_GOAL_KIND);
         }
         if (need < 1) {
             return "goal of kind " + std::to_string(kind) + " needs fewer than one";
         }
-        if (kind <= 5) {
+        if (isColourGoal(kind)) {
             ++colourGoals;
             if (!colours.insert(kind).second) {
                 return "colour goal " + std::to_string(kind) + " appears twice";
             }
         }
-        threeHitGoals += kind == 6 ? 1 : 0;
-        if (kind == 7 && need > soil) {
+        threeHitGoals += kind == THREE_HIT_GOAL ? 1 : 0;
+        if (kind == SOIL_GOAL && need > soil) {
             return "soil goal needs " + std::to_string(need) + " of " + std::to_string(soil) + " soil cells";
         }
-        if (kind == 8 && need > stars) {
+        if (kind == STAR_GOAL && need > stars) {
             return "star goal needs " + std::to_string(need) + " of " + std::to_string(stars) +
                    " star blocks";
         }
     }
-    if (level.colorType < colourGoals + threeHitGoals || level.colorType > 5 + threeHitGoals) {
+    if (level.colorType < colourGoals + threeHitGoals || level.colorType > COLOUR_COUNT + threeHitGoals) {
         return "colorType " + std::to_string(level.colorType) + " does not fit its goals";
     }
     if (level.colorType < 3) {

@@ -1,5 +1,9 @@
 #include "tools/bake/LevelBaker.h"
 
+#include "game/data/BlockKinds.h"
+#include "game/data/Campaign.h"
+#include "game/data/GoalKinds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -25,14 +29,14 @@ namespace {
 // score is the one that about a third of the wins reach, with the first and second stars at a half and
 // three quarters of it.
 // clang-format off
-constexpr int kMoveShift[75] = {
+constexpr int kMoveShift[LEVEL_COUNT] = {
     -7, -6, -7, -13, -14, -13, -16, -14, 61, -20, -4, -15, -12, 33, -22,
     -8, -16, 60, -19, -9, -9, -8, -10, 46, -23, -12, -7, -13, -4, -22,
     -8, -14, 44, -21, -16, -11, -15, -12, 45, -23, -9, -15, -8, -12, -19,
     -11, -3, 43, -12, -17, -7, 24, -14, 31, -15, -12, -9, -15, -2, -19,
     -10, -19, 30, 5, -18, -14, -14, -8, 22, -21, -14, -17, -16, -19, -19,
 };
-constexpr int kThirdStar[75] = {
+constexpr int kThirdStar[LEVEL_COUNT] = {
     500, 740, 740, 680, 680, 810, 660, 580, 6120, 1130, 570, 960, 550, 3050, 1320,
     590, 800, 6630, 1080, 690, 1010, 1370, 630, 5780, 790, 450, 1270, 530, 1170, 1130,
     610, 1150, 5580, 730, 700, 1030, 1080, 620, 5430, 910, 600, 1140, 590, 870, 1280,
@@ -42,22 +46,27 @@ constexpr int kThirdStar[75] = {
 // clang-format on
 
 enum Code {
-    Hole = 0,
-    Plain = 1,
-    Soil = 2,
-    MultiFloor = 3,
-    Ice = 4,
-    Frame = 5,
-    Star = 6,
-    FrameSoil = 7,
-    FrameMulti = 8,
-    IceSoil = 9,
-    IceMulti = 10,
-    SoilMulti = 11,
-    FrameSoilMulti = 12,
+    Hole = HOLE,
+    Plain = PLAIN,
+    Soil = SOIL,
+    MultiFloor = MULTI_FLOOR,
+    Ice = ICE,
+    Frame = FRAME,
+    Star = STAR,
+    FrameSoil = FRAME_SOIL,
+    FrameMulti = FRAME_MULTI,
+    IceSoil = ICE_SOIL,
+    IceMulti = ICE_MULTI,
+    SoilMulti = SOIL_MULTI,
+    FrameSoilMulti = FRAME_SOIL_MULTI,
 };
 
-enum GoalKind { Colour1 = 1, ThreeHit = 6, SoilGoal = 7, StarGoal = 8 };
+enum GoalKind {
+    Colour1 = FIRST_COLOUR_GOAL,
+    ThreeHit = THREE_HIT_GOAL,
+    SoilGoal = SOIL_GOAL,
+    StarGoal = STAR_GOAL
+};
 
 using Grid = std::vector<std::vector<int>>;
 
@@ -388,7 +397,7 @@ Level normalLevel(int id) {
 
 std::vector<Level> designLevels() {
     std::vector<Level> levels;
-    for (int id = 0; id < 75; ++id) {
+    for (int id = 0; id < LEVEL_COUNT; ++id) {
         Level level;
         if (id == 0) {
             level = tutorialLevel();

@@ -33,7 +33,7 @@ std::string pieceName(const SushiSprite* piece) {
 
 // Cells whose block keeps pieces out altogether.
 bool holdsNoPiece(BlockType kind) {
-    return kind == HOLE || kind == ICE || kind == STAR || kind == ICE_SOIL || kind == ICE_MULTI;
+    return blockKind(kind).noFirstPiece;
 }
 
 bool isMovable(const GameRun& run, int row, int col) {

@@ -255,7 +255,8 @@ bool CampaignBot::afterFrame() {
 
 bool CampaignBot::openLifeShop(engine::Node* layout, int tag) {
     GameData* data = GameData::getInstance();
-    if (data->getLifeNum() >= 1 || data->getZuanShiNum() < ShopTiLi::LIFE_PRICE || !tapButton(layout, tag)) {
+    if (data->getLifeNum() >= 1 || data->getZuanShiNum() < LIFE_SHOP_ONE_LIFE.price ||
+        !tapButton(layout, tag)) {
         return false;
     }
     _afterShop = _phase;
@@ -280,7 +281,7 @@ void CampaignBot::onLifeShop() {
     if (GameData::getInstance()->getLifeNum() < 1) {
         if (tapButton(ShopTiLi::pNode, LayoutTags::LifeShop::ONE_LIFE)) {
             ++_livesBought;
-            std::printf("bought a life for %d diamonds\n", ShopTiLi::LIFE_PRICE);
+            std::printf("bought a life for %d diamonds\n", LIFE_SHOP_ONE_LIFE.price);
             std::fflush(stdout);
         }
     } else {

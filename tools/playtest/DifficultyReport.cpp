@@ -1,5 +1,7 @@
 #include "tools/playtest/DifficultyReport.h"
 
+#include "game/data/GoalKinds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -85,19 +87,8 @@ void DifficultyReport::add(const GameOutcome& outcome) {
 }
 
 std::string DifficultyReport::goalName(int kind) {
-    if (kind >= 1 && kind <= 5) {
-        return "colour" + std::to_string(kind);
-    }
-    switch (kind) {
-    case 6:
-        return "three-hit";
-    case 7:
-        return "soil";
-    case 8:
-        return "star";
-    default:
-        return "kind" + std::to_string(kind);
-    }
+    const char* name = ::goalName(kind);
+    return name ? name : "kind" + std::to_string(kind);
 }
 
 std::vector<LevelFigures> DifficultyReport::figures() const {

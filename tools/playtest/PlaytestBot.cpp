@@ -12,6 +12,7 @@
 #include "game/board/SushiSprite.h"
 #include "game/screens/FailView.h"
 #include "game/data/GameData.h"
+#include "game/data/GoalKinds.h"
 #include "game/level/Boss.h"
 #include "game/level/Teach.h"
 #include "game/screens/ShopBuyView.h"
@@ -22,9 +23,10 @@
 namespace playtest {
 namespace {
 
-// A block that holds a piece over soil: a line through the piece clears the soil, or its frame first.
+// A block that holds a piece over soil (ice holds none): a line through the piece clears the soil,
+// or its frame first.
 bool isSoil(BlockType kind) {
-    return kind == SOIL || kind == SOIL_MULTI || kind == FRAME_SOIL || kind == FRAME_SOIL_MULTI;
+    return blockKind(kind).soil && !blockKind(kind).ice;
 }
 
 std::string cellName(int row, int col) {
@@ -316,7 +318,7 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
         _framesInPhase = 0;
         break;
     case Phase::PropArmed: {
-        if (_prop == 3) {
+        if (_prop == RUGT) {
             // Rugt acted within its button's touch.
             _phase = Phase::PropSettling;
             _framesInPhase = 0;
@@ -589,8 +591,8 @@ SushiSprite* PlaytestBot::propTarget(GameRun& run) {
     bool anyWanted = false;
     for (int i = 0; i < run.taskCount; ++i) {
         const int kind = run.taskList[i][0];
-        if (kind >= 1 && kind <= 5 && run.iconTypeNum[i] < run.taskList[i][1]) {
-            wanted[kind - 1] = true;
+        if (isColourGoal(kind) && run.iconTypeNum[i] < run.taskList[i][1]) {
+            wanted[goalColour(kind)] = true;
         }
     }
     for (int i = 0; i < run.rowNum * run.colNum; ++i) {
@@ -658,8 +660,9 @@ int PlaytestBot::goalValue(GameRun& run, const Swap& swap) {
             }
             const int kind = run.taskList[i][0];
             const SuShiIconType type = piece->getSuShiIconTypeId();
-            const bool serves = (type <= COLOR_5 && kind == type + 1) || (type == THREE_HIT && kind == 6) ||
-                                (isSoil(under) && kind == 7);
+            const bool serves = (type <= COLOR_5 && kind == colourGoal(type)) ||
+                                (type == THREE_HIT && kind == THREE_HIT_GOAL) ||
+                                (isSoil(under) && kind == SOIL_GOAL);
             // A three-hit piece counts only once worn to 0: the more worn, the more its line is worth.
             goalPieces += serves ? (type == THREE_HIT ? 4 - std::clamp(piece->getRCount(), 0, 3) : 1) : 0;
         }
@@ -670,8 +673,8 @@ int PlaytestBot::goalValue(GameRun& run, const Swap& swap) {
     bool soilGoalOpen = false;
     for (int i = 0; i < run.taskCount; ++i) {
         const bool open = run.iconTypeNum[i] < run.taskList[i][1];
-        starGoalOpen = starGoalOpen || (run.taskList[i][0] == 8 && open);
-        soilGoalOpen = soilGoalOpen || (run.taskList[i][0] == 7 && open);
+        starGoalOpen = starGoalOpen || (run.taskList[i][0] == STAR_GOAL && open);
+        soilGoalOpen = soilGoalOpen || (run.taskList[i][0] == SOIL_GOAL && open);
     }
     if (starGoalOpen || soilGoalOpen) {
         std::vector<const GridSprite*> besides;

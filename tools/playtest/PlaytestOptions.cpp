@@ -1,4 +1,5 @@
 #include "tools/playtest/PlaytestOptions.h"
+#include "game/data/Campaign.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -117,7 +118,7 @@ bool PlaytestOptions::parse(int argc, char** argv, std::string& error) {
         std::vector<long long> list;
         if (arg == "--level" || arg == "--levels") {
             const bool one = arg == "--level";
-            if (one ? !parseInt(text, 1, 75, value) : !parseList(text, 1, 75, list)) {
+            if (one ? !parseInt(text, 1, LEVEL_COUNT, value) : !parseList(text, 1, LEVEL_COUNT, list)) {
                 error = one ? "option --level takes a level from 1 to 75, not '" + text + "'"
                             : "option --levels takes levels from 1 to 75 such as 1-75 or 3,10-12, not '" +
                                   text + "'";

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/base/WallClock.h"
+#include "game/data/Campaign.h"
 #include "game/data/GameData.h"
 #include "tools/playtest/CampaignBot.h"
 #include "tools/playtest/DifficultyReport.h"
@@ -43,7 +44,7 @@ int runCampaign(int argc, char** argv) {
             const bool whole = !value.empty() && end && *end == '\0';
             if (arg == "--save") {
                 save = value;
-            } else if (arg == "--levels" && whole && number >= 1 && number <= 75) {
+            } else if (arg == "--levels" && whole && number >= 1 && number <= LEVEL_COUNT) {
                 levels = number;
             } else if (arg == "--seed" && whole && number >= 0) {
                 seed = number;

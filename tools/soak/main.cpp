@@ -10,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "game/board/GameRun.h"
+#include "game/data/Campaign.h"
 #include "game/screens/MenuLayer.h"
 #include "game/ui/LayoutTags.h"
 #include "tools/playtest/BoardInvariants.h"
@@ -34,7 +35,7 @@ constexpr int SCREEN_BACK = 2;
 
 struct Options {
     int firstLevel = 1;
-    int lastLevel = 75;
+    int lastLevel = LEVEL_COUNT;
     int seeds = 4;
     long firstSeed = 1;
     bool screens = true;
@@ -57,7 +58,8 @@ bool parse(int argc, char** argv, Options& options) {
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (arg == "--levels" && value) {
             if (std::sscanf(value, "%d-%d", &options.firstLevel, &options.lastLevel) != 2 ||
-                options.firstLevel < 1 || options.lastLevel > 75 || options.firstLevel > options.lastLevel) {
+                options.firstLevel < 1 || options.lastLevel > LEVEL_COUNT ||
+                options.firstLevel > options.lastLevel) {
                 return false;
             }
             ++i;

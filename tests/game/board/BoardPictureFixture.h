@@ -89,7 +89,7 @@ protected:
     SushiSprite* put(int r, int c, int type) {
         SushiSprite* piece = SushiSprite::create(r, c);
         piece->setSuShiIconTypeId(static_cast<SuShiIconType>(type));
-        piece->setRCount(SushiSprite::counts[type]);
+        piece->setRCount(PIECE_HITS[type]);
         piece->setState(0);
         piece->setPosition(run->positionOfItem(r, c));
         run->addChild(piece, 2);

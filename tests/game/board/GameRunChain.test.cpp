@@ -125,11 +125,11 @@ TEST_F(GameRunChainTest, OnlyTheVerticalWalkStopsAtMarkedOrIgnoredPieces) {
 }
 
 TEST_F(GameRunChainTest, BlocksStopFallsAndFramesLockTheirPieces) {
-    const bool stopsFalls[GridSprite::KIND_COUNT] = {true, false, false, false, true,  true, true,
-                                                     true, true,  true,  true,  false, true};
-    const bool locks[GridSprite::KIND_COUNT] = {false, false, false, false, false, true, false,
-                                                true,  true,  false, false, false, true};
-    for (int kind = 0; kind < GridSprite::KIND_COUNT; ++kind) {
+    const bool stopsFalls[BLOCK_KIND_COUNT] = {true, false, false, false, true,  true, true,
+                                               true, true,  true,  true,  false, true};
+    const bool locks[BLOCK_KIND_COUNT] = {false, false, false, false, false, true, false,
+                                          true,  true,  false, false, false, true};
+    for (int kind = 0; kind < BLOCK_KIND_COUNT; ++kind) {
         SCOPED_TRACE(kind);
         EXPECT_EQ(GameRun::isNoMoveBlock(kind), stopsFalls[kind]);
         EXPECT_EQ(GameRun::isNoFrame(GridSprite::create(0, 0, kind)), locks[kind]);

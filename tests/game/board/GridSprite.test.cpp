@@ -48,7 +48,7 @@ TEST_F(GridSpriteTest, EachHitChangesTheKindAndImageAsTheKindsTableSays) {
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(block->getBlockTypeId(), c.start);
         EXPECT_EQ(block->getHitsLeft(), c.hitsAtStart);
-        EXPECT_EQ(block->getFile(), GridSprite::gridNormal[c.start]);
+        EXPECT_EQ(block->getFile(), blockKind(c.start).image);
         for (const Step& step : c.afterEachHit) {
             block->setIsNeedRemove(true);
             block->removeCount();
