@@ -33,6 +33,10 @@ public:
     static constexpr const char* BUTTON_FILE = "Music/btn.mp3";
     static constexpr const char* STAR_FILE = "Music/winstar.mp3";
 
+    // Back to no music started, as a fresh process starts (a backend made later may sit at the
+    // address of the one the music was started on).
+    void forget() { musicBackend = nullptr; }
+
 private:
     Audio() = default;
     // Whether the menu music was handed to the audio engine's current backend (a test or tool that

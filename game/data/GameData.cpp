@@ -45,14 +45,23 @@ constexpr double MAX_CLOCK_SECONDS = 9007199254740992.0;
 
 } // namespace
 
-GameData* GameData::getInstance() {
+GameData& GameData::slot() {
     // Never destroyed: screens keep using it until the process ends.
-    static GameData* instance = [] {
-        auto* data = new GameData();
-        data->readAll();
-        return data;
-    }();
-    return instance;
+    static GameData* instance = new GameData();
+    return *instance;
+}
+
+GameData* GameData::getInstance() {
+    GameData& data = slot();
+    if (data._readDue) {
+        data._readDue = false;
+        data.readAll();
+    }
+    return &data;
+}
+
+void GameData::forget() {
+    slot()._readDue = true;
 }
 
 void GameData::readAll() {

@@ -78,8 +78,11 @@ public:
     void readLastLev();
     void readTeachbool();
     void readHintOn();
-    // Every read operation in the order of the first use; also how a test starts a new run.
+    // Every read operation in the order of the first use.
     void readAll();
+    // Drops the copy in memory, as a new process starts: the next getInstance() reads the store
+    // that is set then.
+    static void forget();
 
     GameData(const GameData&) = delete;
     GameData& operator=(const GameData&) = delete;
@@ -87,6 +90,11 @@ public:
 private:
     GameData() = default;
     ~GameData() = default;
+    // The one instance, read or not.
+    static GameData& slot();
+
+    // The copy has not been read from the store since the start or the last forget().
+    bool _readDue = true;
 
     bool _levelOpen[LEVEL_NUM] = {};
     bool _levelGetJiangLi[LEVEL_NUM] = {};

@@ -2,6 +2,7 @@
 
 #include "game/audio/Audio.h"
 #include "game/board/GameRun.h"
+#include "game/data/GameData.h"
 #include "game/data/Scenes.h"
 #include "game/level/Teach.h"
 #include "game/screens/GameSelect.h"
@@ -10,6 +11,7 @@
 #include "game/screens/ShopApple.h"
 #include "game/screens/ShopTiLi.h"
 #include "game/screens/ShopZuanShi.h"
+#include "game/screens/Total.h"
 #include "game/ui/NodeTool.h"
 
 void GameValues::reset() {
@@ -37,7 +39,10 @@ void GameValues::reset() {
     ShopTiLi::pNode = nullptr;
     ShopApple::pNode = nullptr;
     ShopZuanShi::pNode = nullptr;
+    Total::stepState = 0;
     MessageSMS::getInstance()->forget();
     Audio::isNoMusic = true;
+    Audio::getInstance()->forget();
     NodeTool::clearFixedSeed();
+    GameData::forget();
 }

@@ -90,7 +90,6 @@ bool PlaytestSession::start(std::int64_t seed, Drawing drawing, const std::strin
     director->setView(view);
 
     GameData* progress = GameData::getInstance();
-    progress->readAll();
     if (lessonsSeen && !_lessonsPending) {
         for (int lesson = 0; lesson < GameData::TEACH_NUM; ++lesson) {
             progress->saveTeachbool(lesson);

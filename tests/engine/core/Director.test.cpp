@@ -1,5 +1,6 @@
 #include "engine/core/Director.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -18,6 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "tests/engine/support/CaseName.h"
 
 namespace engine {
 namespace {
@@ -100,6 +102,10 @@ struct FitCase {
     float scale;
     float offsetX, offsetY; // from the left and bottom edges
 };
+// Names the case in test listings instead of a byte dump.
+void PrintTo(const FitCase& c, std::ostream* out) {
+    *out << c.frameW << " x " << c.frameH;
+}
 
 class ShowAllFittingTest : public DirectorTest, public ::testing::WithParamInterface<FitCase> {};
 
@@ -138,7 +144,11 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, ShowAllFittingTest,
                          ::testing::Values(FitCase{540, 960, 1, 0, 0}, FitCase{1080, 1920, 2, 0, 0},
                                            FitCase{270, 480, 0.5f, 0, 0}, FitCase{1080, 960, 1, 270, 0},
                                            FitCase{540, 1200, 1, 0, 120},
-                                           FitCase{1920, 1080, 1.125f, 656.25f, 0}));
+                                           FitCase{1920, 1080, 1.125f, 656.25f, 0}),
+                         [](const ::testing::TestParamInfo<FitCase>& tested) {
+                             return caseName(std::to_string(static_cast<int>(tested.param.frameW)) + " by " +
+                                             std::to_string(static_cast<int>(tested.param.frameH)));
+                         });
 
 TEST_F(DirectorTest, TouchInTheLetterboxLandsOutsideTheDesignArea) {
     director()->setFrameSize(1080, 960); // 270-pixel bars left and right

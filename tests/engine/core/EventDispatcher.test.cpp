@@ -1,5 +1,6 @@
 #include "engine/core/EventDispatcher.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/core/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "tests/engine/support/CaseName.h"
 
 namespace engine {
 namespace {
@@ -67,6 +69,10 @@ struct PriorityCase {
     bool bIsChildOfA;
     const char* first;
 };
+// Names the case in test listings instead of a byte dump.
+void PrintTo(const PriorityCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class TouchPriorityTest : public EventDispatcherTest, public ::testing::WithParamInterface<PriorityCase> {};
 
@@ -87,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PriorityCase{"higher z is in front", 5, 1, false, "A"},
                       PriorityCase{"negative z behind a zero z", -1, 0, false, "B"},
                       PriorityCase{"a child is drawn over its parent", 0, 0, true, "B"},
-                      PriorityCase{"a negative-z child is drawn under its parent", 0, -1, true, "A"}));
+                      PriorityCase{"a negative-z child is drawn under its parent", 0, -1, true, "A"}),
+    [](const ::testing::TestParamInfo<PriorityCase>& tested) { return caseName(tested.param.what); });
 
 TEST_F(EventDispatcherTest, ChildOfABackSiblingStaysBehindTheFrontSibling) {
     Node* backParent = addNode(scene, 0);

@@ -1,5 +1,6 @@
 #include "engine/core/Scheduler.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/core/EventListener.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "tests/engine/support/CaseName.h"
 
 namespace engine {
 namespace {
@@ -91,6 +93,10 @@ struct OnceCase {
     float delay;
     int firesOnFrame;
 };
+// Names the case in test listings instead of a byte dump.
+void PrintTo(const OnceCase& c, std::ostream* out) {
+    *out << c.delay << " s, frame " << c.firesOnFrame;
+}
 
 class SchedulerOnceTest : public SchedulerTest, public ::testing::WithParamInterface<OnceCase> {};
 
@@ -108,7 +114,12 @@ TEST_P(SchedulerOnceTest, OneShotTimerFiresOnTheFrameItsDelayIsReached) {
 
 INSTANTIATE_TEST_SUITE_P(Delays, SchedulerOnceTest,
                          ::testing::Values(OnceCase{0.0f, 1}, OnceCase{kFrame, 1}, OnceCase{0.1f, 6},
-                                           OnceCase{0.5f, 30}, OnceCase{1.0f, 60}, OnceCase{2.5f, 150}));
+                                           OnceCase{0.5f, 30}, OnceCase{1.0f, 60}, OnceCase{2.5f, 150}),
+                         [](const ::testing::TestParamInfo<OnceCase>& tested) {
+                             const int ms = static_cast<int>(tested.param.delay * 1000.0f + 0.5f);
+                             return caseName(std::to_string(ms) + " ms fires on frame " +
+                                             std::to_string(tested.param.firesOnFrame));
+                         });
 
 TEST_F(SchedulerTest, TimerScheduledInsideATimerWaitsForTheNextFrame) {
     Probe* probe = addProbe();

@@ -1,5 +1,6 @@
 #include "engine/scene/Node.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+#include "tests/engine/support/CaseName.h"
 
 namespace engine {
 namespace {
@@ -33,6 +35,10 @@ struct TransformCase {
     Vec2 local;
     Vec2 inParent;
 };
+// Names the case in test listings instead of a byte dump.
+void PrintTo(const TransformCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class NodeTransformTest : public NodeTest, public ::testing::WithParamInterface<TransformCase> {};
 
@@ -131,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                       180,
                       true,
                       {0, 0},
-                      {100, 50}}));
+                      {100, 50}}),
+    [](const ::testing::TestParamInfo<TransformCase>& tested) { return caseName(tested.param.what); });
 
 TEST_F(NodeTest, NodeAndWorldSpaceThroughAParentChain) {
     Node* parent = Node::create();

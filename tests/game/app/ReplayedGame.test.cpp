@@ -62,7 +62,6 @@ protected:
         engine::KeyValueStore::getInstance().close();
         std::remove(savePath.c_str());
         GameData* progress = GameData::getInstance();
-        progress->readAll();
         for (int lesson = 0; lesson < GameData::TEACH_NUM; ++lesson) {
             progress->saveTeachbool(lesson);
         }

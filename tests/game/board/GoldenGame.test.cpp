@@ -7,6 +7,7 @@
 // purpose, record them again and say so.
 #include "tests/game/GameFixture.h"
 
+#include <ostream>
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -40,6 +41,10 @@ struct GoldenCase {
     std::vector<std::string> pieces;
     std::vector<std::string> blocks;
 };
+// Names the case in test listings instead of a byte dump.
+void PrintTo(const GoldenCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class GoldenGame : public GameFixture, public ::testing::WithParamInterface<GoldenCase> {
 protected:
@@ -48,13 +53,8 @@ protected:
 
     void SetUp() override {
         GameFixture::SetUp();
-        for (bool& bought : GameSelect::isBuyReady) {
-            bought = false;
-        }
-        // The progress of this test's fresh store, not what an earlier test left in memory; the
-        // lessons count as seen, so the first level opens on its ordinary board.
+        // The lessons count as seen, so the first level opens on its ordinary board.
         GameData* progress = GameData::getInstance();
-        progress->readAll();
         for (int lesson = 0; lesson < GameData::TEACH_NUM; ++lesson) {
             progress->saveTeachbool(lesson);
         }

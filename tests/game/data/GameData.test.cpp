@@ -3,6 +3,7 @@
 #include "engine/base/KeyValueStore.h"
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
+#include "game/screens/GameValues.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,8 @@ protected:
         fs::remove(_path);
         engine::WallClock::setSource([] { return FIRST_RUN_TIME; });
         store().setPath(_path.string());
+        GameValues::reset();
         data = GameData::getInstance();
-        data->readAll();
     }
 
     void TearDown() override {
@@ -45,7 +46,8 @@ protected:
     void restart() {
         store().close();
         store().setPath(_path.string());
-        data->readAll();
+        GameValues::reset();
+        data = GameData::getInstance();
     }
 
     GameData* data = nullptr;

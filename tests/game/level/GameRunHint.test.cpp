@@ -5,7 +5,6 @@
 class GameRunHintTest : public LevelPlayFixture {};
 
 TEST_F(GameRunHintTest, ABoardLeftAloneForFiveSecondsShowsASwapUntilTheNextTouch) {
-    GameData::getInstance()->readAll();
     GameRun* level = readyLevel();
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(settle(level));
@@ -20,7 +19,6 @@ TEST_F(GameRunHintTest, ABoardLeftAloneForFiveSecondsShowsASwapUntilTheNextTouch
 }
 
 TEST_F(GameRunHintTest, NoHintUnderThePauseMenuOrDuringABonusWaveOrWhenSwitchedOff) {
-    GameData::getInstance()->readAll();
     GameRun* level = readyLevel();
     ASSERT_NE(level, nullptr);
     level->stopView();
@@ -37,6 +35,6 @@ TEST_F(GameRunHintTest, NoHintUnderThePauseMenuOrDuringABonusWaveOrWhenSwitchedO
     GameData::getInstance()->saveHintOn(false);
     seconds(8.0f);
     EXPECT_EQ(level->hintNode, nullptr);
-    GameData::getInstance()->readAll();
+    GameData::forget(); // read again from the store, as the next start does
     EXPECT_FALSE(GameData::getInstance()->getHintOn()) << "the setting was not kept";
 }

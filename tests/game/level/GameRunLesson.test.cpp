@@ -65,7 +65,6 @@ protected:
     void SetUp() override {
         BoardPictureFixture::SetUp();
         readJson::readandCreat("data.json");
-        GameData::getInstance()->readAll(); // this test's fresh save, not the last test's
     }
     GameRun* openLevel(int index) {
         GameRun::curlev = index;
@@ -108,7 +107,7 @@ TEST_F(LessonLevelTest, TheFirstLevelTeachesItsSwapOnItsFixedBoardFromEitherPiec
         engine::KeyValueStore::getInstance().close();
         std::remove(savePath.c_str());
         engine::KeyValueStore::getInstance().setPath(savePath);
-        GameData::getInstance()->readAll();
+        GameValues::reset();
         GameRun* level = openLevel(0);
         ASSERT_NE(level, nullptr);
         ASSERT_EQ(level->rowNum, 5);
@@ -198,7 +197,6 @@ TEST_F(GameRunLessonTest, ALessonThatCouldNeverBeCompletedIsNotOpened) {
         {"the board lesson with a hole in its cover", 0, {"0123", "1230", "2.01"}, false},
         {"a button lesson without a panel", 2, {"0123", "1230", "2301"}, false},
     };
-    GameData::getInstance()->readAll(); // this test's fresh save: no lesson done
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Director::getInstance()->reset();

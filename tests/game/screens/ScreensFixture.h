@@ -13,7 +13,6 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         data = GameData::getInstance();
-        data->readAll(); // this test's fresh store, not what an earlier test left in memory
     }
 
     // The text of a label with tag among layout's children, or "<missing>".
