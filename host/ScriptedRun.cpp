@@ -14,7 +14,7 @@
 #include "engine/platform/InputPlayer.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/WindowView.h"
-#include "game/ui/NodeTool.h"
+#include "game/app/HostCalls.h"
 #include "host/HostOptions.h"
 
 namespace {
@@ -68,7 +68,7 @@ bool ScriptedRun::prepare(const HostOptions& options, std::string& error) {
     }
     if (fixSeed) {
         srand48(static_cast<long>(seed));
-        NodeTool::setFixedSeed(seed);
+        HostCalls::fixRandomSeed(seed);
     }
     if (recording) {
         std::string replay = "orchard --headless --replay FILE --seed " + std::to_string(seed) + " --clock " +

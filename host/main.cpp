@@ -11,7 +11,6 @@
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/HostBridge.h"
-#include "engine/base/KeyValueStore.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FrameTimeLog.h"
@@ -20,7 +19,6 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/HostCalls.h"
 #include "game/app/SceneFlow.h"
-#include "game/data/GameData.h"
 #include "host/HostOptions.h"
 #include "host/ScriptedRun.h"
 
@@ -76,9 +74,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::FileUtils::getInstance().setResourceRoot(assets);
-    engine::KeyValueStore::getInstance().setPath(options.saveFile);
+    HostCalls::openProgress(options.saveFile);
     if (options.hint >= 0) {
-        engine::KeyValueStore::getInstance().setBoolForKey(GameData::HINT_KEY, options.hint == 1);
+        HostCalls::chooseHint(options.hint == 1);
     }
     ScriptedRun scripted;
     if (!scripted.prepare(options, error)) {

@@ -265,7 +265,21 @@ void KeyValueStore::setPath(const std::string& path) {
     _path = path;
 }
 
+namespace {
+std::string& saveFolder() {
+    static std::string folder;
+    return folder;
+}
+} // namespace
+
+void KeyValueStore::setSaveFolder(const std::string& folder) {
+    saveFolder() = folder;
+}
+
 std::string KeyValueStore::defaultPath() {
+    if (saveFolder().empty()) {
+        return ""; // the program named no folder of its own
+    }
     std::string base;
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     if (dataHome && dataHome[0] == '/') {
@@ -277,7 +291,7 @@ std::string KeyValueStore::defaultPath() {
         }
         base = home + "/.local/share";
     }
-    return base + "/orchard-cascade/progress.sqlite";
+    return base + "/" + saveFolder() + "/progress.sqlite";
 }
 
 bool KeyValueStore::isInMemory() {

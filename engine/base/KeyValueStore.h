@@ -29,9 +29,12 @@ public:
     // The file used from the next access on; closes an open one. Empty means defaultPath().
     void setPath(const std::string& path);
     const std::string& getPath() const { return _path; }
-    // $XDG_DATA_HOME/orchard-cascade/progress.sqlite, else ~/.local/share/orchard-cascade/... with the
-    // home from HOME or, when HOME is unset, from the password database; empty when there is no home
-    // at all (the store then keeps the progress in memory), never a path in the current folder.
+    // The folder under the user's data folder that the program's store lives in, named by the
+    // program before the store's first use; until then there is no default path.
+    static void setSaveFolder(const std::string& folder);
+    // $XDG_DATA_HOME/FOLDER/progress.sqlite, else ~/.local/share/FOLDER/... with the home from HOME
+    // or, when HOME is unset, from the password database; empty when no folder was named or there is
+    // no home at all (the store then keeps the progress in memory), never a path in the current folder.
     static std::string defaultPath();
     // Writes what is still waiting for a lock (once more), then closes the file.
     void close();

@@ -1,8 +1,12 @@
 #include "game/app/HostCalls.h"
 
 #include "engine/base/HostBridge.h"
+#include "engine/base/KeyValueStore.h"
+#include "game/app/AppDelegate.h"
 #include "game/app/SceneFlow.h"
 #include "game/audio/Audio.h"
+#include "game/data/GameData.h"
+#include "game/ui/NodeTool.h"
 
 void HostCalls::callGameExit() {
     engine::HostBridge::callStaticMethod("HostActivity", "callGameExit");
@@ -11,6 +15,19 @@ void HostCalls::callGameExit() {
 void HostCalls::registerExports() {
     engine::HostBridge::registerExport("setSoundOn", [](int flag) { setSoundOn(flag); });
     engine::HostBridge::registerExport("setShowFrame", [](int flag) { setShowFrame(flag); });
+}
+
+void HostCalls::openProgress(const std::string& file) {
+    engine::KeyValueStore::setSaveFolder(AppDelegate::SAVE_FOLDER);
+    engine::KeyValueStore::getInstance().setPath(file);
+}
+
+void HostCalls::chooseHint(bool on) {
+    engine::KeyValueStore::getInstance().setBoolForKey(GameData::HINT_KEY, on);
+}
+
+void HostCalls::fixRandomSeed(std::int64_t seed) {
+    NodeTool::setFixedSeed(seed);
 }
 
 extern "C" void setSoundOn(int flag) {

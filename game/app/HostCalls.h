@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 // The game's side of the host bridge: the one call into the host, and the two functions the host may
 // call at any time (they only store a flag each).
 class HostCalls {
@@ -8,6 +11,15 @@ public:
     static void callGameExit();
     // Makes setSoundOn and setShowFrame callable by name through the engine's host bridge.
     static void registerExports();
+
+    // What a desktop host chooses before the launch. The host opens the game through app/ alone.
+    // The progress is kept in file, or in the game's own folder under the user's data folder when
+    // file is empty; nothing is read yet.
+    static void openProgress(const std::string& file);
+    // Keeps the player's choice whether a hint shows after five seconds without a move.
+    static void chooseHint(bool on);
+    // Every draw of the game's random generator follows from seed, for a recorded or replayed run.
+    static void fixRandomSeed(std::int64_t seed);
 };
 
 extern "C" {

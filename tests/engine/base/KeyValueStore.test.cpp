@@ -46,8 +46,10 @@ protected:
         engine::Log::setSink([this](const std::string& text) { _messages.push_back(text); });
         engine::WallClock::setSource([] { return std::int64_t{1700000000}; });
         store().setPath(_path);
+        KeyValueStore::setSaveFolder("some-game");
     }
     void TearDown() override {
+        KeyValueStore::setSaveFolder("");
         store().close();
         store().setPath("");
         engine::Log::setSink({});
@@ -192,8 +194,11 @@ private:
 
 TEST_F(KeyValueStoreTest, TheDefaultPathIsUnderTheDataFolderAndItsFoldersAreMade) {
     ScopedEnv dataHome("XDG_DATA_HOME", (_dir / "data").c_str());
+    KeyValueStore::setSaveFolder("");
+    EXPECT_EQ(KeyValueStore::defaultPath(), "") << "a program that names no folder has no default path";
+    KeyValueStore::setSaveFolder("some-game");
 
-    const std::string expected = (_dir / "data" / "orchard-cascade" / "progress.sqlite").string();
+    const std::string expected = (_dir / "data" / "some-game" / "progress.sqlite").string();
     EXPECT_EQ(KeyValueStore::defaultPath(), expected);
     store().setPath("");
     store().setBoolForKey("seen", true);
@@ -205,8 +210,7 @@ TEST_F(KeyValueStoreTest, WithoutADataFolderTheProgressLivesUnderTheHomeFromHome
     ScopedEnv dataHome("XDG_DATA_HOME", nullptr);
     const passwd* user = getpwuid(getuid());
     ASSERT_NE(user, nullptr);
-    const std::string fromDatabase =
-        std::string(user->pw_dir) + "/.local/share/orchard-cascade/progress.sqlite";
+    const std::string fromDatabase = std::string(user->pw_dir) + "/.local/share/some-game/progress.sqlite";
     const std::string home = (_dir / "home").string();
     struct Case {
         const char* home; // null: HOME unset
@@ -214,8 +218,8 @@ TEST_F(KeyValueStoreTest, WithoutADataFolderTheProgressLivesUnderTheHomeFromHome
     };
     // A relative HOME would be read from whatever folder the game started in: the database decides.
     for (const Case& c :
-         {Case{home.c_str(), home + "/.local/share/orchard-cascade/progress.sqlite"},
-          Case{nullptr, fromDatabase}, Case{"", fromDatabase}, Case{"somewhere", fromDatabase}}) {
+         {Case{home.c_str(), home + "/.local/share/some-game/progress.sqlite"}, Case{nullptr, fromDatabase},
+          Case{"", fromDatabase}, Case{"somewhere", fromDatabase}}) {
         ScopedEnv homeVar("HOME", c.home);
         EXPECT_EQ(KeyValueStore::defaultPath(), c.expected) << "HOME=" << (c.home ? c.home : "(unset)");
     }
@@ -236,11 +240,10 @@ TEST_F(KeyValueStoreTest, AHomeThatCannotBeWrittenKeepsTheProgressInMemoryAndSay
     store().setIntegerForKey("apples", 6);
     EXPECT_TRUE(store().isInMemory());
     ASSERT_EQ(_messages.size(), 1u);
-    EXPECT_NE(_messages[0].find(home.string() + "/.local/share/orchard-cascade/progress.sqlite"),
-              std::string::npos)
+    EXPECT_NE(_messages[0].find(home.string() + "/.local/share/some-game/progress.sqlite"), std::string::npos)
         << _messages[0];
     EXPECT_NE(_messages[0].find("kept in memory"), std::string::npos) << _messages[0];
-    EXPECT_FALSE(fs::exists(_dir / "orchard-cascade")); // never the folder the game started in
+    EXPECT_FALSE(fs::exists(_dir / "some-game")); // never the folder the game started in
     fs::current_path(startedIn);
 }
 
