@@ -12,7 +12,7 @@ struct HostOptions {
     bool headless = false;    // --headless: no display; run --frames frames and stop
     int frames = 60;          // --frames N
     std::string screenshot;   // --screenshot FILE: the last frame as PNG (headless)
-    int level = 0;            // --level N: start in level N (1..75) instead of the menu; 0 = menu
+    int level = 0;            // --level N: start in level N (1..LEVEL_COUNT) instead of the menu; 0 = menu
     bool framesGiven = false; // --frames was on the command line (a replay runs at least that long)
     // --seed S: the draws the game seeds from the clock are seeded from S (srand48 takes S too)
     bool hasSeed = false;
@@ -26,7 +26,8 @@ struct HostOptions {
     std::string renderer;   // --renderer NAME: "software", "opengl", ...; empty = the window's choice
     bool help = false;
 
-    static const char* usage();
+    // The help, written from the same definitions as the parse.
+    static std::string usage();
     // Reads argv; false with a message in error for an unknown option or a bad value.
     bool parse(int argc, char** argv, std::string& error);
 };

@@ -56,11 +56,11 @@ int main(int argc, char** argv) {
     HostOptions options;
     std::string error;
     if (!options.parse(argc, argv, error)) {
-        std::fprintf(stderr, "orchard: %s\n%s", error.c_str(), HostOptions::usage());
+        std::fprintf(stderr, "orchard: %s\n%s", error.c_str(), HostOptions::usage().c_str());
         return 2;
     }
     if (options.help) {
-        std::fputs(HostOptions::usage(), stdout);
+        std::fputs(HostOptions::usage().c_str(), stdout);
         return 0;
     }
 

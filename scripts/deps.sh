@@ -9,7 +9,7 @@ packages=(
   libcairo2-dev libmp3lame-dev fonts-dejavu-core
   desktop-file-utils appstream man-db
   fluidsynth timgm6mb-soundfont
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   clang libclang-rt-14-dev
 )
 

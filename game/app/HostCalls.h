@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 
+// The levels a host may open, 1..LEVEL_COUNT.
+#include "game/data/Campaign.h"
+
 // The game's side of the host bridge: the one call into the host, and the two functions the host may
 // call at any time (they only store a flag each).
 class HostCalls {

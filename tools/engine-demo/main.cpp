@@ -35,6 +35,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "tools/engine-demo/DemoArt.h"
+#include "tools/cli/CommandLine.h"
 
 namespace {
 
@@ -47,27 +48,23 @@ struct Options {
     std::string screenshot;
 };
 
-const char* kUsage = "usage: engine-demo [--headless] [--frames N] [--screenshot FILE]\n";
-
-bool parse(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--frames" && i + 1 < argc) {
-            char* end = nullptr;
-            const long n = std::strtol(argv[++i], &end, 10);
-            if (*end || n < 0) {
-                return false;
-            }
-            options.frames = static_cast<int>(n);
-        } else if (arg == "--screenshot" && i + 1 < argc) {
-            options.screenshot = argv[++i];
-        } else {
-            return false;
-        }
-    }
-    return true;
+// Every option of the demo, defined once: the parse and the help both come from here.
+void define(CLI::App& app, Options& options) {
+    cli::describe(app, "Shows what the engine does, with no game on it.");
+    app.add_flag("--headless", options.headless, "run with no display for --frames frames");
+    app.add_option_function<std::string>(
+           "--frames",
+           [&options](const std::string& text) {
+               long long value = 0;
+               cli::wholeNumber(text, 0, 10000000, value);
+               options.frames = static_cast<int>(value);
+           },
+           "frames to run (default: until closed, or 60 headless)")
+        ->type_name("N")
+        ->check(cli::whole(0, 10000000, "option --frames takes a whole number of frames from 0 to 10000000"));
+    app.add_option("--screenshot", options.screenshot, "write the last frame to FILE as PNG")
+        ->type_name("FILE")
+        ->check(cli::nonEmpty("option --screenshot needs a file name"));
 }
 
 Sequence* backAndForth(float seconds, const Vec2& delta) {
@@ -245,9 +242,10 @@ bool copyFonts(const fs::path& folder) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parse(argc, argv, options)) {
-        std::fputs(kUsage, stderr);
-        return 2;
+    CLI::App commandLine("", "engine-demo");
+    define(commandLine, options);
+    if (const int status = cli::parseOrExit(commandLine, argc, argv); status >= 0) {
+        return status;
     }
     ArtFolder art;
     if (art.path.empty() || !demoart::writeAll(art.path)) {

@@ -20,7 +20,8 @@ struct PlaytestOptions {
     std::string report;   // --report DIR: the difficulty report's files go into DIR
     bool help = false;
 
-    static const char* usage();
+    // The help, written from the same definitions as the parse.
+    static std::string usage();
     // Reads argv; false with a message in error for an unknown option, a bad value or no level.
     bool parse(int argc, char** argv, std::string& error);
 };

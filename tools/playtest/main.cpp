@@ -18,6 +18,7 @@
 #include "tools/playtest/PlaytestSession.h"
 #include "tools/playtest/PlaytestWorkers.h"
 #include "tools/playtest/ReportPlot.h"
+#include "tools/cli/CommandLine.h"
 
 namespace {
 
@@ -30,44 +31,44 @@ int runCampaign(int argc, char** argv) {
     long long seed = 1;
     long long lives = -1;
     long long diamonds = -1;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--campaign") {
-            continue;
+    CLI::App app("", "orchard-playtest");
+    cli::describe(app,
+                  "orchard-playtest --campaign: K levels won from the menu on, the progress kept in FILE.");
+    app.add_flag("--campaign", "play the campaign");
+    app.add_option("--save", save, "keep the progress in FILE")->type_name("FILE")->required();
+    const std::string count = std::to_string(LEVEL_COUNT);
+    auto number = [&app](const char* name, long long& out, long long high, const std::string& help) {
+        app.add_option_function<std::string>(
+               name, [&out, high](const std::string& text) { cli::wholeNumber(text, 0, high, out); }, help)
+            ->type_name("N")
+            ->check(cli::whole(0, high,
+                               std::string("option ") + name + " takes a whole number from 0 to " +
+                                   std::to_string(high)));
+    };
+    app.add_option_function<std::string>(
+           "--levels", [&levels](const std::string& text) { cli::wholeNumber(text, 1, LEVEL_COUNT, levels); },
+           "win K levels, 1 to " + count)
+        ->type_name("K")
+        ->required()
+        ->check(cli::whole(1, LEVEL_COUNT, "option --levels takes a number of levels from 1 to " + count));
+    number("--seed", seed, 1LL << 40, "seeds the random pieces and the bot's choices (default 1)");
+    number("--lives", lives, 999, "set the lives in FILE first");
+    number("--diamonds", diamonds, 999, "set the diamonds in FILE first");
+    std::string error;
+    switch (cli::parse(app, argc, argv, error)) {
+    case cli::Parsed::Help:
+        std::fputs(app.help().c_str(), stdout);
+        return 0;
+    case cli::Parsed::Bad:
+        if (error.find("--save") != std::string::npos || error.find("--levels") == 0) {
+            error = "--campaign needs --save FILE and --levels K (1 to " + count + ")";
         }
-        if ((arg == "--save" || arg == "--levels" || arg == "--seed" || arg == "--lives" ||
-             arg == "--diamonds") &&
-            i + 1 < argc) {
-            const std::string value = argv[++i];
-            char* end = nullptr;
-            const long long number = std::strtoll(value.c_str(), &end, 10);
-            const bool whole = !value.empty() && end && *end == '\0';
-            if (arg == "--save") {
-                save = value;
-            } else if (arg == "--levels" && whole && number >= 1 && number <= LEVEL_COUNT) {
-                levels = number;
-            } else if (arg == "--seed" && whole && number >= 0) {
-                seed = number;
-            } else if (arg == "--lives" && whole && number >= 0 && number <= 999) {
-                lives = number;
-            } else if (arg == "--diamonds" && whole && number >= 0 && number <= 999) {
-                diamonds = number;
-            } else {
-                std::fprintf(stderr, "orchard-playtest: option %s does not take '%s'\n", arg.c_str(),
-                             value.c_str());
-                return 2;
-            }
-            continue;
-        }
-        std::fprintf(stderr, "orchard-playtest: unknown campaign option '%s'\n", arg.c_str());
+        std::fprintf(stderr, "orchard-playtest: %s\n", error.c_str());
         return 2;
-    }
-    if (save.empty() || levels == 0) {
-        std::fprintf(stderr, "orchard-playtest: --campaign needs --save FILE and --levels K (1 to 75)\n");
-        return 2;
+    case cli::Parsed::Ok:
+        break;
     }
     playtest::PlaytestSession session;
-    std::string error;
     if (!session.openMenu(save, seed, error)) {
         std::fprintf(stderr, "orchard-playtest: %s\n", error.c_str());
         return 1;
@@ -139,11 +140,11 @@ int main(int argc, char** argv) {
     PlaytestOptions options;
     std::string error;
     if (!options.parse(argc, argv, error)) {
-        std::fprintf(stderr, "orchard-playtest: %s\n%s", error.c_str(), PlaytestOptions::usage());
+        std::fprintf(stderr, "orchard-playtest: %s\n%s", error.c_str(), PlaytestOptions::usage().c_str());
         return 2;
     }
     if (options.help) {
-        std::fputs(PlaytestOptions::usage(), stdout);
+        std::fputs(PlaytestOptions::usage().c_str(), stdout);
         return 0;
     }
 

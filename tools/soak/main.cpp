@@ -13,6 +13,7 @@
 #include "game/data/Campaign.h"
 #include "game/screens/MenuLayer.h"
 #include "game/ui/LayoutTags.h"
+#include "tools/cli/CommandLine.h"
 #include "tools/playtest/BoardInvariants.h"
 #include "tools/playtest/PlaytestBot.h"
 #include "tools/playtest/PlaytestSession.h"
@@ -50,35 +51,50 @@ struct Totals {
     std::vector<std::string> failures;
 };
 
-const char* const kUsage = "usage: orchard-soak [--levels A-B] [--seeds N] [--first-seed S] [--no-screens]\n";
-
-bool parse(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--levels" && value) {
-            if (std::sscanf(value, "%d-%d", &options.firstLevel, &options.lastLevel) != 2 ||
-                options.firstLevel < 1 || options.lastLevel > LEVEL_COUNT ||
-                options.firstLevel > options.lastLevel) {
-                return false;
-            }
-            ++i;
-        } else if (arg == "--seeds" && value) {
-            options.seeds = std::atoi(value);
-            if (options.seeds < 1) {
-                return false;
-            }
-            ++i;
-        } else if (arg == "--first-seed" && value) {
-            options.firstSeed = std::atol(value);
-            ++i;
-        } else if (arg == "--no-screens") {
-            options.screens = false;
-        } else {
-            return false;
-        }
-    }
-    return true;
+// Every option of the soak, defined once: the parse and the help both come from here.
+void define(CLI::App& app, Options& options) {
+    cli::describe(
+        app, "Plays every level with several seeds through the playtest bot while a hostile player taps, "
+             "drags and presses the back key.");
+    const std::string count = std::to_string(LEVEL_COUNT);
+    app.add_option_function<std::string>(
+           "--levels",
+           [&options](const std::string& text) {
+               std::sscanf(text.c_str(), "%d-%d", &options.firstLevel, &options.lastLevel);
+           },
+           "the levels to play, A-B (default 1-" + count + ")")
+        ->type_name("A-B")
+        ->check(cli::accepted(
+            [](const std::string& text) {
+                const std::size_t dash = text.find('-');
+                long long first = 0, last = 0;
+                return dash != std::string::npos &&
+                       cli::wholeNumber(text.substr(0, dash), 1, LEVEL_COUNT, first) &&
+                       cli::wholeNumber(text.substr(dash + 1), 1, LEVEL_COUNT, last) && first <= last;
+            },
+            "option --levels takes levels A-B from 1 to " + count));
+    app.add_option_function<std::string>(
+           "--seeds",
+           [&options](const std::string& text) {
+               long long value = 0;
+               cli::wholeNumber(text, 1, 1000000, value);
+               options.seeds = static_cast<int>(value);
+           },
+           "seeds per level (default 4)")
+        ->type_name("N")
+        ->check(cli::whole(1, 1000000, "option --seeds takes a number of seeds from 1 to 1000000"));
+    app.add_option_function<std::string>(
+           "--first-seed",
+           [&options](const std::string& text) {
+               long long value = 0;
+               cli::wholeNumber(text, 0, 1LL << 40, value);
+               options.firstSeed = static_cast<long>(value);
+           },
+           "the first seed (default 1)")
+        ->type_name("S")
+        ->check(cli::whole(0, 1LL << 40, "option --first-seed takes a whole number from 0 to 2^40"));
+    app.add_flag_callback(
+        "--no-screens", [&options] { options.screens = false; }, "leave out the screens around the levels");
 }
 
 // The board's structure while a level layer is on: one line per broken rule, "" when sound.
@@ -189,9 +205,10 @@ void playScreens(long seed, Totals& totals) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parse(argc, argv, options)) {
-        std::fputs(kUsage, stderr);
-        return 2;
+    CLI::App app("", "orchard-soak");
+    define(app, options);
+    if (const int status = cli::parseOrExit(app, argc, argv); status >= 0) {
+        return status;
     }
     Totals totals;
     for (long seed = options.firstSeed; seed < options.firstSeed + options.seeds; ++seed) {
