@@ -31,11 +31,6 @@ constexpr float LEAVE_FADE = 0.5f;
 
 } // namespace
 
-engine::Scene* SceneFlow::levelScene(int level) {
-    GameRun::curlev = level;
-    return GameRun::createScene();
-}
-
 void GameRun::buildScreen(const char* layoutFile, int levelLabelTag) {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     if (engine::Sprite* background = engine::Sprite::create("background.png")) {

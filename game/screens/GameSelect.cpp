@@ -53,18 +53,6 @@ constexpr const char* STAR_IMAGE = "effe/star.png";
 
 } // namespace
 
-engine::Scene* SceneFlow::mapScene() {
-    return GameSelect::createScene();
-}
-
-bool SceneFlow::takeBoughtBooster(int booster) {
-    if (booster < 0 || booster >= BOOSTER_COUNT || !GameSelect::isBuyReady[booster]) {
-        return false;
-    }
-    GameSelect::isBuyReady[booster] = false;
-    return true;
-}
-
 GameSelect* GameSelect::create() {
     return engine::createAutoreleased<GameSelect>();
 }

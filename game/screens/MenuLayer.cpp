@@ -25,14 +25,6 @@ constexpr int EXIT_CANCEL = LayoutTags::Exit::CANCEL;
 constexpr float MAP_FADE = 0.5f;
 } // namespace
 
-engine::Scene* SceneFlow::menuScene() {
-    return MenuLayer::scene();
-}
-
-void SceneFlow::setMenuShowsExit(bool show) {
-    MenuLayer::isShowExit = show;
-}
-
 MenuLayer* MenuLayer::create() {
     return engine::createAutoreleased<MenuLayer>();
 }

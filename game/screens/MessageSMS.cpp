@@ -9,10 +9,6 @@
 #include "game/data/Goods.h"
 #include "game/screens/ShopZuanShi.h"
 
-void SceneFlow::sendPurchase(int code) {
-    MessageSMS::getInstance()->sendMessage(code);
-}
-
 MessageSMS* MessageSMS::getInstance() {
     static MessageSMS instance;
     return &instance;

@@ -11,17 +11,6 @@
 #include "game/ui/NodeTool.h"
 #include "game/ui/SceneKit.h"
 
-engine::Node* SceneFlow::inLevelOffer(int kind) {
-    if (kind < ShopBuyView::FIRST_PROP_KIND || kind > ShopBuyView::LAST_PROP_KIND) {
-        return nullptr;
-    }
-    return ShopBuyView::create(kind);
-}
-
-engine::Node* SceneFlow::moreMovesOffer() {
-    return ShopBuyView::create(ShopBuyView::MORE_MOVES_KIND);
-}
-
 ShopBuyView* ShopBuyView::create(int kind) {
     auto* offer = new ShopBuyView();
     if (offer->initWithKind(kind)) {

@@ -33,10 +33,6 @@ constexpr StarPlace STAR_PLACES[3] = {{-140, 30, -45}, {-3, 100, 0}, {130, 36, 4
 
 } // namespace
 
-engine::Node* SceneFlow::wonScreen() {
-    return Total::create();
-}
-
 Total* Total::create() {
     return engine::createAutoreleased<Total>();
 }
