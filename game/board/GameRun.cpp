@@ -21,11 +21,26 @@ engine::Scene* GameRun::createScene() {
     return SceneKit::sceneWith<GameRun>(&gameRun);
 }
 
+namespace {
+GameRun::RulesFactory& rulesFactory() {
+    static GameRun::RulesFactory factory = nullptr;
+    return factory;
+}
+} // namespace
+
+void GameRun::installRules(RulesFactory makeRules) {
+    rulesFactory() = makeRules;
+}
+
+std::unique_ptr<BoardListener> GameRun::newRules(GameRun& run) {
+    return rulesFactory() ? rulesFactory()(run) : std::make_unique<BoardListener>();
+}
+
 GameRun::~GameRun() {
     if (gameRun == this) {
         gameRun = nullptr;
     }
-    clearJiangLiList();
+    rules->boardClosing();
     delete[] matrix;
     delete[] blockMatrix;
     delete[] sushiSeq;

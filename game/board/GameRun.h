@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 
 #include "engine/base/Types.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Layer.h"
+#include "game/board/BoardListener.h"
 #include "game/data/GoalKinds.h"
 #include "game/data/Goods.h"
 
@@ -27,8 +29,8 @@ class SushiSprite;
 // The layer of the level scene, one per level attempt. Its board half lives in board/ and includes
 // nothing above it; everything the board hands upward (a line cleared, a piece removed, the board
 // settled, a touch that a lesson or a prop takes first, the boosters bought for the level) goes
-// through the members of the section "handed upward", which level/ defines with the level's rules.
-// Each section below names the file that defines it.
+// through its listener `rules`, which the level installs (level/LevelRules); with none installed the
+// board plays with no level rules. Each section below names the file that defines it.
 class GameRun : public engine::Layer {
 public:
     // --- Class-wide values (board/GameRun.cpp) ---
@@ -55,6 +57,11 @@ public:
     ~GameRun() override;
     // Takes the record of level id from the level list into curScenesData; false when there is none.
     static bool getCurScenes(int id);
+    // Every level layer made from now on gets its listener from makeRules; null: no level rules.
+    using RulesFactory = std::unique_ptr<BoardListener> (*)(GameRun& run);
+    static void installRules(RulesFactory makeRules);
+    // What the board tells the level it is played in, and asks it (board/BoardListener.h).
+    std::unique_ptr<BoardListener> rules = newRules(*this);
 
     // --- Board model (board/GameRunChain.cpp) ---
 
@@ -156,7 +163,7 @@ public:
     void chechSlant();
     void slantMoveSushi(int row, int col);
 
-    // --- Handed upward: what the board calls and level/ defines ---
+    // --- The level rules the board's listener calls: level/ defines them (level/LevelRules.cpp) ---
 
     // A line or a blast was cleared: its score and multipliers (level/GameRunScore.cpp).
     void addScore(std::list<SushiSprite*> chain);
@@ -410,6 +417,9 @@ public:
     int bulletsOnTheirWay = 0;
 
 private:
+    // A listener from the installed factory, or one with no level rules (board/GameRun.cpp).
+    static std::unique_ptr<BoardListener> newRules(GameRun& run);
+
     // Arms prop, locks the other buttons and redraws the counts: false when it is armed already or
     // its offer opened instead (level/GameRunProps.cpp).
     bool armProp(int prop);

@@ -25,7 +25,7 @@ void GameRun::update(float dt) {
         }
     }
     canTouch = !isBusy;
-    eatBeanManRun();
+    rules->frameStarted();
     if (!isBusy) {
         if (needRefill && !isEatBeanRun) {
             initSushiSeq();
@@ -37,7 +37,7 @@ void GameRun::update(float dt) {
             checkAndRemoveChain();
         }
     }
-    hintUpdate(dt);
+    rules->frameEnded(dt);
     if (isShowTwoView) {
         isShowTwoView = false;
         if (gameRun) {

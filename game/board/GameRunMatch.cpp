@@ -102,13 +102,13 @@ void GameRun::checkAndRemoveChain() {
     removeSushi();
     removeGridBlock();
     // While the eat-bean man crosses, the board is owed its refill: the level's end waits for it.
-    if (found || isEatBeanRun || judgeSucceed()) {
+    if (found || isEatBeanRun || rules->levelWon()) {
         return;
     }
-    judgeFail();
+    rules->boardSettled();
     // Moves left and nothing to swap: rather than leave the player stuck, the board reshuffles. The
     // board is looked at once each time it settles after a change, not on every idle frame.
-    if (shuffleWhenStuck && !isMoveChecked && isStillPlaying()) {
+    if (shuffleWhenStuck && !isMoveChecked && rules->stillPlaying()) {
         isMoveChecked = true;
         if (!hasPossibleSwap() && shuffleBoard()) {
             isMoveChecked = false; // the shuffled board settles and is looked at again
@@ -170,9 +170,7 @@ void GameRun::markBlockRemove(SushiSprite* piece) {
 }
 
 void GameRun::scoreLine(const std::list<SushiSprite*>& line) {
-    addScore(line);
-    clearMultiple(line);
-    addMultiple(line);
+    rules->lineCleared(line);
 }
 
 void GameRun::clearSushis(const std::list<SushiSprite*>& pieces) {
@@ -198,14 +196,10 @@ void GameRun::removeSushi() {
         } else if (piece->getDisplayMode() == COLUMN_CLEAR) {
             explodeSpecialV(piece->getPosition());
         }
-        if (isBoss) {
-            judgeSushiInHero(piece);
-        } else {
-            judgeInIcon(piece);
-        }
+        rules->pieceRemoved(piece);
         markBlockRemove(piece);
         explodeSushi(piece);
-        addBaseScore();
+        rules->removalScored();
     }
 }
 
@@ -321,7 +315,7 @@ void GameRun::explodeGridBlock(GridSprite* block) {
             if (block->getHitsLeft() != 1 || taskList[i][0] != STAR_GOAL) {
                 continue;
             }
-            creditGoal(block, i);
+            rules->goalBlockHit(block, i);
         }
         Audio::getInstance()->playEffect(EFFECT_HEART);
     }

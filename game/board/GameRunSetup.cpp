@@ -83,10 +83,8 @@ bool GameRun::init() {
         return false;
     }
     initData();
-    if (isBoss) {
-        initBossView();
-    } else {
-        initView();
+    if (!rules->buildScreen()) {
+        startGame();
     }
     scheduleUpdate();
     registerTouch();
@@ -107,7 +105,7 @@ void GameRun::initData() {
     taskdata = curScenesData->getTaskData();
     isBoss = curScenesData->getIsBoss();
     stepNum = curScenesData->getStepNum();
-    stepLeft = stepNum + boughtExtraMoves();
+    stepLeft = stepNum + rules->extraMoves();
     initJellyType();
 
     delete[] sushiSeq;
@@ -191,11 +189,14 @@ void GameRun::startGame() {
 
 void GameRun::startGameMatrix(float) {
     initMatrix();
-    if (isBoss) {
-        scheduleOnce([this](float dt) { showBoss(dt); }, 1.0f, "showBoss");
-    } else {
-        scheduleOnce([this](float dt) { targetView(dt); }, 1.0f, "targetView");
-    }
+    // With no rules to present the goals, the board takes touches once they would have been shown.
+    scheduleOnce(
+        [this](float dt) {
+            if (!rules->presentGoals(dt)) {
+                isReady = true;
+            }
+        },
+        1.0f, isBoss ? "showBoss" : "targetView");
 }
 
 void GameRun::initBlockMatrix() {
@@ -332,14 +333,12 @@ void GameRun::initMatrix() {
             if (startsEmpty(codeAt(row, col, rowNum, colNum))) {
                 continue;
             }
-            if (lesson) {
-                createTeachAndDropSushi(row, col);
-            } else {
+            if (!(lesson && rules->dropLessonPiece(row, col))) {
                 createAndDropSushi(row, col);
             }
         }
     }
-    placeBoughtBombs();
+    rules->boardFilled();
     startNoConnect();
 }
 

@@ -39,13 +39,13 @@ void GameRun::registerTouch() {
 }
 
 bool GameRun::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    hintTouched();
+    rules->touchStarted();
     if (isJiangLi || !isReady) {
         return false;
     }
     const engine::Vec2 location = touch->getLocation();
-    if (lessonHoldsTouches()) {
-        return lessonTouchBegan(location);
+    if (rules->holdsTouches()) {
+        return rules->lessonTouchBegan(location);
     }
 
     firstSushi = nullptr;
@@ -53,7 +53,7 @@ bool GameRun::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (canTouch) {
         firstSushi = sushiOfPoint(location);
         if (firstSushi) {
-            usePropOn(firstSushi);
+            rules->pieceTouched(firstSushi);
         }
     }
     return canTouch;
@@ -122,7 +122,7 @@ void GameRun::swapSushi() {
     if ((blockA && isNoFrame(blockA)) || (blockB && isNoFrame(blockB))) {
         return;
     }
-    if (!lessonAllowsSwap()) {
+    if (!rules->allowsSwap()) {
         return;
     }
     if (stepLeft <= 0) {
@@ -150,10 +150,12 @@ void GameRun::swapSushi() {
     if (a->getSuShiIconTypeId() == BOMB || b->getSuShiIconTypeId() == BOMB) {
         // Each callback keeps its own piece: a touch that begins during the glide clears firstSushi
         // and secondSushi, and the bomb must still go off.
-        a->runAction(engine::Sequence::create({engine::MoveTo::create(SWAP_TIME, posB),
-                                               engine::CallFunc::create([this, a] { GoundBoomBlock(a); })}));
-        b->runAction(engine::Sequence::create({engine::MoveTo::create(SWAP_TIME, posA),
-                                               engine::CallFunc::create([this, b] { GoundBoomBlock(b); })}));
+        a->runAction(
+            engine::Sequence::create({engine::MoveTo::create(SWAP_TIME, posB),
+                                      engine::CallFunc::create([this, a] { rules->bombSwapped(a); })}));
+        b->runAction(
+            engine::Sequence::create({engine::MoveTo::create(SWAP_TIME, posA),
+                                      engine::CallFunc::create([this, b] { rules->bombSwapped(b); })}));
         return;
     }
 
@@ -170,7 +172,7 @@ void GameRun::swapSushi() {
     if (stands) {
         a->runAction(engine::MoveTo::create(SWAP_TIME, posB));
         b->runAction(engine::MoveTo::create(SWAP_TIME, posA));
-        subStep(1);
+        rules->moveSpent();
         return;
     }
     exchange(rowA, colA, rowB, colB);

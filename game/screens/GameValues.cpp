@@ -8,6 +8,7 @@
 #include "game/screens/GameSelect.h"
 #include "game/screens/MenuLayer.h"
 #include "game/screens/MessageSMS.h"
+#include "game/screens/ScreenFlow.h"
 #include "game/screens/ShopApple.h"
 #include "game/screens/ShopTiLi.h"
 #include "game/screens/ShopZuanShi.h"
@@ -45,4 +46,5 @@ void GameValues::reset() {
     Audio::getInstance()->forget();
     NodeTool::clearFixedSeed();
     GameData::forget();
+    ScreenFlow::install(); // the scene changes and the level's rules, as the program starts
 }

@@ -3,6 +3,7 @@
 #include "game/app/SceneFlow.h"
 #include "game/board/GameRun.h"
 #include "game/data/Goods.h"
+#include "game/level/LevelRules.h"
 #include "game/screens/GameSelect.h"
 #include "game/screens/MenuLayer.h"
 #include "game/screens/MessageSMS.h"
@@ -31,7 +32,8 @@ bool takeBoughtBooster(int booster) {
     return true;
 }
 
-// Installs the table before main() runs, so every program that links the game has its screens.
+// Installs the table and the level's rules before main() runs, so every program that links the game
+// has its screens and plays by the rules.
 const bool installedAtStart = (ScreenFlow::install(), true);
 
 } // namespace
@@ -51,4 +53,5 @@ void ScreenFlow::install() {
     screens.takeBoughtBooster = takeBoughtBooster;
     screens.setMenuShowsExit = [](bool show) { MenuLayer::isShowExit = show; };
     SceneFlow::install(screens);
+    LevelRules::install();
 }

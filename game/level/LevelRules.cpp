@@ -1,0 +1,116 @@
+#include "game/level/LevelRules.h"
+
+#include <memory>
+
+#include "game/board/GameRun.h"
+#include "game/board/GridSprite.h"
+
+void LevelRules::install() {
+    GameRun::installRules(
+        [](GameRun& run) -> std::unique_ptr<BoardListener> { return std::make_unique<LevelRules>(run); });
+}
+
+bool LevelRules::buildScreen() {
+    if (run.isBoss) {
+        run.initBossView();
+    } else {
+        run.initView();
+    }
+    return true; // both screens start the board when they are built
+}
+
+int LevelRules::extraMoves() {
+    return run.boughtExtraMoves();
+}
+
+bool LevelRules::dropLessonPiece(int row, int col) {
+    run.createTeachAndDropSushi(row, col);
+    return true;
+}
+
+void LevelRules::boardFilled() {
+    run.placeBoughtBombs();
+}
+
+bool LevelRules::presentGoals(float dt) {
+    if (run.isBoss) {
+        run.showBoss(dt);
+    } else {
+        run.targetView(dt);
+    }
+    return true;
+}
+
+void LevelRules::touchStarted() {
+    run.hintTouched();
+}
+
+bool LevelRules::holdsTouches() const {
+    return run.lessonHoldsTouches();
+}
+
+bool LevelRules::lessonTouchBegan(const engine::Vec2& location) {
+    return run.lessonTouchBegan(location);
+}
+
+void LevelRules::pieceTouched(SushiSprite* piece) {
+    run.usePropOn(piece);
+}
+
+bool LevelRules::allowsSwap() {
+    return run.lessonAllowsSwap();
+}
+
+void LevelRules::bombSwapped(SushiSprite* piece) {
+    run.GoundBoomBlock(piece);
+}
+
+void LevelRules::moveSpent() {
+    run.subStep(1);
+}
+
+void LevelRules::lineCleared(const std::list<SushiSprite*>& line) {
+    run.addScore(line);
+    run.clearMultiple(line);
+    run.addMultiple(line);
+}
+
+void LevelRules::pieceRemoved(SushiSprite* piece) {
+    if (run.isBoss) {
+        run.judgeSushiInHero(piece);
+    } else {
+        run.judgeInIcon(piece);
+    }
+}
+
+void LevelRules::removalScored() {
+    run.addBaseScore();
+}
+
+void LevelRules::goalBlockHit(GridSprite* block, int goal) {
+    run.creditGoal(block, goal);
+}
+
+bool LevelRules::levelWon() {
+    return run.judgeSucceed();
+}
+
+void LevelRules::boardSettled() {
+    run.judgeFail();
+}
+
+bool LevelRules::stillPlaying() const {
+    return run.isStillPlaying();
+}
+
+void LevelRules::frameStarted() {
+    run.eatBeanManRun();
+}
+
+void LevelRules::frameEnded(float dt) {
+    run.hintUpdate(dt);
+}
+
+void LevelRules::boardClosing() {
+    run.clearJiangLiList();
+}
