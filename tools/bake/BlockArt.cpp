@@ -2,6 +2,8 @@
 
 #include "tools/bake/Canvas.h"
 
+#include "game/data/BlockKinds.h"
+
 #include <cairo.h>
 
 namespace bake {
@@ -219,27 +221,28 @@ void layered(Canvas& c, int layers) {
         lockFrame(c);
 }
 
-// Image number n of "grid/gezi<n>.png" shows the layers of its block kind; gezi5 is the star
-// block as the goal panel shows it.
-const int kLayersOfImage[11] = {kSoil,
-                                kMulti,
-                                kIce,
-                                kFrame,
-                                0,
-                                kFrame | kSoil,
-                                kFrame | kMulti,
-                                kIce | kSoil,
-                                kIce | kMulti,
-                                kMulti | kSoilSmall,
-                                kFrame | kMulti | kSoilSmall};
+// The layers a block kind shows, from what the kind is: soil (thinner over a multiplier floor), the
+// floor itself, ice and a frame on top.
+int layersOf(const BlockKind& kind) {
+    int layers = 0;
+    if (kind.soil)
+        layers |= kind.multiFloor ? kSoilSmall : kSoil;
+    if (kind.multiFloor)
+        layers |= kMulti;
+    if (kind.ice)
+        layers |= kIce;
+    if (kind.frame)
+        layers |= kFrame;
+    return layers;
+}
 
 } // namespace
 
-void drawBlockImage(Canvas& c, int n) {
-    if (n == 5)
+void drawBlockKind(Canvas& c, int kind) {
+    if (kind == STAR)
         starBlock(c, 0);
-    else if (n >= 1 && n <= 11)
-        layered(c, kLayersOfImage[n - 1]);
+    else if (isBlockKind(kind))
+        layered(c, layersOf(blockKind(kind)));
 }
 
 bool bakeBlocks(const std::string& root) {
@@ -258,10 +261,19 @@ bool bakeBlocks(const std::string& root) {
         ok = strip.writePng(root + "/icondi/gezi_3.png") && ok;
         ok = corner.writePng(root + "/icondi/jiao.png") && ok;
     }
-    for (int n = 1; n <= 11; ++n) {
+    // Every block kind's own picture, named by the kind; the star has its wear stages below.
+    for (int kind = 0; kind < BLOCK_KIND_COUNT; ++kind) {
+        if (blockKind(kind).image[0] == '\0' || kind == STAR)
+            continue;
         Canvas c(kCell, kCell);
-        drawBlockImage(c, n);
-        ok = c.writePng(root + "/grid/gezi" + std::to_string(n) + ".png") && ok;
+        drawBlockKind(c, kind);
+        ok = c.writePng(root + "/" + blockKind(kind).image) && ok;
+    }
+    {
+        // The star block as the goal panel shows it.
+        Canvas c(kCell, kCell);
+        drawBlockKind(c, STAR);
+        ok = c.writePng(root + "/grid/gezi5.png") && ok;
     }
     for (int wear = 0; wear < 3; ++wear) {
         Canvas c(kCell, kCell);

@@ -1,5 +1,7 @@
 #include "tools/bake/SceneryArt.h"
 
+#include "game/data/BlockKinds.h"
+
 #include "tools/bake/ArtNames.h"
 #include "tools/bake/BlockArt.h"
 #include "tools/bake/IconArt.h"
@@ -323,7 +325,7 @@ bool bakeScenery(const std::string& root) {
         c.text("moves run out", 320, 372, 20, ink);
         // 4: blocks.
         Canvas soil(58, 58);
-        drawBlockImage(soil, 1);
+        drawBlockKind(soil, SOIL);
         c.draw(soil, 70, 400);
         drawPiece(c, 1, 70, 400, 58);
         drawGoldStar(c, 180, 428, 26);
