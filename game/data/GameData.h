@@ -23,6 +23,9 @@ public:
     void saveLevelOpen(int level);
     bool getLevelGetJiangLi(int level) const;
     void saveLevelGetJiangLi(int level);
+    // Marks the level's first-win reward as given; true only for the call that gave it, checked in
+    // the store itself, so that two copies of the game on one save never both give it.
+    bool grantLevelGetJiangLi(int level);
     int getLevelMaxScore(int level) const;
     void saveLevelMaxScore(int level, int score);
     int getLevelRate(int level) const;
@@ -31,6 +34,10 @@ public:
     int getLifeNum() const;
     // Lives += delta.
     void saveLifeNum(int delta);
+    // Spends one life when the store still holds one, checked and taken in the store itself, so that
+    // a second copy of the game on one save can never spend a life that is gone; false, with the
+    // stored count taken into memory, when there is none.
+    bool spendLifeNum();
     void setLifeNum(int value);
     int getMaxLife() const;
     // Most lives += delta.

@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 #include <vector>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +48,8 @@ protected:
         store().setPath(_path.string());
         data->readAll();
     }
+
+    std::string savePath() const { return _path.string(); }
 
     GameData* data = nullptr;
 
@@ -259,3 +262,51 @@ TEST_F(GameDataTest, IgnoresIndicesOutsideTheTables) {
 }
 
 } // namespace
+
+namespace {
+
+// Runs sql on the save file through a connection of its own, as another program (or copy) would.
+void runSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+// A counter holding NULL or text reads as its default, and spending or adding starts from that same
+// default: never a NULL that stays (endless lives), never a -1 from text, never lost apples.
+TEST_F(GameDataTest, ACounterHoldingNoNumberIsSpentAndAddedFromItsDefault) {
+    for (const char* stored : {"NULL", "'abc'"}) {
+        SCOPED_TRACE(stored);
+        runSql(savePath(), std::string("INSERT OR REPLACE INTO kv VALUES('z_lifenum', 'int', ") + stored +
+                               "); INSERT OR REPLACE INTO kv VALUES('z_applenum', 'int', " + stored + ")");
+        restart();
+        EXPECT_EQ(data->getLifeNum(), 5);
+        EXPECT_TRUE(data->spendLifeNum());
+        EXPECT_EQ(data->getLifeNum(), 4);
+        EXPECT_EQ(data->getAppleNum(), 0);
+        data->saveAppleNum(150);
+        EXPECT_EQ(data->getAppleNum(), 150);
+        restart();
+        EXPECT_EQ(data->getLifeNum(), 4);
+        EXPECT_EQ(data->getAppleNum(), 150);
+    }
+}
+
+// Spending a life is checked against the store: a life another copy of the game spent is not there.
+TEST_F(GameDataTest, ALifeAnotherCopySpentCannotBeSpentAgain) {
+    data->setLifeNum(1);
+    runSql(savePath(), "UPDATE kv SET value = 0 WHERE key = 'z_lifenum'");
+    EXPECT_FALSE(data->spendLifeNum());
+    EXPECT_EQ(data->getLifeNum(), 0) << "the stored count, not the stale one";
+    restart();
+    EXPECT_EQ(data->getLifeNum(), 0);
+
+    EXPECT_TRUE(data->grantLevelGetJiangLi(4));
+    EXPECT_FALSE(data->grantLevelGetJiangLi(4));
+    runSql(savePath(), "INSERT OR REPLACE INTO kv VALUES('isgetjl9', 'bool', 1)");
+    EXPECT_FALSE(data->grantLevelGetJiangLi(9)) << "the other copy gave it";
+    EXPECT_TRUE(data->getLevelGetJiangLi(9));
+}

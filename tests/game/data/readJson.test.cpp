@@ -118,10 +118,10 @@ TEST_F(LevelFileTest, ReadsEveryFieldAndTheDefaultsOfAbsentKeys) {
 }
 
 TEST_F(LevelFileTest, IsReadOncePerRun) {
-    load(R"({"scenes": [{"name": "a", "id": 1, "row": 1, "col": 1, "colorType": 1},
-                        {"name": "b", "id": 2, "row": 1, "col": 1, "colorType": 1}]})");
+    load(R"({"scenes": [{"name": "a", "id": 1, "row": 1, "col": 1, "colorType": 3},
+                        {"name": "b", "id": 2, "row": 1, "col": 1, "colorType": 3}]})");
     std::vector<Scenes*> first = Scenes::scenelist;
-    load(R"({"scenes": [{"name": "c", "id": 3, "row": 1, "col": 1, "colorType": 1}]})");
+    load(R"({"scenes": [{"name": "c", "id": 3, "row": 1, "col": 1, "colorType": 3}]})");
     EXPECT_EQ(Scenes::scenelist, first);
 }
 
@@ -193,8 +193,16 @@ TEST_F(LevelFileTest, LeavesOutABrokenLevelWithOneMessage) {
          "\"starNumdata\" value 2 is not an integer"},
         {R"([1, 2])", "no id", "the level is not an object"},
         // The board limits.
-        {R"({"name": "x", "id": 5, "row": 17, "col": 9, "colorType": 4})", "id 5",
-         "\"row\" is 17, a board has at most 16 rows to fit the screen"},
+        {R"({"name": "x", "id": 5, "row": 10, "col": 9, "colorType": 4})", "id 5",
+         "\"row\" is 10, a board has at most 9 rows to fit the screen"},
+        // What can be shown but never played out: a board that never stops matching, moves that
+        // never run out.
+        {R"({"name": "x", "id": 5, "row": 3, "col": 3, "colorType": 1})", "id 5",
+         "\"colorType\" is 1, a board needs 3 colours or more, or it never stops matching"},
+        {R"({"name": "x", "id": 5, "row": 3, "col": 3, "colorType": 2})", "id 5",
+         "\"colorType\" is 2, a board"},
+        {R"({"name": "x", "id": 5, "row": 3, "col": 3, "colorType": 4, "stepNum": -1})", "id 5",
+         "\"stepNum\" is -1, moves run from 0"},
         {R"({"name": "x", "id": 5, "row": 9, "col": 10, "colorType": 4})", "id 5",
          "\"col\" is 10, a board has at most 9 columns to fit the screen"},
         // The level's score scale is the third star score times 100, which has to fit an int.
@@ -218,8 +226,8 @@ TEST_F(LevelFileTest, LeavesOutABrokenLevelWithOneMessage) {
         SCOPED_TRACE(rejected.level);
         clearList();
         messages.clear();
-        load(std::string(R"({"scenes": [{"name": "a", "id": 1, "row": 1, "col": 1, "colorType": 1}, )") +
-             rejected.level + R"(, {"name": "b", "id": 2, "row": 1, "col": 1, "colorType": 1}]})");
+        load(std::string(R"({"scenes": [{"name": "a", "id": 1, "row": 1, "col": 1, "colorType": 3}, )") +
+             rejected.level + R"(, {"name": "b", "id": 2, "row": 1, "col": 1, "colorType": 3}]})");
         EXPECT_EQ(ids(), (std::vector<int>{1, 2}));
         ASSERT_EQ(messages.size(), 1u);
         const std::string& text = messages[0];
@@ -235,11 +243,11 @@ TEST_F(LevelFileTest, KeepsLevelsAtTheEdgeOfTheLimits) {
     load(R"({"scenes": [
         {"name": "a", "id": 0, "row": 9, "col": 9, "colorType": 4},
         {"name": "b", "id": 1, "row": 3, "col": 3, "colorType": 6, "taskdata": [[6, 5], [1, 3], [0, 0], [0, 0]]},
-        {"name": "c", "id": 2, "row": 3, "col": 3, "colorType": 2, "taskdata": [[7, 5], [8, 3], [1, 1], [5, 1]]},
-        {"name": "d", "id": 3, "row": 1, "col": 1, "colorType": 1, "zhenxing": [[0]]},
+        {"name": "c", "id": 2, "row": 3, "col": 3, "colorType": 3, "taskdata": [[7, 5], [8, 3], [1, 1], [5, 1]]},
+        {"name": "d", "id": 3, "row": 1, "col": 1, "colorType": 3, "zhenxing": [[0]], "stepNum": 0},
         {"name": "e", "id": 4, "row": 2, "col": 1, "colorType": 5, "zhenxing": [[12], [0]],
          "taskdata": [[1, 1], [2, 1], [3, 1], [4, 1]]},
-        {"name": "f", "id": 5, "row": 16, "col": 9, "colorType": 4, "starNumdata": [0, 1, 21474836]}
+        {"name": "f", "id": 5, "row": 9, "col": 9, "colorType": 4, "starNumdata": [0, 1, 21474836]}
     ]})");
     EXPECT_TRUE(messages.empty()) << messages.front();
     EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
@@ -252,7 +260,7 @@ struct UnreadableFile {
 
 // A file the game cannot use gives one message and no levels; a parse error names its offset.
 TEST_F(LevelFileTest, AnUnusableFileGivesOneMessageAndNoLevels) {
-    const char* level = R"({"name": "a", "id": 1, "row": 1, "col": 1, "colorType": 1})";
+    const char* level = R"({"name": "a", "id": 1, "row": 1, "col": 1, "colorType": 3})";
     const UnreadableFile cases[] = {
         {R"({"scenes": [1,]})", "not valid JSON at offset 14"},
         {"// levels\n{\"scenes\": []}", "not valid JSON at offset 0"},
@@ -292,7 +300,7 @@ TEST_F(LevelFileTest, AnUnusableFileGivesOneMessageAndNoLevels) {
 TEST_F(LevelFileTest, AnEmptyListIsReadAgain) {
     load(R"({"scenes": [1,]})");
     ASSERT_TRUE(Scenes::scenelist.empty());
-    load(R"({"scenes": [{"name": "a", "id": 1, "row": 1, "col": 1, "colorType": 1}]})");
+    load(R"({"scenes": [{"name": "a", "id": 1, "row": 1, "col": 1, "colorType": 3}]})");
     EXPECT_EQ(ids(), (std::vector<int>{1}));
 }
 
