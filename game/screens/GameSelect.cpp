@@ -302,6 +302,9 @@ void GameSelect::initTwoView(float) {
     }
     ModalDialog* dialog = ModalDialog::create(LayoutTags::PreLevel::FILE);
     if (!dialog) {
+        SaveNotice::showText(engine::Director::getInstance()->getRunningScene(),
+                             "Level " + std::to_string(GameRun::curlev + 1) +
+                                 " cannot be opened:\na file of the game is missing or broken.");
         return;
     }
     dialog->openIn(this, DIALOG_Z, DIALOG_TAG);

@@ -1,6 +1,13 @@
 #include "game/app/SaveNotice.h"
 
 #include <filesystem>
+#include <string>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "engine/scene/Label.h"
+#include "game/data/GameData.h"
 
 #include "tests/game/GameFixture.h"
 
@@ -35,6 +42,58 @@ TEST_F(SaveNoticeTest, AStoreWithAFileShowsNoBanner) {
     seconds(AppDelegate::SAVE_WARM_DELAY + 0.5f);
     EXPECT_EQ(banner(), nullptr);
     EXPECT_TRUE(messages.empty());
+}
+
+} // namespace
+
+namespace {
+
+class SaveTroubleTest : public GameFixture {
+protected:
+    std::string bannerText() const {
+        engine::Node* banner = running() ? running()->getChildByTag(SaveNotice::TAG) : nullptr;
+        if (!banner || banner->getChildren().empty()) {
+            return "<none>";
+        }
+        const auto* label = dynamic_cast<const engine::Label*>(banner->getChildren()[0]);
+        return label ? label->getString() : "<none>";
+    }
+};
+
+// A change that cannot be written during play is told on screen at once, with the real reason, and
+// again for a later failure once the file had taken changes in between.
+TEST_F(SaveTroubleTest, AChangeThatCannotBeWrittenIsToldOnScreenWithItsReason) {
+    launch();
+    seconds(AppDelegate::SAVE_WARM_DELAY + 0.1f);
+    EXPECT_EQ(bannerText(), "<none>");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(savePath.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    GameData::getInstance()->saveAppleNum(1);
+    frames(1);
+    EXPECT_EQ(bannerText(),
+              "Your last change could not be saved:\nanother program keeps the save file locked.");
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    GameData::getInstance()->saveAppleNum(1);
+    EXPECT_EQ(engine::KeyValueStore::getInstance().getIntegerForKey("z_applenum"), 2)
+        << "the waiting change kept";
+}
+
+// A save file the game may read but not write still shows the player's own progress.
+TEST_F(SaveTroubleTest, ASaveThatCanBeReadButNotWrittenShowsTheRealProgress) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "file permissions do not hold for root";
+    }
+    engine::KeyValueStore::getInstance().setIntegerForKey("z_applenum", 321);
+    engine::KeyValueStore::getInstance().close();
+    std::filesystem::permissions(savePath, std::filesystem::perms::owner_read);
+    engine::KeyValueStore::getInstance().setPath(savePath);
+    GameData::getInstance()->readAll();
+    EXPECT_EQ(GameData::getInstance()->getAppleNum(), 321);
+    EXPECT_TRUE(engine::KeyValueStore::getInstance().isInMemory());
+    std::filesystem::permissions(savePath,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 } // namespace
