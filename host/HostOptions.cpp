@@ -1,7 +1,11 @@
 #include "host/HostOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 namespace {
 bool parseWhole(const std::string& text, long long low, long long high, long long& out) {
@@ -170,5 +174,31 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
         error = "option --replay needs --headless";
         return false;
     }
+    if (!frameTimes.empty() && headless) {
+        error = "option --frame-times times the window's frames: leave out --headless";
+        return false;
+    }
     return true;
+}
+
+std::string HostOptions::checkSaveFolder(const std::string& saveFile) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(saveFile).parent_path();
+    std::error_code error;
+    if (saveFile.empty() || folder.empty() || fs::is_directory(folder, error)) {
+        return "";
+    }
+    return "option --save: the folder " + folder.string() + " of " + saveFile +
+           " does not exist (the game makes no folder for a file named by hand)";
+}
+
+std::string HostOptions::checkRenderer(const std::string& name, const std::vector<std::string>& available) {
+    if (name.empty() || std::find(available.begin(), available.end(), name) != available.end()) {
+        return "";
+    }
+    std::string list;
+    for (const std::string& known : available) {
+        list += (list.empty() ? "" : ", ") + known;
+    }
+    return "option --renderer: no renderer '" + name + "' here; SDL has " + (list.empty() ? "none" : list);
 }
