@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -293,7 +294,29 @@ TEST_F(LevelFileTest, AnUnusableFileGivesOneMessageAndNoLevels) {
     readJson::readandCreat("missing.json");
     EXPECT_TRUE(Scenes::scenelist.empty());
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("missing.json"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("missing.json: the level file cannot be read (not in the asset folders)"),
+              std::string::npos)
+        << messages[0];
+}
+
+// A level file that is there but cannot be opened says why: here, no file handle is left.
+TEST_F(LevelFileTest, AFileThatCannotBeOpenedSaysWhy) {
+    load(R"({"scenes": []})"); // the file is there
+    messages.clear();
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    const int next = dup(0); // the lowest free handle: with the limit there, none is left
+    ASSERT_GE(next, 0);
+    close(next);
+    rlimit tight = before;
+    tight.rlim_cur = static_cast<rlim_t>(next);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    readJson::readandCreat("data.json");
+    setrlimit(RLIMIT_NOFILE, &before);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("data.json: the level file cannot be read (Too many open files)"),
+              std::string::npos)
+        << messages[0];
 }
 
 // A list left empty by a broken file is filled once the file is fixed: nothing was read yet.
