@@ -287,6 +287,18 @@ void GameData::savePropNum(int prop, int delta) {
     addToCounter(key("propnum", prop), _propNum[prop], delta, 0);
 }
 
+bool GameData::spendPropNum(int prop, int amount) {
+    return inRange(prop, PROP_NUM) && takeFromCounter(key("propnum", prop), _propNum[prop], amount, 0);
+}
+
+bool GameData::spendAppleNum(int amount) {
+    return takeFromCounter("z_applenum", _appleNum, amount, 0);
+}
+
+bool GameData::spendZuanShiNum(int amount) {
+    return takeFromCounter("z_zuanshinum", _zuanShiNum, amount, 0);
+}
+
 int GameData::getAppleNum() const {
     return _appleNum;
 }

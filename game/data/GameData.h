@@ -57,6 +57,11 @@ public:
     void saveAppleNum(int delta);
     int getZuanShiNum() const;
     void saveZuanShiNum(int delta);
+    // Spend amount when the store holds that much, checked in the store as spendLifeNum is; false,
+    // with the stored count taken into memory, when it does not.
+    bool spendPropNum(int prop, int amount);
+    bool spendAppleNum(int amount);
+    bool spendZuanShiNum(int amount);
     int getLastLev() const;
     void saveLastLev(int level);
     // Lessons 0 to 5; an index outside is ignored.

@@ -105,16 +105,14 @@ void GameRun::targetBossTouchEvent(engine::Ref* sender, int type) {
         SceneFlow::sendPurchase(BOSS_HP_CODE);
         return;
     } else if (tag == LayoutTags::BossOffer::HP_60) {
-        if (data->getZuanShiNum() < HP_60_DIAMONDS) {
+        if (data->getZuanShiNum() < HP_60_DIAMONDS || !data->spendZuanShiNum(HP_60_DIAMONDS)) {
             return; // not affordable: the offer stays
         }
-        data->saveZuanShiNum(-HP_60_DIAMONDS);
         weakened = 2;
     } else if (tag == LayoutTags::BossOffer::HP_80) {
-        if (data->getAppleNum() < HP_80_APPLES) {
+        if (data->getAppleNum() < HP_80_APPLES || !data->spendAppleNum(HP_80_APPLES)) {
             return;
         }
-        data->saveAppleNum(-HP_80_APPLES);
         weakened = 1;
     } else if (tag != LayoutTags::BossOffer::FIGHT) {
         return;

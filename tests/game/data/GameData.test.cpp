@@ -295,14 +295,33 @@ TEST_F(GameDataTest, ACounterHoldingNoNumberIsSpentAndAddedFromItsDefault) {
     }
 }
 
-// Spending a life is checked against the store: a life another copy of the game spent is not there.
-TEST_F(GameDataTest, ALifeAnotherCopySpentCannotBeSpentAgain) {
+// Spending is checked against the store: what another copy of the game spent is not there, and a
+// first-win reward it gave is not given again.
+TEST_F(GameDataTest, WhatAnotherCopySpentOrGaveCannotBeSpentOrGivenAgain) {
     data->setLifeNum(1);
     runSql(savePath(), "UPDATE kv SET value = 0 WHERE key = 'z_lifenum'");
     EXPECT_FALSE(data->spendLifeNum());
     EXPECT_EQ(data->getLifeNum(), 0) << "the stored count, not the stale one";
     restart();
     EXPECT_EQ(data->getLifeNum(), 0);
+
+    // The same for every counter that is spent.
+    data->saveAppleNum(100);
+    data->saveZuanShiNum(10);
+    data->savePropNum(2, 1);
+    runSql(savePath(), "UPDATE kv SET value = 40 WHERE key = 'z_applenum';"
+                       "UPDATE kv SET value = 3 WHERE key = 'z_zuanshinum';"
+                       "UPDATE kv SET value = 0 WHERE key = 'propnum2'");
+    EXPECT_FALSE(data->spendAppleNum(50));
+    EXPECT_EQ(data->getAppleNum(), 40);
+    EXPECT_TRUE(data->spendAppleNum(40));
+    EXPECT_FALSE(data->spendZuanShiNum(5));
+    EXPECT_EQ(data->getZuanShiNum(), 3);
+    EXPECT_FALSE(data->spendPropNum(2, 1));
+    EXPECT_EQ(data->getPropNum(2), 0);
+    restart();
+    EXPECT_EQ(data->getAppleNum(), 0);
+    EXPECT_EQ(data->getZuanShiNum(), 3);
 
     EXPECT_TRUE(data->grantLevelGetJiangLi(4));
     EXPECT_FALSE(data->grantLevelGetJiangLi(4));
