@@ -43,7 +43,7 @@ const char* HostOptions::usage() {
            "  --no-hint, --hint  switch off (or on again) the hint that shows a swap on a board left\n"
            "                     alone for 5 s; the choice is kept with the progress\n"
            "  --system-exit      the back key on the main menu quits at once (no exit dialog)\n"
-           "  --save FILE        keep the player's progress in FILE\n"
+           "  --save FILE        keep the player's progress in FILE (its folder must exist)\n"
            "  --headless         run with no display for --frames frames, then stop\n"
            "  --frames N         frames to run headless (default 60, at 1/60 s each)\n"
            "  --screenshot FILE  write the last headless frame to FILE as PNG\n"

@@ -150,8 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.setPath(path);
     GameData* progress = GameData::getInstance();
     progress->readAll();
-    long sum = progress->getLifeNum() + progress->getAppleNum() + progress->getLevelMaxScore(3) +
-               static_cast<long>(progress->getLifeTime() % 7);
+    long long sum = static_cast<long long>(progress->getLifeNum()) + progress->getAppleNum() +
+                    progress->getLevelMaxScore(3) + progress->getLifeTime() % 7;
     progress->spendLifeNum();
     progress->grantLevelGetJiangLi(3);
     progress->saveAppleNum(50);
