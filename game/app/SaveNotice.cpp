@@ -20,8 +20,9 @@ constexpr float kFadeSeconds = 0.5f;
 
 std::string SaveNotice::troubleText() {
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    const engine::KeyValueStore::Trouble trouble = store.getTrouble(); // opens the store first
     const std::string reason = store.getTroubleReason();
-    switch (store.getTrouble()) {
+    switch (trouble) {
     case engine::KeyValueStore::Trouble::None:
         return "";
     case engine::KeyValueStore::Trouble::InMemory:

@@ -1,6 +1,7 @@
 #include "game/app/SaveNotice.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <sqlite3.h>
@@ -78,6 +79,46 @@ TEST_F(SaveTroubleTest, AChangeThatCannotBeWrittenIsToldOnScreenWithItsReason) {
     GameData::getInstance()->saveAppleNum(1);
     EXPECT_EQ(engine::KeyValueStore::getInstance().getIntegerForKey("z_applenum"), 2)
         << "the waiting change kept";
+}
+
+// A damaged save file is told on the menu once the progress is read, and the progress it still held
+// is the player's.
+TEST_F(SaveTroubleTest, ADamagedSaveFileIsToldOnScreenAndWhatItHeldIsKept) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(savePath.c_str(), &db), SQLITE_OK);
+    std::string sql = "CREATE TABLE kv(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
+                      "INSERT INTO kv VALUES('z_applenum', 'int', 77);";
+    for (int i = 0; i < 300; ++i) {
+        sql += "INSERT INTO kv VALUES('a-key-long-enough-to-fill-the-index-" + std::to_string(i) +
+               "', 'int', 1);";
+    }
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_stmt* root = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_kv_1'",
+                                 -1, &root, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(root), SQLITE_ROW);
+    const int indexPage = sqlite3_column_int(root, 0);
+    sqlite3_finalize(root);
+    sqlite3_close(db);
+    {
+        std::fstream file(savePath, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(indexPage - 1) * 4096);
+        file.write(std::string(4096, '\0').data(), 4096);
+    }
+    launch();
+    seconds(AppDelegate::SAVE_WARM_DELAY + 0.1f);
+    EXPECT_EQ(bannerText(),
+              "The save file was damaged and is kept aside.\nWhat it still held is saved anew.");
+    GameData::getInstance()->readAll(); // as a first run of the game reads it
+    EXPECT_EQ(GameData::getInstance()->getAppleNum(), 77);
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(savePath).parent_path())) {
+        if (entry.path().string().rfind(savePath + ".broken-", 0) == 0) {
+            std::filesystem::remove(entry.path());
+        }
+    }
 }
 
 // A save file the game may read but not write still shows the player's own progress.
