@@ -10,6 +10,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -57,6 +58,12 @@ engine::Node* SaveNotice::showText(engine::Scene* scene, const std::string& text
     if (engine::Label* label = engine::Label::create(text, engine::Label::DEFAULT_FONT, kFontSize)) {
         label->setTextColor(engine::Color3B{255, 248, 225});
         label->setPosition(size.width / 2, kBannerHeight / 2);
+        // A long reason is drawn smaller rather than past the screen's edges.
+        const engine::Size drawn = label->getContentSize();
+        const float room = size.width - 2 * MARGIN;
+        if (drawn.width > room || drawn.height > kBannerHeight) {
+            label->setScale(std::min(room / drawn.width, kBannerHeight / drawn.height));
+        }
         banner->addChild(label);
     }
     scene->addChild(banner, Z_ORDER, TAG);

@@ -121,6 +121,25 @@ TEST_F(SaveTroubleTest, ADamagedSaveFileIsToldOnScreenAndWhatItHeldIsKept) {
     }
 }
 
+// Every banner text, the longest reason among them, stays inside the screen's width and the banner.
+TEST_F(SaveTroubleTest, EveryBannerTextFitsTheScreen) {
+    launch();
+    for (const std::string& text :
+         {std::string(SaveNotice::TEXT) + "\n(another program keeps the save file locked)",
+          std::string("Your last change could not be saved:\nanother program keeps the save file locked."),
+          std::string("The save file was damaged and is kept aside.\nWhat it still held is saved anew."),
+          std::string("The level map cannot be shown:\na file of the game is missing or broken.")}) {
+        SCOPED_TRACE(text);
+        engine::Node* banner = SaveNotice::showText(running(), text);
+        ASSERT_NE(banner, nullptr);
+        const engine::Node* label = banner->getChildren()[0];
+        EXPECT_LE(label->getContentSize().width * label->getScale(),
+                  banner->getContentSize().width - 2 * SaveNotice::MARGIN + 0.01f);
+        EXPECT_LE(label->getContentSize().height * label->getScale(),
+                  banner->getContentSize().height + 0.01f);
+    }
+}
+
 // A save file the game may read but not write still shows the player's own progress.
 TEST_F(SaveTroubleTest, ASaveThatCanBeReadButNotWrittenShowsTheRealProgress) {
     if (geteuid() == 0) {
