@@ -64,9 +64,10 @@ public:
     void setIntegerForKey(const std::string& key, int value);
     void setDoubleForKey(const std::string& key, double value);
     void setFloatForKey(const std::string& key, float value);
-    // Adds delta to the stored integer (defaultValue when missing) in one statement, so two processes
-    // adding to one file never lose each other's amounts. True with the new value read into the int
-    // range; false when the file could not take it now (the amount is kept and added later).
+    // Adds delta to the stored integer (defaultValue when missing or no number, as a get reads it) in
+    // one statement, so two processes adding to one file never lose each other's amounts. True with the new
+    // value read into the int range; false when the file could not take it now (the amount is kept and added
+    // later).
     bool addIntegerForKey(const std::string& key, int delta, int defaultValue, int& result);
     // Takes amount (0 or more) from the stored integer only when it holds at least that much, checked
     // and changed in one statement, so two processes can never take the same amount. A value that is

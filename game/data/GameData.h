@@ -5,9 +5,10 @@
 // memory and each change is written to the engine's key/value store before the call returns.
 // Counters' save operations add a signed amount in the store itself, so a second running copy of the
 // game on the same file never loses the other's amounts (the counter then reads the stored sum); set
-// operations and per-level operations set. Values are only held to the int range (a stored value
-// beyond it is read into it, with a message naming the key): callers check an amount before they
-// spend it.
+// operations and per-level operations set; the spend operations and the first-win grant are checked
+// against the store itself, so the second copy never spends what the first already spent. Values are
+// only held to the int range (a stored value beyond it is read into it, with a message naming the
+// key): callers check an amount before they spend it.
 class GameData {
 public:
     static constexpr int LEVEL_NUM = 75;
