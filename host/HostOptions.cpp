@@ -1,5 +1,10 @@
 #include "host/HostOptions.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
 #include "game/app/HostCalls.h"
 #include "tools/cli/CommandLine.h"
 
@@ -27,7 +32,7 @@ void define(CLI::App& app, HostOptions& o) {
         "--hint", [&o] { o.hint = 1; }, "switch the hint on again");
     app.add_flag("--system-exit", o.systemExit,
                  "the back key on the main menu quits at once (no exit dialog)");
-    app.add_option("--save", o.saveFile, "keep the player's progress in FILE")
+    app.add_option("--save", o.saveFile, "keep the player's progress in FILE (its folder must exist)")
         ->type_name("FILE")
         ->check(cli::nonEmpty("option --save needs a file name"));
     app.add_flag("--headless", o.headless, "run with no display for --frames frames, then stop");
@@ -134,5 +139,31 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
         error = "option --replay needs --headless";
         return false;
     }
+    if (!frameTimes.empty() && headless) {
+        error = "option --frame-times times the window's frames: leave out --headless";
+        return false;
+    }
     return true;
+}
+
+std::string HostOptions::checkSaveFolder(const std::string& saveFile) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(saveFile).parent_path();
+    std::error_code error;
+    if (saveFile.empty() || folder.empty() || fs::is_directory(folder, error)) {
+        return "";
+    }
+    return "option --save: the folder " + folder.string() + " of " + saveFile +
+           " does not exist (the game makes no folder for a file named by hand)";
+}
+
+std::string HostOptions::checkRenderer(const std::string& name, const std::vector<std::string>& available) {
+    if (name.empty() || std::find(available.begin(), available.end(), name) != available.end()) {
+        return "";
+    }
+    std::string list;
+    for (const std::string& known : available) {
+        list += (list.empty() ? "" : ", ") + known;
+    }
+    return "option --renderer: no renderer '" + name + "' here; SDL has " + (list.empty() ? "none" : list);
 }

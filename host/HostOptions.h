@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What the desktop host may decide, and what testing needs, from the command line.
 struct HostOptions {
@@ -28,6 +29,11 @@ struct HostOptions {
 
     // The help, written from the same definitions as the parse.
     static std::string usage();
+    // Checks of option values against the machine, each "" when the value is fine, else the message.
+    // The folder a --save FILE goes in must be there: the game makes no folders for a file named by hand.
+    static std::string checkSaveFolder(const std::string& saveFile);
+    // A --renderer NAME must be one SDL has (available, in its order); the message lists them.
+    static std::string checkRenderer(const std::string& name, const std::vector<std::string>& available);
     // Reads argv; false with a message in error for an unknown option or a bad value.
     bool parse(int argc, char** argv, std::string& error);
 };

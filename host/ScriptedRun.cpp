@@ -1,11 +1,16 @@
 #include "host/ScriptedRun.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <utility>
 #include <vector>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include "engine/base/KeyValueStore.h"
 #include "engine/base/TemporaryFile.h"
@@ -20,6 +25,34 @@
 namespace {
 
 constexpr int FRAMES_PER_SECOND = 60;
+
+// The replay's temporary store and its journal, for a signal that ends the run: the handler may
+// only use what is safe in a signal, so the names are kept ready in fixed buffers.
+char temporaryStorePath[4096];
+char temporaryJournalPath[4096 + 8];
+
+void removeTemporaryStoreAndDie(int signal) {
+    unlink(temporaryStorePath);
+    unlink(temporaryJournalPath);
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+// SIGTERM, SIGINT and SIGHUP end the run as before, but without leaving the temporary store behind.
+void removeTemporaryStoreOnSignals(const std::string& path) {
+    const std::string journal = path + "-journal";
+    if (journal.size() >= sizeof temporaryJournalPath) {
+        return;
+    }
+    std::memcpy(temporaryStorePath, path.c_str(), path.size() + 1);
+    std::memcpy(temporaryJournalPath, journal.c_str(), journal.size() + 1);
+    struct sigaction action {};
+    action.sa_handler = removeTemporaryStoreAndDie;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+    }
+}
 
 } // namespace
 
@@ -54,6 +87,7 @@ bool ScriptedRun::prepare(const HostOptions& options, std::string& error) {
                 return false;
             }
             engine::KeyValueStore::getInstance().setPath(_temporaryStore);
+            removeTemporaryStoreOnSignals(_temporaryStore);
         }
     }
     // A recording names the seed and the clock it ran with, so that it can always be replayed.

@@ -73,6 +73,16 @@ int main(int argc, char** argv) {
                      lookedIn.c_str(), AppDelegate::ASSET_FOLDER);
         return 1;
     }
+    for (const std::string& refused :
+         {HostOptions::checkSaveFolder(options.saveFile),
+          options.headless
+              ? std::string()
+              : HostOptions::checkRenderer(options.renderer, engine::WindowView::rendererNames())}) {
+        if (!refused.empty()) {
+            std::fprintf(stderr, "orchard: %s\n", refused.c_str());
+            return 2;
+        }
+    }
     engine::FileUtils::getInstance().setResourceRoot(assets);
     HostCalls::openProgress(options.saveFile);
     if (options.hint >= 0) {
@@ -141,6 +151,10 @@ int main(int argc, char** argv) {
             app.setFrameTimeLog(&frameTimes);
         }
         app.runRealTime();
+        if (!frameTimes.close(error)) {
+            std::fprintf(stderr, "orchard: %s\n", error.c_str());
+            return 1;
+        }
     } else {
         app.runFrames(scripted.headlessFrames(options));
         if (!options.screenshot.empty() && !view->saveScreenshot(options.screenshot)) {

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 seconds=${FUZZ_SECONDS:-30}
 jobs=${FUZZ_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}
-targets=(LevelFile LayoutFile SceneFile AtlasPlist ParticlePlist AnimationFile ReplayFile)
+targets=(LevelFile LayoutFile SceneFile AtlasPlist ParticlePlist AnimationFile ReplayFile SaveStore)
 
 # The seeds are the baked assets; the baker is built by the ordinary compiler (the test build's).
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -29,6 +29,7 @@ seed() { # target -> the baked files it reads
     ParticlePlist) grep -L '<key>frames</key>' "$assets"/*.plist "$assets"/*/*.plist ;;
     AnimationFile) ls "$assets"/*/*.ExportJson ;;
     ReplayFile) ls tests/replays/*.txt ;;
+    SaveStore) ;; # its seeds are its regression inputs
   esac
 }
 

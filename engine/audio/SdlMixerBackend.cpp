@@ -4,6 +4,14 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -40,6 +48,51 @@ std::string chooseSoundFont(const std::string& wanted) {
         }
     }
     return std::string();
+}
+
+// Address space this process may still take, in bytes, under its limit (ulimit -v); -1 with none.
+long long addressSpaceLeft() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return -1;
+    }
+    long long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) {
+        return -1;
+    }
+    const bool read = std::fscanf(statm, "%lld", &pages) == 1;
+    std::fclose(statm);
+    if (!read) {
+        return -1;
+    }
+    const long long used = pages * sysconf(_SC_PAGESIZE);
+    return static_cast<long long>(limit.rlim_cur) - used;
+}
+
+// "" when a track at path can be loaded; else why not. A MIDI track loads the whole soundfont into
+// the synthesizer, which does not survive running out of memory half way: it is not tried when
+// the address space left under the process's limit is plainly too small for it.
+std::string roomFor(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    std::string extension = dot == std::string::npos ? "" : path.substr(dot + 1);
+    for (char& c : extension) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const char* soundFonts = Mix_GetSoundFonts();
+    if ((extension != "mid" && extension != "midi") || !soundFonts) {
+        return "";
+    }
+    const long long left = addressSpaceLeft();
+    std::error_code error;
+    const auto size = std::filesystem::file_size(soundFonts, error);
+    // The synthesizer keeps the samples and its own tables: about three times the file, and room to run.
+    constexpr long long MARGIN = 64LL * 1024 * 1024;
+    if (left < 0 || error || left >= 3 * static_cast<long long>(size) + MARGIN) {
+        return "";
+    }
+    return "too little memory left for the soundfont " + std::string(soundFonts) + " (" +
+           std::to_string(left / (1024 * 1024)) + " MB left under the process's limit)";
 }
 
 // The full path of an asset, or "" after reporting it once.
@@ -193,7 +246,22 @@ bool SdlMixerBackend::requestMusic(const std::string& file) {
             _loader.join(); // finished: it cleared _loaderBusy under the lock as its last step
         }
         _loaderBusy = true;
-        _loader = std::thread([this] { loadQueuedMusic(); });
+        try {
+            _loader = std::thread([this] { loadQueuedMusic(); });
+        } catch (const std::system_error& error) {
+            // No thread can start (tight memory, a process limit): the music stays silent, the
+            // game plays on.
+            _loaderBusy = false;
+            for (const auto& queued : _toLoad) {
+                _music[queued.first] = nullptr;
+                _musicLoading.erase(queued.first);
+                Log::warnOnce(queued.first, "audio: " + queued.first +
+                                                ": cannot be loaded (no thread to load it: " + error.what() +
+                                                "); playing on without it");
+            }
+            _toLoad.clear();
+            return false;
+        }
     }
     return true;
 }
@@ -210,8 +278,11 @@ void SdlMixerBackend::loadQueuedMusic() {
             next = _toLoad.front();
             _toLoad.pop_front();
         }
-        Mix_Music* loaded = Mix_LoadMUS(next.second.c_str());
-        const std::string why = loaded ? std::string() : Mix_GetError();
+        std::string why = roomFor(next.second);
+        Mix_Music* loaded = why.empty() ? Mix_LoadMUS(next.second.c_str()) : nullptr;
+        if (why.empty() && !loaded) {
+            why = Mix_GetError();
+        }
         std::lock_guard<std::mutex> lock(_musicMutex);
         _music[next.first] = loaded;
         _musicLoading.erase(next.first);

@@ -1,6 +1,8 @@
 #include "engine/base/FileUtils.h"
 
 #include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -73,17 +75,27 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 }
 
 bool FileUtils::getContents(const std::string& name, std::string& out) const {
+    std::string problem;
+    return getContents(name, out, problem);
+}
+
+bool FileUtils::getContents(const std::string& name, std::string& out, std::string& problem) const {
     out.clear();
+    problem.clear();
     const std::string path = fullPathForFilename(name);
     if (path.empty()) {
+        problem = "not in the asset folders";
         return false;
     }
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
+        problem = errno != 0 ? std::strerror(errno) : "cannot be opened";
         return false;
     }
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) {
+        problem = errno != 0 ? std::strerror(errno) : "cannot be read";
         out.clear();
         return false;
     }

@@ -24,6 +24,9 @@ public:
     bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
     // Whole file into out; false (out cleared) when missing, refused or unreadable.
     bool getContents(const std::string& name, std::string& out) const;
+    // The same; on failure problem says why in a few words ("not in the asset folders", or the
+    // system's reason, such as "Too many open files").
+    bool getContents(const std::string& name, std::string& out, std::string& problem) const;
     bool getData(const std::string& name, std::vector<std::uint8_t>& out) const;
     // True for names that stay inside the search folders.
     static bool isSafeName(const std::string& name);

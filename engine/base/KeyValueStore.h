@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -11,10 +12,12 @@ struct sqlite3_stmt;
 namespace engine {
 
 // Persistent values by key in an SQLite file, one row per key. Every set is committed before it
-// returns, so a crash never loses a change. Only a regular file that the store opened and found to be
-// no usable store is ever renamed aside (with a message naming both paths) for a fresh store; a path
-// that is not a regular file, a file it may not read or write, and a file another process keeps
-// locked are left as they are, with one message, and the game runs on a store in memory.
+// returns, so a crash never loses a change. A file is checked when it opens. Only a regular file
+// that is recognisably a damaged store of this game, or any unusable file at the game's own default
+// path, is ever renamed aside (with a message naming both paths) for a fresh store, which takes over
+// every row the damaged one still gives. Any other file (a path that is not a regular file, another
+// program's file, a file it may not write, a file another process keeps locked) is left byte for
+// byte, with one message, and the game runs on a store in memory, holding what the file let it read.
 class KeyValueStore {
 public:
     // How long a read or write waits for another process's lock on the file before it gives up.
@@ -41,6 +44,19 @@ public:
     // True while the values live only in memory (no usable file), after the message that said so.
     bool isInMemory();
 
+    // What the player should hear about the keeping of the progress, besides the log's details.
+    enum class Trouble {
+        None,
+        InMemory,    // no file can keep it: the values live in memory until the game ends
+        Recovered,   // the file was damaged; it was kept aside and what it still held carried over
+        WriteFailed, // a change could not be written now; it waits in memory for the file
+    };
+    Trouble getTrouble();
+    // The reason in a few plain words ("the disk is full"); empty with Trouble::None.
+    const std::string& getTroubleReason() const { return _troubleReason; }
+    // Called (on the thread that used the store) each time a new trouble arises.
+    void setTroubleListener(std::function<void()> listener) { _troubleListener = std::move(listener); }
+
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
     // A stored value outside the int range (or a real number) is read into it, with one message
     // naming the key; a value that is not a number gives the default, also with a message.
@@ -51,10 +67,20 @@ public:
     void setIntegerForKey(const std::string& key, int value);
     void setDoubleForKey(const std::string& key, double value);
     void setFloatForKey(const std::string& key, float value);
-    // Adds delta to the stored integer (defaultValue when missing) in one statement, so two processes
-    // adding to one file never lose each other's amounts. True with the new value read into the int
-    // range; false when the file could not take it now (the amount is kept and added later).
+    // Adds delta to the stored integer (defaultValue when missing or no number, as a get reads it) in
+    // one statement, so two processes adding to one file never lose each other's amounts. True with the new
+    // value read into the int range; false when the file could not take it now (the amount is kept and added
+    // later).
     bool addIntegerForKey(const std::string& key, int delta, int defaultValue, int& result);
+    // Takes amount (0 or more) from the stored integer only when it holds at least that much, checked
+    // and changed in one statement, so two processes can never take the same amount. A value that is
+    // missing or no number counts as defaultValue.
+    enum class Take { Taken, NotEnough, Failed };
+    Take takeIntegerForKey(const std::string& key, int amount, int defaultValue, int& result);
+    // Sets the flag true where it is not yet set, in one statement: of two processes only one ever
+    // gets Set. Failed when the file could not take it now (nothing changed).
+    enum class Once { Set, WasSet, Failed };
+    Once setBoolOnceForKey(const std::string& key);
 
     // Many gets in one read of the file: while a ReadScope lives, the values come from one moment of
     // the file, which is locked once rather than once a key. A set in the scope ends it first, so every
@@ -79,6 +105,12 @@ private:
     bool beginReading();
     void endReading();
     enum class OpenResult { Ok, NotAStore, Refused };
+    void tell(Trouble trouble, const std::string& reason);
+    // Moves the damaged or foreign file at path aside and starts a fresh store there, carrying over
+    // what the file still gives when it is the game's own.
+    bool replaceBrokenFile(const std::string& path, const std::string& problem, bool ours);
+    // The store in memory, filled with the file's values when the file can still be read.
+    bool openInMemory(const std::string& readableFile);
     // A write the file could not take (locked too long, disk full): kept and tried again before the
     // next write, so the memory copy and the file agree again as soon as the file allows.
     struct Pending {
@@ -96,7 +128,7 @@ private:
     // Opens the file on first use; falls back to a store in memory (with a message) when no file
     // can be used, so the game still runs and is only unable to keep its progress.
     bool ensureOpen();
-    OpenResult openFile(const std::string& path, std::string& problem);
+    OpenResult openFile(const std::string& path, std::string& problem, bool& ours);
     // Runs the bound statement; on failure keeps the change as pending and says so once.
     bool write(sqlite3_stmt* statement, const std::string& key);
     // The first failed write of an open file says so; later ones wait quietly with it.
@@ -113,12 +145,17 @@ private:
     sqlite3_stmt* _select = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _add = nullptr;
+    sqlite3_stmt* _take = nullptr;
+    sqlite3_stmt* _setOnce = nullptr;
     std::map<std::string, Pending> _pending;
     // When the current wait for another process's lock began (the busy handler's clock).
     std::chrono::steady_clock::time_point _busySince;
     bool _inMemory = false;
     bool _toldWriteFailure = false;
     bool _reading = false;
+    Trouble _trouble = Trouble::None;
+    std::string _troubleReason;
+    std::function<void()> _troubleListener;
 };
 
 } // namespace engine

@@ -22,9 +22,17 @@ public:
     // A comment line ("# text") for what the frames were measured with.
     void note(const std::string& text);
     void record(double beganSeconds, double updateMs, double drawMs, double presentMs, bool drawn);
+    // Closes the file; false, with a message naming the file and the reason, when any line could not
+    // be written (a full disk), so that a run whose timings are incomplete never passes as measured.
+    bool close(std::string& error);
 
 private:
+    // Flushes, and keeps the reason of the first write that failed.
+    void check();
+
     std::FILE* _file = nullptr;
+    std::string _path;
+    int _writeErrno = 0; // the first failed write's reason, 0 while every line went out
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/SdlRenderer.h"
 
 namespace engine {
@@ -79,8 +80,9 @@ bool HeadlessView::saveScreenshot(const std::string& pngPath) {
         return false;
     }
     flush();
-    if (IMG_SavePNG(_surface, pngPath.c_str()) != 0) {
-        Log::message(pngPath + ": cannot write the screenshot (" + IMG_GetError() + ")");
+    std::string error;
+    if (!PngWriter::writeSurface(_surface, pngPath, error)) {
+        Log::message(pngPath + ": cannot write the screenshot (" + error + ")");
         return false;
     }
     return true;

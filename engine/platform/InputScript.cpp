@@ -16,6 +16,13 @@ namespace {
 
 const char* const EVENT_WORDS = "down X Y, move X Y, up X Y, cancel, key NAME or shot NAME.png";
 
+// A field of the file for a message: at most a few dozen characters of it, so that a damaged line
+// of megabytes is never echoed whole.
+std::string shown(const std::string& field) {
+    constexpr std::size_t MOST = 40;
+    return field.size() <= MOST ? field : field.substr(0, MOST) + "...";
+}
+
 std::vector<std::string> splitFields(const std::string& line) {
     std::vector<std::string> fields;
     std::size_t at = 0;
@@ -84,7 +91,7 @@ std::string formatCoordinate(float value) {
 bool parseLine(const std::vector<std::string>& fields, int previousFrame, int& openTouchLine,
                InputScript::Event& event, std::string& problem) {
     if (!readFrame(fields[0], event.frame)) {
-        problem = "the frame '" + fields[0] + "' is not a whole number from 0 to " +
+        problem = "the frame '" + shown(fields[0]) + "' is not a whole number from 0 to " +
                   std::to_string(InputScript::MAX_FRAME);
         return false;
     }
@@ -94,7 +101,7 @@ bool parseLine(const std::vector<std::string>& fields, int previousFrame, int& o
         return false;
     }
     if (fields.size() < 2) {
-        problem = "frame " + fields[0] + " has no event (" + EVENT_WORDS + ")";
+        problem = "frame " + shown(fields[0]) + " has no event (" + EVENT_WORDS + ")";
         return false;
     }
     const std::string& word = fields[1];
@@ -109,7 +116,7 @@ bool parseLine(const std::vector<std::string>& fields, int previousFrame, int& o
             float& out = axis == 0 ? event.location.x : event.location.y;
             if (!readCoordinate(fields[2 + static_cast<std::size_t>(axis)], out)) {
                 problem = std::string(axis == 0 ? "X" : "Y") + " '" +
-                          fields[2 + static_cast<std::size_t>(axis)] +
+                          shown(fields[2 + static_cast<std::size_t>(axis)]) +
                           "' is not a number of design units (at most 100000 either way)";
                 return false;
             }
@@ -135,7 +142,8 @@ bool parseLine(const std::vector<std::string>& fields, int previousFrame, int& o
     }
     if (word == "cancel") {
         if (extra != 0) {
-            problem = "cancel takes nothing after it, not '" + fields[2] + (extra > 1 ? " ..." : "") + "'";
+            problem =
+                "cancel takes nothing after it, not '" + shown(fields[2]) + (extra > 1 ? " ..." : "") + "'";
             return false;
         }
         if (openTouchLine == 0) {
@@ -147,10 +155,9 @@ bool parseLine(const std::vector<std::string>& fields, int previousFrame, int& o
         return true;
     }
     if (word == "key") {
-        static const KeyCode keys[] = {
-            KeyCode::Back,   KeyCode::Up,    KeyCode::Down,  KeyCode::Left,      KeyCode::Right,
-            KeyCode::Select, KeyCode::Pause, KeyCode::Music, KeyCode::FocusLost, KeyCode::FocusGained};
-        for (KeyCode key : keys) {
+        // Every key a recording can hold: all but Other, in their order.
+        for (int k = 0; k < static_cast<int>(KeyCode::Other); ++k) {
+            const KeyCode key = static_cast<KeyCode>(k);
             if (extra == 1 && fields[2] == keyCodeName(key)) {
                 event.kind = key == KeyCode::Back ? InputScript::Kind::KeyBack : InputScript::Kind::Key;
                 event.key = key;
@@ -161,7 +168,7 @@ bool parseLine(const std::vector<std::string>& fields, int previousFrame, int& o
                       ? "key needs the key's name (key back)"
                       : "key takes back, up, down, left, right, select, tab, pause, music, focus-lost or "
                         "focus-gained, not '" +
-                            fields[2] + (extra > 1 ? " ..." : "") + "'";
+                            shown(fields[2]) + (extra > 1 ? " ..." : "") + "'";
         return false;
     }
     if (word == "shot") {
@@ -169,14 +176,14 @@ bool parseLine(const std::vector<std::string>& fields, int previousFrame, int& o
             problem = extra == 0
                           ? "shot needs a file name (NAME.png)"
                           : "shot takes one plain file name ending in .png (letters, digits, - _ .), not '" +
-                                fields[2] + (extra > 1 ? " ..." : "") + "'";
+                                shown(fields[2]) + (extra > 1 ? " ..." : "") + "'";
             return false;
         }
         event.kind = InputScript::Kind::Shot;
         event.shot = fields[2];
         return true;
     }
-    problem = "unknown event '" + word + "' (" + EVENT_WORDS + ")";
+    problem = "unknown event '" + shown(word) + "' (" + EVENT_WORDS + ")";
     return false;
 }
 
@@ -188,7 +195,8 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
     int openTouchLine = 0;
     Vec2 lastTouch; // where a cancel happens: where the touch last was
     int lineNumber = 0;
-    std::size_t at = 0;
+    // A byte-order mark, as some editors put before UTF-8 text, is no part of the first line.
+    std::size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (at < text.size()) {
         std::size_t end = text.find('\n', at);
         if (end == std::string::npos) {

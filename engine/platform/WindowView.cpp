@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/SdlRenderer.h"
 
 namespace engine {
@@ -95,6 +97,18 @@ std::string fallbackDriverProblem() {
 }
 
 } // namespace
+
+std::vector<std::string> WindowView::rendererNames() {
+    std::vector<std::string> names;
+    const int count = SDL_GetNumRenderDrivers();
+    for (int i = 0; i < count; ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name) {
+            names.emplace_back(info.name);
+        }
+    }
+    return names;
+}
 
 WindowView* WindowView::create(const std::string& title, const std::string& rendererName) {
     auto* view = new WindowView();
@@ -506,8 +520,9 @@ bool WindowView::saveScreenshot(const std::string& pngPath) {
     }
     bool ok = SDL_RenderReadPixels(_sdlRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
                                    surface->pitch) == 0;
-    if (ok && IMG_SavePNG(surface, pngPath.c_str()) != 0) {
-        Log::message(pngPath + ": cannot write the screenshot (" + IMG_GetError() + ")");
+    std::string error;
+    if (ok && !PngWriter::writeSurface(surface, pngPath, error)) {
+        Log::message(pngPath + ": cannot write the screenshot (" + error + ")");
         ok = false;
     }
     SDL_FreeSurface(surface);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include <utility>
 
 #include "engine/base/Types.h"
@@ -36,6 +37,8 @@ public:
     // the game's frames within budget and takes a fraction of the memory). SDL_RENDER_DRIVER, when
     // set, is followed as SDL follows it.
     static WindowView* create(const std::string& title, const std::string& rendererName = "");
+    // The renderer names SDL offers on this machine ("software", "opengl", ...), in its order.
+    static std::vector<std::string> rendererNames();
     ~WindowView() override;
 
     Renderer* getRenderer() override;

@@ -75,11 +75,28 @@ struct Block {
     int lineSkip = 0;
 };
 
-Block layOut(TTF_Font* font, const std::string& text, int outline) {
+// text cut to MAX_TEXT_BYTES at the start of a UTF-8 character, with one message per text start.
+std::string capped(const std::string& text) {
+    if (text.size() <= TextRasterizer::MAX_TEXT_BYTES) {
+        return text;
+    }
+    std::size_t end = TextRasterizer::MAX_TEXT_BYTES;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    const std::string start = text.substr(0, std::min<std::size_t>(end, 24));
+    Log::warnOnce("text:" + std::to_string(text.size()) + ":" + start,
+                  "text \"" + start + "...\" has " + std::to_string(text.size()) +
+                      " bytes; shown are its first " + std::to_string(end));
+    return text.substr(0, end);
+}
+
+Block layOut(TTF_Font* font, const std::string& whole, int outline) {
     Block block;
-    if (text.empty()) {
+    if (whole.empty()) {
         return block;
     }
+    const std::string text = capped(whole);
     block.lines = splitLines(text);
     block.lineSkip = TTF_FontLineSkip(font);
     int widest = 0;
@@ -87,9 +104,10 @@ Block layOut(TTF_Font* font, const std::string& text, int outline) {
         block.widths.push_back(lineWidth(font, line));
         widest = std::max(widest, block.widths.back());
     }
-    block.width = widest + 2 * outline;
-    block.height =
-        TTF_FontHeight(font) + static_cast<int>(block.lines.size() - 1) * block.lineSkip + 2 * outline;
+    const long long height = TTF_FontHeight(font) +
+                             static_cast<long long>(block.lines.size() - 1) * block.lineSkip + 2LL * outline;
+    block.width = std::min(widest + 2 * outline, TextRasterizer::MAX_SIDE);
+    block.height = static_cast<int>(std::min<long long>(height, TextRasterizer::MAX_SIDE));
     return block;
 }
 
@@ -186,6 +204,9 @@ bool TextRasterizer::render(const std::string& text, const TextStyle& style, flo
             x = free;
         }
         const int y = static_cast<int>(i) * block.lineSkip;
+        if (y >= out.height) {
+            break; // below a block cut to its greatest height
+        }
         if (outline > 0) {
             // The outlined glyphs are the plain ones grown by outline pixels on every side.
             TTF_SetFontOutline(font, outline);

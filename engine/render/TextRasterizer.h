@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ struct TextBitmap {
 // reported once (naming the file and the reason).
 class TextRasterizer {
 public:
+    // What a text block may be: longer text is cut (at a character's start) and a larger block is
+    // cut to this size, with one message, so that no text stalls the game or outgrows a texture.
+    static constexpr std::size_t MAX_TEXT_BYTES = 4096;
+    static constexpr int MAX_SIDE = 4096;
+
     // The size of text's block at 1:1 in pixels (design units); false (size 0 x 0) when the font
     // cannot be opened. Empty text measures 0 x 0.
     static bool measure(const std::string& text, const TextStyle& style, Size& size);

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <string>
+
 #include "engine/base/FileUtils.h"
+#include "engine/base/ImageInfo.h"
 #include "engine/base/Log.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
@@ -34,6 +37,16 @@ Texture* TextureCache::textureForFile(const std::string& file) {
     if (path.empty()) {
         _failed.insert(file);
         Log::warnOnce(file, file + ": missing or unreadable");
+        return nullptr;
+    }
+    int width = 0;
+    int height = 0;
+    if (ImageInfo::readPngSize(file, width, height) && (width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE)) {
+        _failed.insert(file);
+        Log::warnOnce(file, file + ": the image is " + std::to_string(width) + " x " +
+                                std::to_string(height) + " pixels, more than the " +
+                                std::to_string(MAX_IMAGE_SIDE) + " x " + std::to_string(MAX_IMAGE_SIDE) +
+                                " an image may have; not loaded");
         return nullptr;
     }
     SDL_Surface* surface = IMG_Load(path.c_str());

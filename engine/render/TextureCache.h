@@ -13,6 +13,10 @@ class Texture;
 // once (naming the file and the reason) and remembered, so asking again every frame costs nothing.
 class TextureCache {
 public:
+    // The widest and tallest image a texture is made of: a larger one (its size is read from the
+    // file's header, before any pixel is decoded) is refused with a message, never loaded.
+    static constexpr int MAX_IMAGE_SIDE = 4096;
+
     explicit TextureCache(SdlRenderer& renderer) : _renderer(renderer) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;

@@ -1,7 +1,9 @@
 #include "engine/ui/LayoutReader.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/render/TextRasterizer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/JsonFieldReader.h"
@@ -12,6 +14,23 @@
 namespace engine {
 
 namespace {
+
+// A widget's "text": one longer than a text may be is cut (at a character's start), with one message
+// naming the file and the widget, rather than left for the renderer to choke on.
+std::string widgetText(const JsonFieldReader& reader, const rapidjson::Value& json, const std::string& path) {
+    std::string text = reader.string(json, "text", path, "");
+    if (text.size() > TextRasterizer::MAX_TEXT_BYTES) {
+        std::size_t end = TextRasterizer::MAX_TEXT_BYTES;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            --end;
+        }
+        reader.report(path + ".text", "it has " + std::to_string(text.size()) + " bytes, more than the " +
+                                          std::to_string(TextRasterizer::MAX_TEXT_BYTES) +
+                                          " a text may have; cut to " + std::to_string(end));
+        text.resize(end);
+    }
+    return text;
+}
 
 // Deeper trees are refused: no real layout comes near, and it bounds the recursion.
 constexpr int MAX_DEPTH = 64;
@@ -80,7 +99,7 @@ Widget* createContent(const JsonFieldReader& reader, WidgetType type, const rapi
         if (reader.color(json, "textColor", path, color)) {
             button->setTitleColor(rgb(color));
         }
-        button->setTitleText(reader.string(json, "text", path, ""));
+        button->setTitleText(widgetText(reader, json, path));
         return button;
     }
     case WidgetType::ImageView: {
@@ -103,7 +122,7 @@ Widget* createContent(const JsonFieldReader& reader, WidgetType type, const rapi
         if (outline > 0) {
             text->setOutline(outline, Color3B{60, 30, 10});
         }
-        text->setString(reader.string(json, "text", path, ""));
+        text->setString(widgetText(reader, json, path));
         return text;
     }
     case WidgetType::LoadingBar: {

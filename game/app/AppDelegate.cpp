@@ -1,6 +1,7 @@
 #include "game/app/AppDelegate.h"
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/KeyValueStore.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/View.h"
@@ -26,12 +27,20 @@ bool AppDelegate::applicationDidFinishLaunching() {
         return false;
     }
     director->runWithScene(first);
+    // Trouble the store meets later (a change it could not write, a damaged file) is told on screen
+    // at the next frame, over whatever scene runs then: the store may meet it while a scene is built.
+    engine::KeyValueStore::getInstance().setTroubleListener([director] {
+        director->getScheduler()->scheduleOnce(
+            [director](float) { SaveNotice::showIfUnsaved(director->getRunningScene()); }, nullptr, 0.0f,
+            "saveTrouble");
+    });
     // The player's progress is read on its first use, which would be the opening of the first
     // level: read it while the menu stands still instead, once the menu has been shown.
     // Reading it also tells whether it can be kept: if not, the player hears so on screen, once.
     director->getScheduler()->scheduleOnce(
         [director](float) {
             GameData::getInstance();
+            director->getScheduler()->unschedule("saveTrouble", nullptr);
             SaveNotice::showIfUnsaved(director->getRunningScene());
         },
         nullptr, SAVE_WARM_DELAY, "readProgress");

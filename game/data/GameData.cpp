@@ -40,6 +40,27 @@ void addToCounter(const std::string& name, int& counter, int delta, int firstRun
         std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// Takes amount from the counter in the store when it holds that much; when the file cannot take it
+// now, the memory copy decides (and the amount waits in the store's memory for the file).
+bool takeFromCounter(const std::string& name, int& counter, int amount, int firstRunValue) {
+    int stored = 0;
+    switch (store().takeIntegerForKey(name, amount, firstRunValue, stored)) {
+    case engine::KeyValueStore::Take::Taken:
+        counter = stored;
+        return true;
+    case engine::KeyValueStore::Take::NotEnough:
+        counter = stored;
+        return false;
+    case engine::KeyValueStore::Take::Failed:
+        break;
+    }
+    if (counter < amount) {
+        return false;
+    }
+    addToCounter(name, counter, -amount, firstRunValue);
+    return true;
+}
+
 // Whole calendar seconds a double holds exactly; a life clock outside is no time the game can use.
 constexpr double MAX_CLOCK_SECONDS = 9007199254740992.0;
 
@@ -189,6 +210,25 @@ void GameData::saveLevelGetJiangLi(int level) {
     store().setBoolForKey(key("isgetjl", level), true);
 }
 
+bool GameData::grantLevelGetJiangLi(int level) {
+    if (!inRange(level, LEVEL_NUM))
+        return false;
+    switch (store().setBoolOnceForKey(key("isgetjl", level))) {
+    case engine::KeyValueStore::Once::Set:
+        _levelGetJiangLi[level] = true;
+        return true;
+    case engine::KeyValueStore::Once::WasSet:
+        _levelGetJiangLi[level] = true;
+        return false;
+    case engine::KeyValueStore::Once::Failed:
+        break;
+    }
+    if (_levelGetJiangLi[level])
+        return false;
+    saveLevelGetJiangLi(level);
+    return true;
+}
+
 int GameData::getLevelMaxScore(int level) const {
     return inRange(level, LEVEL_NUM) ? _levelMaxScore[level] : 0;
 }
@@ -217,6 +257,10 @@ int GameData::getLifeNum() const {
 
 void GameData::saveLifeNum(int delta) {
     addToCounter("z_lifenum", _lifeNum, delta, DEFAULT_LIFE);
+}
+
+bool GameData::spendLifeNum() {
+    return takeFromCounter("z_lifenum", _lifeNum, 1, DEFAULT_LIFE);
 }
 
 void GameData::setLifeNum(int value) {
@@ -250,6 +294,18 @@ void GameData::savePropNum(int prop, int delta) {
     if (!inRange(prop, PROP_NUM))
         return;
     addToCounter(key("propnum", prop), _propNum[prop], delta, 0);
+}
+
+bool GameData::spendPropNum(int prop, int amount) {
+    return inRange(prop, PROP_NUM) && takeFromCounter(key("propnum", prop), _propNum[prop], amount, 0);
+}
+
+bool GameData::spendAppleNum(int amount) {
+    return takeFromCounter("z_applenum", _appleNum, amount, 0);
+}
+
+bool GameData::spendZuanShiNum(int amount) {
+    return takeFromCounter("z_zuanshinum", _zuanShiNum, amount, 0);
 }
 
 int GameData::getAppleNum() const {

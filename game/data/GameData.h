@@ -8,9 +8,10 @@
 // memory and each change is written to the engine's key/value store before the call returns.
 // Counters' save operations add a signed amount in the store itself, so a second running copy of the
 // game on the same file never loses the other's amounts (the counter then reads the stored sum); set
-// operations and per-level operations set. Values are only held to the int range (a stored value
-// beyond it is read into it, with a message naming the key): callers check an amount before they
-// spend it.
+// operations and per-level operations set; the spend operations and the first-win grant are checked
+// against the store itself, so the second copy never spends what the first already spent. Values are
+// only held to the int range (a stored value beyond it is read into it, with a message naming the
+// key): callers check an amount before they spend it.
 class GameData {
 public:
     static constexpr int LEVEL_NUM = LEVEL_COUNT;
@@ -26,6 +27,9 @@ public:
     void saveLevelOpen(int level);
     bool getLevelGetJiangLi(int level) const;
     void saveLevelGetJiangLi(int level);
+    // Marks the level's first-win reward as given; true only for the call that gave it, checked in
+    // the store itself, so that two copies of the game on one save never both give it.
+    bool grantLevelGetJiangLi(int level);
     int getLevelMaxScore(int level) const;
     void saveLevelMaxScore(int level, int score);
     int getLevelRate(int level) const;
@@ -34,6 +38,10 @@ public:
     int getLifeNum() const;
     // Lives += delta.
     void saveLifeNum(int delta);
+    // Spends one life when the store still holds one, checked and taken in the store itself, so that
+    // a second copy of the game on one save can never spend a life that is gone; false, with the
+    // stored count taken into memory, when there is none.
+    bool spendLifeNum();
     void setLifeNum(int value);
     int getMaxLife() const;
     // Most lives += delta.
@@ -53,6 +61,11 @@ public:
     void saveAppleNum(int delta);
     int getZuanShiNum() const;
     void saveZuanShiNum(int delta);
+    // Spend amount when the store holds that much, checked in the store as spendLifeNum is; false,
+    // with the stored count taken into memory, when it does not.
+    bool spendPropNum(int prop, int amount);
+    bool spendAppleNum(int amount);
+    bool spendZuanShiNum(int amount);
     int getLastLev() const;
     void saveLastLev(int level);
     // Lessons 0 to 5; an index outside is ignored.

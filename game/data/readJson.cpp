@@ -16,12 +16,15 @@
 
 namespace {
 
-// The board is centred on the 540 x 960 screen with 58-unit cells and has to fit it.
+// The board is centred on the 540 x 960 screen with 58-unit cells: 9 columns fill its width, and 9
+// rows the room between the level's panel at the top and its prop bar at the bottom (a taller board
+// would lie under both, with pieces no finger can reach).
 constexpr int SCREEN_WIDTH = 540;
-constexpr int SCREEN_HEIGHT = 960;
 constexpr int CELL_SIDE = 58;
-constexpr int MAX_BOARD_ROWS = SCREEN_HEIGHT / CELL_SIDE;
+constexpr int MAX_BOARD_ROWS = 9;
 constexpr int MAX_BOARD_COLS = SCREEN_WIDTH / CELL_SIDE;
+// Fewer colours than three keep lining up by themselves: the board never stops clearing.
+constexpr int MIN_COLOURS = 3;
 // The level computes its full score scale as stars[2] * 100 / 80 in int.
 constexpr int MAX_STAR_SCORE = std::numeric_limits<int>::max() / 100;
 constexpr int POOL_COLOURS = COLOUR_COUNT;
@@ -157,6 +160,9 @@ std::string checkFormat(const rapidjson::Value& level, LevelValues& out) {
             return "\"stepNum\" is not an integer";
         out.hasStepNum = true;
         out.stepNum = stepNum->value.GetInt();
+        // Moves below zero never run out: the level could be neither played nor lost.
+        if (out.stepNum < 0)
+            return "\"stepNum\" is " + std::to_string(out.stepNum) + ", moves run from 0";
     }
     // The board limits are checked before the grid so that a huge row count is refused cheaply.
     if (out.row > MAX_BOARD_ROWS)
@@ -213,10 +219,10 @@ std::string checkColours(const LevelValues& level) {
         }
     }
     std::string colorType = "\"colorType\" is " + std::to_string(level.colorType);
-    if (level.colorType < 1)
-        return colorType + ", a board needs 1 colour or more";
     if (level.colorType < fixedColours)
         return colorType + ", its goals need " + std::to_string(fixedColours) + " colours";
+    if (level.colorType < MIN_COLOURS)
+        return colorType + ", a board needs 3 colours or more, or it never stops matching";
     if (level.colorType > POOL_COLOURS + threeHitGoals)
         return colorType + ", at most " + std::to_string(POOL_COLOURS + threeHitGoals) +
                " colours can be dealt";
@@ -269,8 +275,9 @@ void readJson::readandCreat(const std::string& path) {
     if (!Scenes::scenelist.empty())
         return;
     std::string contents;
-    if (!engine::FileUtils::getInstance().getContents(path, contents)) {
-        engine::Log::message(path + ": the level file cannot be read");
+    std::string whyUnread;
+    if (!engine::FileUtils::getInstance().getContents(path, contents, whyUnread)) {
+        engine::Log::message(path + ": the level file cannot be read (" + whyUnread + ")");
         return;
     }
     if (contents.empty() || contents[0] == '\0') {

@@ -101,16 +101,14 @@ void GameRun::targetBossTouchEvent(engine::Ref* sender, int type) {
         SceneFlow::sendPurchase(BOSS_HP_30.code);
         return;
     } else if (tag == LayoutTags::BossOffer::HP_60) {
-        if (data->getZuanShiNum() < BOSS_HP_60.price) {
+        if (data->getZuanShiNum() < BOSS_HP_60.price || !data->spendZuanShiNum(BOSS_HP_60.price)) {
             return; // not affordable: the offer stays
         }
-        data->saveZuanShiNum(-BOSS_HP_60.price);
         weakened = BOSS_HP_60.grant.amount;
     } else if (tag == LayoutTags::BossOffer::HP_80) {
-        if (data->getAppleNum() < BOSS_HP_80.price) {
+        if (data->getAppleNum() < BOSS_HP_80.price || !data->spendAppleNum(BOSS_HP_80.price)) {
             return;
         }
-        data->saveAppleNum(-BOSS_HP_80.price);
         weakened = BOSS_HP_80.grant.amount;
     } else if (tag != LayoutTags::BossOffer::FIGHT) {
         return;

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/Sequence.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/SceneFlow.h"
@@ -142,11 +144,18 @@ void GameRun::markJLRemove() {
 }
 
 void GameRun::totalView(float) {
-    engine::Scene* overlay = getTwoScene();
-    if (engine::Node* won = SceneFlow::wonScreen()) {
-        NodeTool::scaleSize(won);
-        overlay->addChild(won);
+    engine::Node* won = SceneFlow::wonScreen();
+    if (!won) {
+        // The won screen could not be built (its layout said why); the win itself is saved, and
+        // the map takes the player on rather than an empty overlay that no tap leaves.
+        engine::Log::message("the won screen of level " + std::to_string(curlev + 1) +
+                             " could not be shown; the win is saved; back to the map");
+        scheduleOnce(GameRun::gotoSelectView, 0.0f, "gotoSelectView");
+        return;
     }
+    engine::Scene* overlay = getTwoScene();
+    NodeTool::scaleSize(won);
+    overlay->addChild(won);
     engine::Director::getInstance()->pushScene(overlay);
 }
 

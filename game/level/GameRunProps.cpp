@@ -72,14 +72,14 @@ bool GameRun::armProp(int prop) {
     if (propOn[prop]) {
         return false;
     }
-    if (GameData::getInstance()->getPropNum(prop) <= 0) {
+    // Taken in the store: a second copy of the game may have used the last one already.
+    if (GameData::getInstance()->getPropNum(prop) <= 0 || !GameData::getInstance()->spendPropNum(prop, 1)) {
         if (engine::Node* offer = SceneFlow::inLevelOffer(propOffer(prop))) {
             NodeTool::scaleSize(offer);
             addChild(offer, OFFER_Z, LayoutTags::LevelScene::PROP_OFFER);
         }
         return false;
     }
-    GameData::getInstance()->savePropNum(prop, -1);
     propOn[prop] = true;
     if (prop == EAT_BEAN_MAN) {
         isEatBeanRun = false;

@@ -191,7 +191,10 @@ void leaveLevel(engine::Scene* (*next)()) {
         director->popScene();
     }
     GameRun::gameRun = nullptr;
-    SceneKit::changeScene(next(), LEAVE_FADE);
+    engine::Scene* scene = next();
+    // A scene that cannot be built (its layout said why) leaves the player on the menu rather than
+    // on a level that is over.
+    SceneKit::changeScene(scene ? scene : SceneFlow::menuScene(), LEAVE_FADE);
 }
 
 } // namespace

@@ -78,8 +78,9 @@ void FailView::touchEvent(engine::Ref* sender, int type) {
         scheduleOnce(GameRun::gotoSelectView, 0.0f, "gotoSelectView");
         return;
     }
-    if (tag == LayoutTags::Lose::RETRY && GameData::getInstance()->getLifeNum() >= 1) {
-        GameData::getInstance()->saveLifeNum(-1);
+    // The life is taken in the store itself: a second copy of the game may have spent it already.
+    if (tag == LayoutTags::Lose::RETRY && GameData::getInstance()->getLifeNum() >= 1 &&
+        GameData::getInstance()->spendLifeNum()) {
         RefreshLifeData();
         scheduleOnce(GameRun::gotoMySelf, 0.0f, "gotoMySelf");
         return;

@@ -20,10 +20,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/app/HostCalls.h"
+#include "game/app/SaveNotice.h"
 #include "game/app/SceneFlow.h"
 #include "game/audio/Audio.h"
 #include "game/board/GameRun.h"
 #include "game/data/GameData.h"
+#include "game/data/Scenes.h"
 #include "game/screens/MenuLayer.h"
 #include "game/screens/ShopApple.h"
 #include "game/screens/ShopBuyView.h"
@@ -287,6 +289,9 @@ void GameSelect::initTwoView(float) {
     }
     ModalDialog* dialog = ModalDialog::create(LayoutTags::PreLevel::FILE);
     if (!dialog) {
+        SaveNotice::showText(engine::Director::getInstance()->getRunningScene(),
+                             "Level " + std::to_string(GameRun::curlev + 1) +
+                                 " cannot be opened:\na file of the game is missing or broken.");
         return;
     }
     dialog->openIn(this, DIALOG_Z, DIALOG_TAG);
@@ -320,7 +325,7 @@ void GameSelect::twoViewTouchEvent(engine::Ref* sender, int type) {
     } else if (tag == LayoutTags::PreLevel::PLAY) {
         GameData* data = GameData::getInstance();
         if (data->getLifeNum() > 0) {
-            data->saveLifeNum(-1);
+            // The life is spent by gotoGame, once the level stands.
             scheduleOnce(GameSelect::gotoGame, 0.0f, "gotoGame");
         } else {
             openShop(ShopTiLi::create(), DIALOG_SHOP_Z);
@@ -378,9 +383,25 @@ void GameSelect::updateTime(float dt) {
 void GameSelect::gotoGame(float) {
     engine::Scene* next = GameRun::createScene();
     if (!next) {
-        // The level file lacks the chosen level: the map stays, and says why.
-        engine::Log::message("level " + std::to_string(GameRun::curlev + 1) +
-                             " is missing from data.json; staying on the map");
+        // The level cannot be built: no life is spent, the map stays, and says why.
+        const std::string level = std::to_string(GameRun::curlev + 1);
+        const bool noLevels = Scenes::scenelist.empty();
+        engine::Log::message(
+            noLevels
+                ? "level " + level + " cannot open: data.json gave no levels (said above); staying on the map"
+                : "level " + level + " is missing from data.json; staying on the map");
+        SaveNotice::showText(engine::Director::getInstance()->getRunningScene(),
+                             noLevels ? "The level file cannot be read.\nNo level can be played."
+                                      : "Level " + level + " is missing from the level file.");
+        return;
+    }
+    if (!GameData::getInstance()->spendLifeNum()) {
+        // Another copy of the game spent the last life meanwhile: the lives shop, as with none.
+        // The unused level scene goes with the frame's autorelease.
+        if (gameSelect) {
+            gameSelect->RefreshLifeData();
+            gameSelect->openShop(ShopTiLi::create(), DIALOG_SHOP_Z);
+        }
         return;
     }
     gameSelect = nullptr;

@@ -1,8 +1,12 @@
 #include "game/screens/LifeClock.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <string>
 
+#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameData.h"
@@ -24,7 +28,16 @@ LifeClock::LifeClock(int lifeLabelTag, int countdownLabelTag)
 void LifeClock::initGetLifeTime() {
     GameData* data = GameData::getInstance();
     const std::int64_t now = NodeTool::getCurrentTime();
-    const std::int64_t anchor = data->getLifeTime();
+    std::int64_t anchor = data->getLifeTime();
+    if (anchor > now + PERIOD) {
+        // More than a period ahead is no countdown a player could wait out (a clock that was far
+        // ahead once, or set back since): the lives count from now.
+        engine::Log::message("lives: the life clock stood at " + std::to_string(anchor) +
+                             ", more than one period after the clock's " + std::to_string(now) +
+                             "; taken as a clock set back, the lives count from now");
+        data->saveLifeTime(static_cast<long>(now));
+        anchor = now;
+    }
     if (anchor >= now) {
         // A clock set back: nothing is credited until it passes the anchor again.
         lifeCountdown = static_cast<float>(anchor - now + PERIOD);
@@ -44,9 +57,11 @@ void LifeClock::creditLives(std::int64_t periods) {
     if (periods <= 0 || data->getLifeNum() >= cap) {
         return;
     }
-    // Credited at most up to the cap, so that a clock far ahead cannot overflow the count.
-    const std::int64_t room = cap - data->getLifeNum();
-    data->saveLifeNum(static_cast<int>(periods < room ? periods : room));
+    // Credited at most up to the cap, so that a clock far ahead cannot overflow the count, and in
+    // 64 bits, so that a count far below the cap cannot either.
+    const std::int64_t room = static_cast<std::int64_t>(cap) - data->getLifeNum();
+    const std::int64_t credit = std::min({periods, room, std::int64_t{std::numeric_limits<int>::max()}});
+    data->saveLifeNum(static_cast<int>(credit));
 }
 
 void LifeClock::RefreshLifeData(engine::Node* layout) {

@@ -7,6 +7,7 @@
 #include "engine/ui/SceneReader.h"
 #include "engine/ui/Widget.h"
 #include "game/app/HostCalls.h"
+#include "game/app/SaveNotice.h"
 #include "game/app/SceneFlow.h"
 #include "game/audio/Audio.h"
 #include "game/screens/GameSelect.h"
@@ -128,7 +129,14 @@ void MenuLayer::touchEvent(engine::Ref* sender, int type) {
 
 void MenuLayer::playGame(float) {
     GameSelect::isNext = false;
-    SceneKit::changeScene(GameSelect::createScene(), MAP_FADE);
+    engine::Scene* map = GameSelect::createScene();
+    if (!map) {
+        // Its layouts said which file failed and why; the player hears that the map cannot open.
+        SaveNotice::showText(engine::Director::getInstance()->getRunningScene(),
+                             "The level map cannot be shown:\na file of the game is missing or broken.");
+        return;
+    }
+    SceneKit::changeScene(map, MAP_FADE);
 }
 
 void MenuLayer::registerBreak() {

@@ -55,20 +55,13 @@ void ShopLayer::exitSelf(float) {
 
 bool ShopLayer::takeZuanShi(int price) {
     GameData* data = GameData::getInstance();
-    if (data->getZuanShiNum() < price) {
-        return false;
-    }
-    data->saveZuanShiNum(-price);
-    return true;
+    // Taken in the store: a second copy of the game may have spent the diamonds already.
+    return data->getZuanShiNum() >= price && data->spendZuanShiNum(price);
 }
 
 bool ShopLayer::takeApple(int price) {
     GameData* data = GameData::getInstance();
-    if (data->getAppleNum() < price) {
-        return false;
-    }
-    data->saveAppleNum(-price);
-    return true;
+    return data->getAppleNum() >= price && data->spendAppleNum(price);
 }
 
 void ShopLayer::openZuanShiOn(engine::Node* holder) {

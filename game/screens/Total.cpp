@@ -54,6 +54,10 @@ bool Total::init() {
         shown = false;
     }
     stepState = 0;
+    // The win is kept before anything of its screen is built, so that a screen that cannot be built
+    // never loses it.
+    saveResult();
+    const int level = GameRun::curlev;
     setTouchEnabled(true);
     rootLayout = engine::LayoutReader::load(LayoutTags::Win::FILE);
     if (!rootLayout) {
@@ -62,12 +66,6 @@ bool Total::init() {
     addChild(rootLayout, 0);
     KeyFocus::attach(this, rootLayout);
 
-    GameData* data = GameData::getInstance();
-    const int level = GameRun::curlev;
-    if (level < LAST_LEVEL) {
-        data->saveLevelOpen(level + 1);
-        data->saveLastLev(level);
-    }
     if (auto* button = dynamic_cast<engine::Widget*>(rootLayout->getChildByTag(LayoutTags::Win::CONTINUE))) {
         button->addTouchEventListener([this](engine::Ref* sender, engine::Widget::TouchEventType type) {
             touchEvent(sender, static_cast<int>(type));
@@ -76,17 +74,26 @@ bool Total::init() {
     NodeTool::RefreshTextBMFontNum(rootLayout, LayoutTags::Win::LEVEL, level + 1);
     NodeTool::RefreshTextBMFontNum(rootLayout, LayoutTags::Win::SCORE, 0);
     NodeTool::RefreshTextBMFontNum(rootLayout, LayoutTags::Win::APPLES, 0);
+    scheduleOnce([this](float dt) { setStep(dt); }, 1.0f, "setStep");
+    return true;
+}
+
+void Total::saveResult() {
+    GameData* data = GameData::getInstance();
+    const int level = GameRun::curlev;
+    if (level < LAST_LEVEL) {
+        data->saveLevelOpen(level + 1);
+        data->saveLastLev(level);
+    }
     if (data->getLevelMaxScore(level) < GameRun::score) {
         const int stars = evaluate(GameRun::score);
         data->saveLevelMaxScore(level, GameRun::score);
         data->saveLevelRate(level, stars);
-        if (!data->getLevelGetJiangLi(level)) {
-            data->saveLevelGetJiangLi(level);
+        // Checked in the store: a second copy of the game that won the level too gives nothing more.
+        if (data->grantLevelGetJiangLi(level)) {
             data->saveAppleNum(appleReward(stars));
         }
     }
-    scheduleOnce([this](float dt) { setStep(dt); }, 1.0f, "setStep");
-    return true;
 }
 
 void Total::setStep(float) {

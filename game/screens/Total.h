@@ -22,6 +22,8 @@ public:
 
     // The stars of a score against the level's scale, as the level's panel shows them.
     static int evaluate(int score);
+    // Keeps the win: the next level opened, the best score and stars, the first-win apples once.
+    static void saveResult();
     // The apples a first win of this many stars brings.
     static int appleReward(int stars);
 

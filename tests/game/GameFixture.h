@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +40,8 @@ protected:
         engine::Log::setSink([this](const std::string& text) { messages.push_back(text); });
         engine::FileUtils::getInstance().setResourceRoot(ORCHARD_ASSET_ROOT);
         engine::FileUtils::getInstance().setSearchPaths({"w540"});
-        savePath = ::testing::TempDir() + "orchard-" +
+        // The process id too: the whole test program runs beside the single tests.
+        savePath = ::testing::TempDir() + "orchard-" + std::to_string(getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".sqlite";
         std::remove(savePath.c_str());
         engine::KeyValueStore::getInstance().setPath(savePath);

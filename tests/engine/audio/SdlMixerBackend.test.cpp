@@ -5,8 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstdio>
 #include <string>
+#include <mutex>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -179,3 +186,107 @@ TEST_F(SdlMixerBackendTest, OpeningAfterTheFirstFrameLeavesTheDeviceAloneUntilTh
 }
 
 } // namespace
+
+namespace {
+
+// Bytes of address space the process holds now.
+long long addressSpaceUsed() {
+    long long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm || std::fscanf(statm, "%lld", &pages) != 1) {
+        pages = -1;
+    }
+    if (statm) {
+        std::fclose(statm);
+    }
+    return pages < 0 ? -1 : pages * sysconf(_SC_PAGESIZE);
+}
+
+// The child's part: opens a backend, lets the address space grow by room bytes more (ulimit -v),
+// plays file and waits up to five seconds for a message holding words. Its exit status: 0 when the
+// message came, 1 when not, 2 with no audio at all, 3 when the limit could not be set.
+[[noreturn]] void playUnderLimitHere(long long room, const char* file, const char* words) {
+    std::mutex lock;
+    std::vector<std::string> said;
+    engine::Log::setSink([&](const std::string& text) {
+        std::lock_guard<std::mutex> hold(lock);
+        said.push_back(text);
+    });
+    auto* backend = new SdlMixerBackend(SdlMixerBackend::Options{"dummy", ""});
+    if (!backend->open()) {
+        _exit(2);
+    }
+    const long long used = addressSpaceUsed();
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(used + room);
+    if (used < 0 || setrlimit(RLIMIT_AS, &limit) != 0) {
+        _exit(3);
+    }
+    backend->playMusic(file, true);
+    for (int wait = 0; wait < 500; ++wait) {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            for (const std::string& m : said) {
+                if (m.find(file) != std::string::npos && m.find(words) != std::string::npos) {
+                    _exit(0);
+                }
+            }
+        }
+        usleep(10000);
+    }
+    _exit(1); // the backend is left as it is: its threads are this child's to lose
+}
+
+constexpr const char* CHILD_ENV = "ORCHARD_TIGHT_MEMORY_CHILD";
+
+// Runs playUnderLimitHere in a fresh run of this test program, so that nothing an earlier test of
+// this process left behind (a loaded synthesizer, thread stacks cached by the C library, warnings
+// given once) decides the outcome. The child's exit status, or 128 + the signal that ended it.
+int playUnderMemoryLimit(long long room, const char* file, const char* words) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const std::string task = std::to_string(room) + "|" + file + "|" + words;
+        setenv(CHILD_ENV, task.c_str(), 1);
+        const std::string filter =
+            std::string("--gtest_filter=") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        execl("/proc/self/exe", "engine_tests", filter.c_str(), static_cast<char*>(nullptr));
+        _exit(4);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// In the child run: the task its parent gave, done and exited; otherwise nothing.
+void runChildTask() {
+    const char* task = std::getenv(CHILD_ENV);
+    if (!task) {
+        return;
+    }
+    const std::string text = task;
+    const std::size_t first = text.find('|');
+    const std::size_t second = text.find('|', first + 1);
+    const std::string file = text.substr(first + 1, second - first - 1);
+    const std::string words = text.substr(second + 1);
+    playUnderLimitHere(std::stoll(text.substr(0, first)), file.c_str(), words.c_str());
+}
+
+} // namespace
+
+// Music that cannot start under tight memory (no thread to load it, no room for the soundfont)
+// leaves the game playing on silently, with a message, instead of ending it.
+TEST_F(SdlMixerBackendTest, MusicThatCannotStartUnderTightMemoryLeavesTheGameSilent) {
+    runChildTask();
+    // No room for a thread's stack: the loader cannot start.
+    const int noThread = playUnderMemoryLimit(1024 * 1024, "Music/tone.wav", "no thread to load it");
+    if (noThread == 2) {
+        GTEST_SKIP() << "no audio driver at all here";
+    }
+    EXPECT_EQ(noThread, 0);
+    // Room for the thread, not for the soundfont a MIDI track needs.
+    EXPECT_EQ(playUnderMemoryLimit(40LL * 1024 * 1024, "Music/scene.mid",
+                                   "too little memory left for the soundfont"),
+              0);
+}

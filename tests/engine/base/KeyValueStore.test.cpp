@@ -35,6 +35,35 @@ void writeFile(const fs::path& path, const std::string& bytes) {
     out << bytes;
 }
 
+// Sets (or, for null, unsets) an environment variable until the end of the scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        const char* old = std::getenv(name);
+        _had = old != nullptr;
+        _old = old ? old : "";
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (_had) {
+            setenv(_name, _old.c_str(), 1);
+        } else {
+            unsetenv(_name);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* _name;
+    bool _had = false;
+    std::string _old;
+};
+
 class KeyValueStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -114,83 +143,131 @@ TEST_F(KeyValueStoreTest, EverySetIsOnDiskBeforeItReturns) {
     sqlite3_close(db);
 }
 
-TEST_F(KeyValueStoreTest, AGarbageFileIsMovedAsideAndAFreshStoreStarts) {
+// The game's own place for its store: whatever unusable file lies there is the game's to replace.
+class DefaultPlace {
+public:
+    explicit DefaultPlace(const fs::path& dir)
+        : _dataHome("XDG_DATA_HOME", (dir / "data").c_str()),
+          _path((dir / "data" / "some-game" / "progress.sqlite").string()) {
+        fs::create_directories(fs::path(_path).parent_path());
+    }
+    const std::string& path() const { return _path; }
+
+private:
+    ScopedEnv _dataHome;
+    std::string _path;
+};
+
+TEST_F(KeyValueStoreTest, AGarbageFileAtTheGamesOwnPlaceIsMovedAsideAndAFreshStoreStarts) {
+    const DefaultPlace place(_dir);
     const std::string garbage = "this is not a database, it is a shopping list\n" + std::string(2000, 'x');
-    writeFile(_path, garbage);
-    const std::string moved = _path + ".broken-1700000000";
+    writeFile(place.path(), garbage);
+    const std::string moved = place.path() + ".broken-1700000000";
+    store().setPath("");
 
     EXPECT_EQ(store().getIntegerForKey("apples", 5), 5);
     store().setIntegerForKey("apples", 6);
     EXPECT_EQ(store().getIntegerForKey("apples", 5), 6);
 
     ASSERT_EQ(_messages.size(), 1u);
-    EXPECT_NE(_messages[0].find(_path + " "), std::string::npos) << _messages[0];
+    EXPECT_NE(_messages[0].find(place.path() + " "), std::string::npos) << _messages[0];
     EXPECT_NE(_messages[0].find(moved), std::string::npos) << _messages[0];
     EXPECT_EQ(readFile(moved), garbage);
 
     // The fresh store is a real file that keeps its values.
     store().close();
-    store().setPath(_path);
+    store().setPath("");
     EXPECT_EQ(store().getIntegerForKey("apples", 5), 6);
 }
 
 TEST_F(KeyValueStoreTest, ASecondBrokenFileNeverOverwritesTheFirst) {
-    writeFile(_path, std::string(100, 'a'));
+    const DefaultPlace place(_dir);
+    writeFile(place.path(), std::string(100, 'a'));
+    store().setPath("");
     store().getIntegerForKey("k");
     store().close();
-    writeFile(_path, std::string(100, 'b')); // the clock has not moved: same second
-    store().setPath(_path);
+    writeFile(place.path(), std::string(100, 'b')); // the clock has not moved: same second
+    store().setPath("");
     store().getIntegerForKey("k");
 
-    EXPECT_EQ(readFile(_path + ".broken-1700000000"), std::string(100, 'a'));
-    EXPECT_EQ(readFile(_path + ".broken-1700000000-1"), std::string(100, 'b'));
+    EXPECT_EQ(readFile(place.path() + ".broken-1700000000"), std::string(100, 'a'));
+    EXPECT_EQ(readFile(place.path() + ".broken-1700000000-1"), std::string(100, 'b'));
     ASSERT_EQ(_messages.size(), 2u);
-    EXPECT_NE(_messages[1].find(_path + ".broken-1700000000-1"), std::string::npos);
+    EXPECT_NE(_messages[1].find(place.path() + ".broken-1700000000-1"), std::string::npos);
 }
 
-TEST_F(KeyValueStoreTest, ADatabaseOfAnotherShapeIsMovedAside) {
+TEST_F(KeyValueStoreTest, ADatabaseOfAnotherShapeAtTheGamesOwnPlaceIsMovedAside) {
+    const DefaultPlace place(_dir);
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(_path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(place.path().c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE kv(name, number); INSERT INTO kv VALUES('apples', 99)", nullptr,
                            nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
+    store().setPath("");
 
     EXPECT_EQ(store().getIntegerForKey("apples", 1), 1);
     ASSERT_EQ(_messages.size(), 1u);
-    EXPECT_TRUE(fs::exists(_path + ".broken-1700000000"));
+    EXPECT_TRUE(fs::exists(place.path() + ".broken-1700000000"));
     store().setIntegerForKey("apples", 2);
     EXPECT_EQ(store().getIntegerForKey("apples", 1), 2);
 }
 
-// Sets (or, for null, unsets) an environment variable until the end of the scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        const char* old = std::getenv(name);
-        _had = old != nullptr;
-        _old = old ? old : "";
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
+// A file named by hand that is not a store of this game (a system file, random bytes, another
+// program's database) is never moved, written or replaced: the game says so and plays in memory.
+TEST_F(KeyValueStoreTest, AFileNamedByHandThatIsNotOneOfTheGamesStoresIsLeftByteForByte) {
+    const auto otherDatabase = [](const std::string& path, const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    std::string random(3000, '\0');
+    for (std::size_t i = 0; i < random.size(); ++i) {
+        random[i] = static_cast<char>((i * 2654435761u) >> 13);
     }
-    ~ScopedEnv() {
-        if (_had) {
-            setenv(_name, _old.c_str(), 1);
+    struct Case {
+        const char* name;
+        std::string bytes; // empty: made by sql
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"passwd", "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin\n",
+         nullptr},
+        {"random.bin", random, nullptr},
+        {"users.db", "",
+         "CREATE TABLE users(id INTEGER PRIMARY KEY, name TEXT); INSERT INTO users VALUES(1, 'ann')"},
+        {"shape.db", "", "CREATE TABLE kv(name, number); INSERT INTO kv VALUES('apples', 99)"},
+        {"mixed.db", "",
+         "CREATE TABLE kv(key TEXT PRIMARY KEY, type TEXT NOT NULL, value); CREATE TABLE users(id, name)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (_dir / c.name).string();
+        if (c.sql) {
+            otherDatabase(path, c.sql);
         } else {
-            unsetenv(_name);
+            writeFile(path, c.bytes);
         }
+        const std::string before = readFile(path);
+        _messages.clear();
+        store().setPath(path);
+        EXPECT_EQ(store().getTrouble(), KeyValueStore::Trouble::InMemory);
+        EXPECT_EQ(store().getTroubleReason(), "the save file belongs to something else");
+        store().setIntegerForKey("apples", 7);
+        EXPECT_EQ(store().getIntegerForKey("apples"), 7);
+        store().close();
+        EXPECT_EQ(readFile(path), before);
+        ASSERT_EQ(_messages.size(), 1u);
+        EXPECT_NE(_messages[0].find("cannot use " + path), std::string::npos) << _messages[0];
+        EXPECT_NE(_messages[0].find("not a save file of this game; left as it is"), std::string::npos)
+            << _messages[0];
     }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* _name;
-    bool _had = false;
-    std::string _old;
-};
+    EXPECT_TRUE(fs::directory_iterator(_dir) != fs::directory_iterator());
+    for (const auto& entry : fs::directory_iterator(_dir)) {
+        EXPECT_EQ(entry.path().string().find(".broken-"), std::string::npos) << entry.path();
+    }
+}
 
 TEST_F(KeyValueStoreTest, TheDefaultPathIsUnderTheDataFolderAndItsFoldersAreMade) {
     ScopedEnv dataHome("XDG_DATA_HOME", (_dir / "data").c_str());
@@ -317,7 +394,8 @@ TEST_F(KeyValueStoreTest, ASaveFileTheGameMayNotUseIsRefusedAndKept) {
         fs::permissions(_path, perms);
         store().setPath(_path);
         EXPECT_TRUE(store().isInMemory());
-        EXPECT_EQ(store().getIntegerForKey("apples", 0), 0);
+        // A file that may still be read shows the player's own progress.
+        EXPECT_EQ(store().getIntegerForKey("apples", 0), perms == fs::perms::none ? 0 : 12);
         store().close();
         fs::permissions(_path, fs::perms::owner_read | fs::perms::owner_write);
         ASSERT_EQ(_messages.size(), 1u);
@@ -376,11 +454,18 @@ TEST_F(KeyValueStoreTest, AWriteWaitsForAnotherProcesssLockAndNeverLosesTheChang
     release.join();
     EXPECT_TRUE(_messages.empty());
 
-    // A lock held past the wait: one message, the values still read back, then saved with the next.
+    // A lock held past the wait: one message, the player told why, the values still read back, then
+    // saved with the next.
+    int notices = 0;
+    store().setTroubleListener([&notices] { ++notices; });
+    EXPECT_EQ(store().getTrouble(), KeyValueStore::Trouble::None);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     store().setIntegerForKey("apples", 3);
     int lives = 0;
     EXPECT_FALSE(store().addIntegerForKey("lives", 2, 5, lives));
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(store().getTrouble(), KeyValueStore::Trouble::WriteFailed);
+    EXPECT_EQ(store().getTroubleReason(), "another program keeps the save file locked");
     ASSERT_EQ(_messages.size(), 1u);
     EXPECT_NE(_messages[0].find("could not save \"apples\" to " + _path), std::string::npos) << _messages[0];
     EXPECT_EQ(store().getIntegerForKey("apples"), 3);
@@ -389,6 +474,8 @@ TEST_F(KeyValueStoreTest, AWriteWaitsForAnotherProcesssLockAndNeverLosesTheChang
     sqlite3_close(other);
 
     store().setIntegerForKey("pears", 1);
+    EXPECT_EQ(store().getTrouble(), KeyValueStore::Trouble::None);
+    store().setTroubleListener({});
     store().close();
     store().setPath(_path);
     EXPECT_EQ(store().getIntegerForKey("apples"), 3);
@@ -416,4 +503,185 @@ TEST_F(KeyValueStoreTest, AFileLockedAtStartIsReportedAndLeftAsItIs) {
     store().close();
     store().setPath(_path);
     EXPECT_EQ(store().getIntegerForKey("apples"), 9);
+}
+
+namespace {
+
+// The number of rows under key in the file, read through a connection of its own.
+int rowsOf(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        const std::string sql = "SELECT count(*) FROM kv NOT INDEXED WHERE key = '" + key + "'";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            count = sqlite3_column_int(statement, 0);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+int rootPageOf(const std::string& path, const std::string& name) {
+    sqlite3* db = nullptr;
+    int page = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        const std::string sql = "SELECT rootpage FROM sqlite_master WHERE name = '" + name + "'";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            page = sqlite3_column_int(statement, 0);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return page;
+}
+
+std::string quickCheck(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string verdict = "cannot open";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        } else {
+            verdict = sqlite3_errmsg(db);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return verdict;
+}
+
+} // namespace
+
+// A store of the game's whose key index lost a page (the table's rows intact, the index that finds
+// them gone) is no sound store: it is kept aside, every row it still gives goes into a fresh store,
+// and the player hears so; a later write finds its key and adds no second row.
+TEST_F(KeyValueStoreTest, ADamagedStoreIsKeptAsideAndWhatItHeldIsCarriedIntoAFreshOne) {
+    for (const bool namedByHand : {true, false}) {
+        SCOPED_TRACE(namedByHand ? "named by hand" : "at the game's own place");
+        const DefaultPlace place(_dir / (namedByHand ? "a" : "b"));
+        const std::string path = namedByHand ? (_dir / "a" / "mine.sqlite").string() : place.path();
+        store().setPath(namedByHand ? path : "");
+        for (int i = 0; i < 300; ++i) {
+            store().setIntegerForKey("a-key-long-enough-to-fill-the-index-" + std::to_string(i), i);
+        }
+        store().setIntegerForKey("z_lifenum", 2);
+        store().close();
+        // The key index's first page lost, as a write cut short leaves it: zeros.
+        const int indexPage = rootPageOf(path, "sqlite_autoindex_kv_1");
+        ASSERT_GT(indexPage, 1);
+        {
+            std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(static_cast<std::streamoff>(indexPage - 1) * 4096);
+            file.write(std::string(4096, '\0').data(), 4096);
+        }
+        const std::string damaged = readFile(path);
+        ASSERT_NE(quickCheck(path), "ok");
+
+        _messages.clear();
+        int notices = 0;
+        store().setTroubleListener([&notices] { ++notices; });
+        store().setPath(namedByHand ? path : "");
+        EXPECT_EQ(store().getIntegerForKey("z_lifenum", 5), 2);
+        EXPECT_EQ(store().getTrouble(), KeyValueStore::Trouble::Recovered);
+        EXPECT_EQ(notices, 1);
+        EXPECT_FALSE(store().isInMemory());
+        for (int i = 0; i < 300; i += 37) {
+            EXPECT_EQ(
+                store().getIntegerForKey("a-key-long-enough-to-fill-the-index-" + std::to_string(i), -1), i);
+        }
+        store().setIntegerForKey("z_lifenum", 1);
+        store().close();
+        store().setTroubleListener({});
+        EXPECT_EQ(quickCheck(path), "ok");
+        EXPECT_EQ(rowsOf(path, "z_lifenum"), 1);
+        ASSERT_EQ(_messages.size(), 1u);
+        EXPECT_NE(_messages[0].find(path + " is a damaged store"), std::string::npos) << _messages[0];
+        EXPECT_NE(_messages[0].find("kept it as " + path + ".broken-1700000000"), std::string::npos)
+            << _messages[0];
+        EXPECT_NE(_messages[0].find("carried the 301 value(s)"), std::string::npos) << _messages[0];
+        EXPECT_EQ(readFile(path + ".broken-1700000000"), damaged) << "kept as it was";
+    }
+}
+
+// A counter that holds no number (NULL, text, bytes) reads as its default, and adding or taking
+// starts from that same default: the counter and its reading never disagree.
+TEST_F(KeyValueStoreTest, ACounterThatHoldsNoNumberCountsFromItsDefault) {
+    store().setIntegerForKey("seed", 0);
+    store().close();
+    runSql(_path,
+           "INSERT INTO kv VALUES('null', 'int', NULL); INSERT INTO kv VALUES('text', 'int', 'abc');"
+           "INSERT INTO kv VALUES('bytes', 'int', X'00ff');"
+           "INSERT INTO kv VALUES('null2', 'int', NULL); INSERT INTO kv VALUES('text2', 'int', 'abc')");
+    store().setPath(_path);
+    for (const char* key : {"null", "text", "bytes"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(store().getIntegerForKey(key, 5), 5);
+        int result = 0;
+        ASSERT_TRUE(store().addIntegerForKey(key, -1, 5, result));
+        EXPECT_EQ(result, 4);
+        EXPECT_EQ(store().getIntegerForKey(key, 5), 4);
+    }
+    int result = 0;
+    EXPECT_EQ(store().takeIntegerForKey("null2", 1, 5, result), KeyValueStore::Take::Taken);
+    EXPECT_EQ(result, 4);
+    EXPECT_EQ(store().takeIntegerForKey("text2", 6, 5, result), KeyValueStore::Take::NotEnough);
+    EXPECT_EQ(result, 5);
+}
+
+// Taking an amount and setting a flag once are decided by the file, not by what this process last
+// read: a second process that took the last life or set the flag first is never overruled.
+TEST_F(KeyValueStoreTest, TakingAndSettingOnceAreDecidedByTheFile) {
+    int result = 0;
+    EXPECT_EQ(store().takeIntegerForKey("lives", 1, 5, result), KeyValueStore::Take::Taken);
+    EXPECT_EQ(result, 4);
+    runSql(_path, "UPDATE kv SET value = 0 WHERE key = 'lives'"); // another copy spent the rest
+    EXPECT_EQ(store().takeIntegerForKey("lives", 1, 5, result), KeyValueStore::Take::NotEnough);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(store().getIntegerForKey("lives", 5), 0);
+    EXPECT_EQ(store().takeIntegerForKey("apples", 1, 0, result), KeyValueStore::Take::NotEnough);
+    EXPECT_EQ(store().getIntegerForKey("apples", -1), -1) << "nothing written for a missing counter";
+    runSql(_path, "INSERT INTO kv VALUES('apples', 'int', 50)");
+    EXPECT_EQ(store().takeIntegerForKey("apples", 50, 0, result), KeyValueStore::Take::Taken);
+    EXPECT_EQ(result, 0);
+
+    EXPECT_EQ(store().setBoolOnceForKey("won3"), KeyValueStore::Once::Set);
+    EXPECT_EQ(store().setBoolOnceForKey("won3"), KeyValueStore::Once::WasSet);
+    runSql(_path, "INSERT INTO kv VALUES('won4', 'bool', 1); INSERT INTO kv VALUES('won5', 'bool', 0);"
+                  "INSERT INTO kv VALUES('won6', 'bool', NULL)");
+    EXPECT_EQ(store().setBoolOnceForKey("won4"), KeyValueStore::Once::WasSet);
+    EXPECT_EQ(store().setBoolOnceForKey("won5"), KeyValueStore::Once::Set);
+    EXPECT_EQ(store().setBoolOnceForKey("won6"), KeyValueStore::Once::Set);
+    EXPECT_TRUE(store().getBoolForKey("won6"));
+}
+
+// For a file named by hand, the store makes no folder: its folder must be there. At the game's own
+// place it makes only the game's folder, never a tree under a home that does not exist.
+TEST_F(KeyValueStoreTest, OnlyTheGamesOwnFolderIsEverMade) {
+    const fs::path missing = _dir / "no" / "such" / "folder";
+    store().setPath((missing / "save.sqlite").string());
+    EXPECT_TRUE(store().isInMemory());
+    EXPECT_FALSE(fs::exists(_dir / "no"));
+    ASSERT_EQ(_messages.size(), 1u);
+    EXPECT_NE(_messages[0].find("its folder " + missing.string() + " does not exist"), std::string::npos)
+        << _messages[0];
+
+    _messages.clear();
+    ScopedEnv dataHome("XDG_DATA_HOME", nullptr);
+    ScopedEnv home("HOME", (_dir / "gone").c_str());
+    store().setPath("");
+    EXPECT_TRUE(store().isInMemory());
+    EXPECT_FALSE(fs::exists(_dir / "gone"));
+
+    fs::create_directories(_dir / "home");
+    ScopedEnv realHome("HOME", (_dir / "home").c_str());
+    store().setPath("");
+    EXPECT_FALSE(store().isInMemory());
+    EXPECT_TRUE(fs::is_directory(_dir / "home" / ".local" / "share" / "some-game"));
 }

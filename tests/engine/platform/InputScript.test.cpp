@@ -179,6 +179,51 @@ TEST(InputRecorder, WritesTheHeaderAndEachEventAtOnceAsLinesThatReadBack) {
     EXPECT_FALSE(recorder.isOpen());
 }
 
+// Every key the recorder can write is one the reader reads back, whatever its name.
+TEST(InputRecorder, EveryKeyItRecordsIsReadBack) {
+    enginetest::TempAssetFolder folder("input-recorder-keys");
+    const std::string path = folder.path() + "/keys.txt";
+    InputRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.open(path, {}, error)) << error;
+    std::vector<KeyCode> keys;
+    for (int k = 0; k < static_cast<int>(KeyCode::Other); ++k) {
+        keys.push_back(static_cast<KeyCode>(k));
+        InputScript::Event event;
+        event.frame = 100 + k;
+        event.kind = keys.back() == KeyCode::Back ? Kind::KeyBack : Kind::Key;
+        event.key = keys.back();
+        recorder.record(event);
+    }
+    ASSERT_TRUE(recorder.close(error)) << error;
+    InputScript script;
+    ASSERT_TRUE(script.load(path, error)) << error;
+    ASSERT_EQ(script.getEvents().size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(script.getEvents()[i].key, keys[i]) << keyCodeName(keys[i]);
+    }
+}
+
+// A damaged line of megabytes is refused with a few dozen of its characters, not all of them; a
+// byte-order mark before the first line is skipped.
+TEST(InputScript, QuotesAtMostAFewDozenCharactersAndSkipsAByteOrderMark) {
+    InputScript script;
+    std::string error;
+    const std::string huge(15 * 1024 * 1024, 'x');
+    for (const std::string& line :
+         {"1 " + huge, huge + " down 1 1", "1 key " + huge, "1 down " + huge + " 2", "1 shot " + huge}) {
+        EXPECT_FALSE(script.parse("0 key back\n" + line + "\n", "big.txt", error));
+        EXPECT_LT(error.size(), 300u) << error.substr(0, 300);
+        EXPECT_EQ(error.rfind("big.txt:2: ", 0), 0u) << error.substr(0, 300);
+        EXPECT_NE(error.find(std::string(40, 'x') + "..."), std::string::npos) << error.substr(0, 300);
+    }
+    ASSERT_TRUE(script.parse("\xEF\xBB\xBF"
+                             "12 down 270 480\n13 up 270 480\n",
+                             "bom.txt", error))
+        << error;
+    EXPECT_EQ(described(script), (std::vector<std::string>{"1:12 down 270 480", "2:13 up 270 480"}));
+}
+
 TEST(InputRecorder, AFailedWriteIsReportedAtClose) {
     InputRecorder recorder;
     std::string error;

@@ -2,7 +2,10 @@
 
 #include "tests/engine/render/RenderTestSupport.h"
 
+#include "engine/render/TextRasterizer.h"
 #include "engine/scene/LabelAtlas.h"
+
+#include <string>
 
 namespace {
 
@@ -75,6 +78,34 @@ TEST_F(LabelTest, TextIsMeasuredWithNoRendererAndDrawnInItsBox) {
     const float halfH = size.height / 2;
     EXPECT_GT(litPixels(270 - halfW, 480 - halfH, 270 + halfW, 480 + halfH), 100);
     EXPECT_EQ(litPixels(270 - halfW - 20, 480 - halfH, 270 - halfW - 1, 480 + halfH), 0);
+}
+
+// A text far longer than any screen shows (a broken layout's million characters, one long line or
+// many short ones) is cut to what a texture holds, with one message, and still drawn.
+TEST_F(LabelTest, AHugeTextIsCutToWhatATextureHoldsWithOneMessage) {
+    ASSERT_TRUE(copyFont());
+    std::string manyLines;
+    for (int i = 0; i < 100000; ++i) {
+        manyLines += "ab\n";
+    }
+    // A multi-byte character across the cut: the text is cut before it, never through it.
+    const std::string wide =
+        std::string(engine::TextRasterizer::MAX_TEXT_BYTES - 1, 'w') + "\xC3\xA9" + std::string(1000000, 'w');
+    for (const std::string& text : {std::string(1000000, 'w'), manyLines, wide}) {
+        messages.clear();
+        Label* label = Label::create(text, Label::DEFAULT_FONT, 24);
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->getContentSize().width, engine::TextRasterizer::MAX_SIDE);
+        EXPECT_LE(label->getContentSize().height, engine::TextRasterizer::MAX_SIDE);
+        EXPECT_GT(label->getContentSize().width, 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(" bytes; shown are its first "), std::string::npos) << messages[0];
+        engine::TextBitmap bitmap;
+        engine::TextStyle style;
+        ASSERT_TRUE(engine::TextRasterizer::render(text, style, 1.0f, bitmap));
+        EXPECT_LE(bitmap.width, engine::TextRasterizer::MAX_SIDE);
+        EXPECT_LE(bitmap.height, engine::TextRasterizer::MAX_SIDE);
+    }
 }
 
 TEST_F(LabelTest, AlignmentPlacesTextInAFixedBox) {

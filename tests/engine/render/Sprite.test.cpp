@@ -75,6 +75,37 @@ TEST_F(SpriteTest, BrokenImageIsReportedOnceWhenItCannotBeDrawn) {
     EXPECT_EQ(at(270, 480), kBlack);
 }
 
+// An image larger than a texture may be is refused from its header alone, before its pixels are
+// decoded (a 20000 x 20000 picture would take gigabytes), with one message naming the file and size.
+TEST_F(SpriteTest, AnImageTooLargeIsRefusedBeforeItIsDecoded) {
+    writeImage("small.png", 8, 8, [](int, int) { return kTopLeft; });
+    std::string bytes;
+    {
+        std::ifstream in(fs::path(folder.path()) / "small.png", std::ios::binary);
+        bytes.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // The same file claiming 20000 x 20000 pixels in its header.
+    const auto putBigEndian = [&bytes](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (24 - 8 * i));
+        }
+    };
+    putBigEndian(16, 20000);
+    putBigEndian(20, 20000);
+    folder.write("huge.png", bytes);
+    openView();
+    Sprite* sprite = Sprite::create("huge.png");
+    sprite->setPosition(270, 480);
+    scene->addChild(sprite);
+    drawFrame();
+    drawFrame();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("huge.png: the image is 20000 x 20000 pixels, more than the 4096 x 4096"),
+              std::string::npos)
+        << messages[0];
+    EXPECT_EQ(at(270, 480), kBlack);
+}
+
 TEST_F(SpriteTest, FrameFromAnAtlasShowsOnlyItsRectangle) {
     writeAtlas();
     ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("atlas/fruit.plist"));

@@ -144,7 +144,7 @@ TEST(LayoutReader, RefusedFilesGiveOneMessageNamingTheFile) {
 
 TEST(LayoutReader, WrongTypedFieldIsReportedWithItsPathAndTakesTheDefault) {
     struct Case {
-        const char* widget; // the second child of the root
+        std::string widget; // the second child of the root
         const char* where;
         std::function<void(Widget*)> check;
     };
@@ -159,6 +159,10 @@ TEST(LayoutReader, WrongTypedFieldIsReportedWithItsPathAndTakesTheDefault) {
          [](Widget* w) { EXPECT_EQ(w->getLocalZOrder(), 0); }},
         {R"({"type": "Text", "tag": 4, "text": 12})", "root/children[1].text",
          [](Widget* w) { EXPECT_EQ(dynamic_cast<Text*>(w)->getString(), ""); }},
+        // A text longer than any screen shows is cut to what a text may be.
+        {R"({"type": "Text", "tag": 4, "text": ")" + std::string(1000000, 'w') + R"("})",
+         "root/children[1].text",
+         [](Widget* w) { EXPECT_EQ(dynamic_cast<Text*>(w)->getString(), std::string(4096, 'w')); }},
         {R"({"type": "Panel", "tag": 4, "color": [300, 0, 0]})", "root/children[1].color",
          [](Widget* w) { EXPECT_FALSE(dynamic_cast<Layout*>(w)->hasBackgroundColor()); }},
         {R"({"type": "Slider", "tag": 4})", "root/children[1].type",
@@ -168,7 +172,7 @@ TEST(LayoutReader, WrongTypedFieldIsReportedWithItsPathAndTakesTheDefault) {
          [](Widget* w) { EXPECT_EQ(w->getChildByTag(5)->getAnchorPoint(), Vec2(0.5f, 0.5f)); }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.widget);
+        SCOPED_TRACE(c.widget.substr(0, 100));
         uitest::UiTestFolder fresh;
         fresh.write("publish/Page_odd.json", std::string(R"({"root": {"type": "Panel", "children": [)") +
                                                  R"({"type": "Text", "tag": 99, "text": "kept"}, )" +

@@ -12,6 +12,7 @@
 #include <limits>
 #include <string>
 #include <vector>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -49,6 +50,8 @@ protected:
         GameValues::reset();
         data = GameData::getInstance();
     }
+
+    std::string savePath() const { return _path.string(); }
 
     GameData* data = nullptr;
 
@@ -261,3 +264,70 @@ TEST_F(GameDataTest, IgnoresIndicesOutsideTheTables) {
 }
 
 } // namespace
+
+namespace {
+
+// Runs sql on the save file through a connection of its own, as another program (or copy) would.
+void runSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+// A counter holding NULL or text reads as its default, and spending or adding starts from that same
+// default: never a NULL that stays (endless lives), never a -1 from text, never lost apples.
+TEST_F(GameDataTest, ACounterHoldingNoNumberIsSpentAndAddedFromItsDefault) {
+    for (const char* stored : {"NULL", "'abc'"}) {
+        SCOPED_TRACE(stored);
+        runSql(savePath(), std::string("INSERT OR REPLACE INTO kv VALUES('z_lifenum', 'int', ") + stored +
+                               "); INSERT OR REPLACE INTO kv VALUES('z_applenum', 'int', " + stored + ")");
+        restart();
+        EXPECT_EQ(data->getLifeNum(), 5);
+        EXPECT_TRUE(data->spendLifeNum());
+        EXPECT_EQ(data->getLifeNum(), 4);
+        EXPECT_EQ(data->getAppleNum(), 0);
+        data->saveAppleNum(150);
+        EXPECT_EQ(data->getAppleNum(), 150);
+        restart();
+        EXPECT_EQ(data->getLifeNum(), 4);
+        EXPECT_EQ(data->getAppleNum(), 150);
+    }
+}
+
+// Spending is checked against the store: what another copy of the game spent is not there, and a
+// first-win reward it gave is not given again.
+TEST_F(GameDataTest, WhatAnotherCopySpentOrGaveCannotBeSpentOrGivenAgain) {
+    data->setLifeNum(1);
+    runSql(savePath(), "UPDATE kv SET value = 0 WHERE key = 'z_lifenum'");
+    EXPECT_FALSE(data->spendLifeNum());
+    EXPECT_EQ(data->getLifeNum(), 0) << "the stored count, not the stale one";
+    restart();
+    EXPECT_EQ(data->getLifeNum(), 0);
+
+    // The same for every counter that is spent.
+    data->saveAppleNum(100);
+    data->saveZuanShiNum(10);
+    data->savePropNum(2, 1);
+    runSql(savePath(), "UPDATE kv SET value = 40 WHERE key = 'z_applenum';"
+                       "UPDATE kv SET value = 3 WHERE key = 'z_zuanshinum';"
+                       "UPDATE kv SET value = 0 WHERE key = 'propnum2'");
+    EXPECT_FALSE(data->spendAppleNum(50));
+    EXPECT_EQ(data->getAppleNum(), 40);
+    EXPECT_TRUE(data->spendAppleNum(40));
+    EXPECT_FALSE(data->spendZuanShiNum(5));
+    EXPECT_EQ(data->getZuanShiNum(), 3);
+    EXPECT_FALSE(data->spendPropNum(2, 1));
+    EXPECT_EQ(data->getPropNum(2), 0);
+    restart();
+    EXPECT_EQ(data->getAppleNum(), 0);
+    EXPECT_EQ(data->getZuanShiNum(), 3);
+
+    EXPECT_TRUE(data->grantLevelGetJiangLi(4));
+    EXPECT_FALSE(data->grantLevelGetJiangLi(4));
+    runSql(savePath(), "INSERT OR REPLACE INTO kv VALUES('isgetjl9', 'bool', 1)");
+    EXPECT_FALSE(data->grantLevelGetJiangLi(9)) << "the other copy gave it";
+    EXPECT_TRUE(data->getLevelGetJiangLi(9));
+}

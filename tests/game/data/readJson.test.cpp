@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -118,10 +119,10 @@ TEST_F(LevelFileTest, ReadsEveryFieldAndTheDefaultsOfAbsentKeys) {
 }
 
 TEST_F(LevelFileTest, IsReadOncePerRun) {
-    load(R"({"scenes": [{"name": "a", "id": 1, "row": 1, "col": 1, "colorType": 1},
-                        {"name": "b", "id": 2, "row": 1, "col": 1, "colorType": 1}]})");
+    load(R"({"scenes": [{"name": "a", "id": 1, "row": 1, "col": 1, "colorType": 3},
+                        {"name": "b", "id": 2, "row": 1, "col": 1, "colorType": 3}]})");
     std::vector<Scenes*> first = Scenes::scenelist;
-    load(R"({"scenes": [{"name": "c", "id": 3, "row": 1, "col": 1, "colorType": 1}]})");
+    load(R"({"scenes": [{"name": "c", "id": 3, "row": 1, "col": 1, "colorType": 3}]})");
     EXPECT_EQ(Scenes::scenelist, first);
 }
 
@@ -193,8 +194,16 @@ TEST_F(LevelFileTest, LeavesOutABrokenLevelWithOneMessage) {
          "\"starNumdata\" value 2 is not an integer"},
         {R"([1, 2])", "no id", "the level is not an object"},
         // The board limits.
-        {R"({"name": "x", "id": 5, "row": 17, "col": 9, "colorType": 4})", "id 5",
-         "\"row\" is 17, a board has at most 16 rows to fit the screen"},
+        {R"({"name": "x", "id": 5, "row": 10, "col": 9, "colorType": 4})", "id 5",
+         "\"row\" is 10, a board has at most 9 rows to fit the screen"},
+        // What can be shown but never played out: a board that never stops matching, moves that
+        // never run out.
+        {R"({"name": "x", "id": 5, "row": 3, "col": 3, "colorType": 1})", "id 5",
+         "\"colorType\" is 1, a board needs 3 colours or more, or it never stops matching"},
+        {R"({"name": "x", "id": 5, "row": 3, "col": 3, "colorType": 2})", "id 5",
+         "\"colorType\" is 2, a board"},
+        {R"({"name": "x", "id": 5, "row": 3, "col": 3, "colorType": 4, "stepNum": -1})", "id 5",
+         "\"stepNum\" is -1, moves run from 0"},
         {R"({"name": "x", "id": 5, "row": 9, "col": 10, "colorType": 4})", "id 5",
          "\"col\" is 10, a board has at most 9 columns to fit the screen"},
         // The level's score scale is the third star score times 100, which has to fit an int.
@@ -218,8 +227,8 @@ TEST_F(LevelFileTest, LeavesOutABrokenLevelWithOneMessage) {
         SCOPED_TRACE(rejected.level);
         clearList();
         messages.clear();
-        load(std::string(R"({"scenes": [{"name": "a", "id": 1, "row": 1, "col": 1, "colorType": 1}, )") +
-             rejected.level + R"(, {"name": "b", "id": 2, "row": 1, "col": 1, "colorType": 1}]})");
+        load(std::string(R"({"scenes": [{"name": "a", "id": 1, "row": 1, "col": 1, "colorType": 3}, )") +
+             rejected.level + R"(, {"name": "b", "id": 2, "row": 1, "col": 1, "colorType": 3}]})");
         EXPECT_EQ(ids(), (std::vector<int>{1, 2}));
         ASSERT_EQ(messages.size(), 1u);
         const std::string& text = messages[0];
@@ -235,11 +244,11 @@ TEST_F(LevelFileTest, KeepsLevelsAtTheEdgeOfTheLimits) {
     load(R"({"scenes": [
         {"name": "a", "id": 0, "row": 9, "col": 9, "colorType": 4},
         {"name": "b", "id": 1, "row": 3, "col": 3, "colorType": 6, "taskdata": [[6, 5], [1, 3], [0, 0], [0, 0]]},
-        {"name": "c", "id": 2, "row": 3, "col": 3, "colorType": 2, "taskdata": [[7, 5], [8, 3], [1, 1], [5, 1]]},
-        {"name": "d", "id": 3, "row": 1, "col": 1, "colorType": 1, "zhenxing": [[0]]},
+        {"name": "c", "id": 2, "row": 3, "col": 3, "colorType": 3, "taskdata": [[7, 5], [8, 3], [1, 1], [5, 1]]},
+        {"name": "d", "id": 3, "row": 1, "col": 1, "colorType": 3, "zhenxing": [[0]], "stepNum": 0},
         {"name": "e", "id": 4, "row": 2, "col": 1, "colorType": 5, "zhenxing": [[12], [0]],
          "taskdata": [[1, 1], [2, 1], [3, 1], [4, 1]]},
-        {"name": "f", "id": 5, "row": 16, "col": 9, "colorType": 4, "starNumdata": [0, 1, 21474836]}
+        {"name": "f", "id": 5, "row": 9, "col": 9, "colorType": 4, "starNumdata": [0, 1, 21474836]}
     ]})");
     EXPECT_TRUE(messages.empty()) << messages.front();
     EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
@@ -252,7 +261,7 @@ struct UnreadableFile {
 
 // A file the game cannot use gives one message and no levels; a parse error names its offset.
 TEST_F(LevelFileTest, AnUnusableFileGivesOneMessageAndNoLevels) {
-    const char* level = R"({"name": "a", "id": 1, "row": 1, "col": 1, "colorType": 1})";
+    const char* level = R"({"name": "a", "id": 1, "row": 1, "col": 1, "colorType": 3})";
     const UnreadableFile cases[] = {
         {R"({"scenes": [1,]})", "not valid JSON at offset 14"},
         {"// levels\n{\"scenes\": []}", "not valid JSON at offset 0"},
@@ -285,14 +294,36 @@ TEST_F(LevelFileTest, AnUnusableFileGivesOneMessageAndNoLevels) {
     readJson::readandCreat("missing.json");
     EXPECT_TRUE(Scenes::scenelist.empty());
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("missing.json"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("missing.json: the level file cannot be read (not in the asset folders)"),
+              std::string::npos)
+        << messages[0];
+}
+
+// A level file that is there but cannot be opened says why: here, no file handle is left.
+TEST_F(LevelFileTest, AFileThatCannotBeOpenedSaysWhy) {
+    load(R"({"scenes": []})"); // the file is there
+    messages.clear();
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    const int next = dup(0); // the lowest free handle: with the limit there, none is left
+    ASSERT_GE(next, 0);
+    close(next);
+    rlimit tight = before;
+    tight.rlim_cur = static_cast<rlim_t>(next);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    readJson::readandCreat("data.json");
+    setrlimit(RLIMIT_NOFILE, &before);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("data.json: the level file cannot be read (Too many open files)"),
+              std::string::npos)
+        << messages[0];
 }
 
 // A list left empty by a broken file is filled once the file is fixed: nothing was read yet.
 TEST_F(LevelFileTest, AnEmptyListIsReadAgain) {
     load(R"({"scenes": [1,]})");
     ASSERT_TRUE(Scenes::scenelist.empty());
-    load(R"({"scenes": [{"name": "a", "id": 1, "row": 1, "col": 1, "colorType": 1}]})");
+    load(R"({"scenes": [{"name": "a", "id": 1, "row": 1, "col": 1, "colorType": 3}]})");
     EXPECT_EQ(ids(), (std::vector<int>{1}));
 }
 

@@ -1,6 +1,12 @@
 #include "tests/game/screens/ScreensFixture.h"
 
+#include "engine/scene/Label.h"
 #include "engine/scene/LabelAtlas.h"
+#include "game/app/SaveNotice.h"
+#include "game/data/Scenes.h"
+#include "game/data/readJson.h"
+
+#include <sqlite3.h>
 #include "game/board/GameRun.h"
 #include "game/screens/GameSelect.h"
 
@@ -152,4 +158,58 @@ TEST_F(GameSelectTest, TheDialogShowsTheBoostersBoughtAndCloses) {
     seconds(0.5f);
     EXPECT_EQ(dialog(map), nullptr);
     EXPECT_EQ(map->twoView, nullptr);
+}
+
+// A level the level file lacks is never paid for: each press of Play leaves the lives as they are,
+// and the map says on screen that the level is missing.
+TEST_F(GameSelectTest, PlayOnAMissingLevelCostsNoLifeAndTheMapSaysWhy) {
+    GameSelect* map = openMap();
+    readJson::readandCreat("data.json");
+    Scenes* record = readJson::getScenes(0);
+    ASSERT_NE(record, nullptr);
+    record->setId(-1); // level 1 gone from the file
+    data->setLifeNum(5);
+    map->initTwoView(0);
+    seconds(0.5f);
+    for (int press_ = 0; press_ < 3; ++press_) {
+        press(map->twoView, LayoutTags::PreLevel::PLAY);
+        seconds(0.5f);
+    }
+    record->setId(0);
+    EXPECT_EQ(data->getLifeNum(), 5);
+    EXPECT_EQ(runningLayer<GameSelect>(), map);
+    engine::Node* banner = running()->getChildByTag(SaveNotice::TAG);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_FALSE(banner->getChildren().empty());
+    auto* label = dynamic_cast<engine::Label*>(banner->getChildren()[0]);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "Level 1 is missing from the level file.");
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "level 1 is missing from data.json; staying on the map");
+}
+
+// A second copy of the game on the same save spent the last life: this copy's Play opens the lives
+// shop and never spends the life that is gone.
+TEST_F(GameSelectTest, PlayNeverSpendsALifeAnotherCopyOfTheGameSpent) {
+    GameSelect* map = openMap();
+    data->setLifeNum(1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(savePath.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "UPDATE kv SET value = 0 WHERE key = 'z_lifenum'", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    map->initTwoView(0);
+    seconds(0.5f);
+    press(map->twoView, LayoutTags::PreLevel::PLAY);
+    seconds(1.0f);
+    EXPECT_EQ(runningLayer<GameSelect>(), map);
+    EXPECT_EQ(data->getLifeNum(), 0);
+    sqlite3_stmt* lives = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT value FROM kv WHERE key = 'z_lifenum'", -1, &lives, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(lives), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(lives, 0), 0);
+    sqlite3_finalize(lives);
+    sqlite3_close(other);
+    EXPECT_EQ(GameRun::gameRun, nullptr) << "the level scene built for nothing is gone";
 }

@@ -97,3 +97,49 @@ TEST_F(LifeClockTest, LivesSpentInAShortFirstSessionComeBackWhileTheGameIsClosed
     EXPECT_EQ(text(bar, LayoutTags::MapBar::LIVES), "5");
     EXPECT_EQ(data->getLifeTime(), now);
 }
+
+// A clock far off: an anchor more than one period ahead (a clock that stood at the year 9999) is a
+// clock set back, and the lives count from now; a count far below the cap is credited without
+// overflowing. Every count and countdown stays in range.
+TEST_F(LifeClockTest, AClockFarOffKeepsEveryCountAndCountdownInRange) {
+    struct Case {
+        const char* name;
+        int lives;
+        std::int64_t anchor;
+        int livesAfter;
+        float countdown;
+        std::int64_t anchorAfter;
+        const char* label;
+        bool told;
+    };
+    const Case cases[] = {
+        {"anchor at the year 9999", 3, 253402300799, 3, 600, now, "9 : 59", true},
+        {"anchor one period ahead", 3, now + 600, 3, 1200, now + 600, "19 : 59", false},
+        {"lowest count, old anchor", -2147483647 - 1, now - 600000, -2147483647 - 1 + 1000, 600, now,
+         "9 : 59", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        data->setLifeNum(c.lives);
+        data->saveLifeTime(static_cast<long>(c.anchor));
+        engine::Widget* bar = engine::LayoutReader::load(LayoutTags::MapBar::FILE);
+        LifeClock clock(LayoutTags::MapBar::LIVES, LayoutTags::MapBar::COUNTDOWN);
+        clock.initGetLifeTime();
+        clock.RefreshLifeData(bar);
+        EXPECT_EQ(data->getLifeNum(), c.livesAfter);
+        EXPECT_FLOAT_EQ(clock.getCountdown(), c.countdown);
+        EXPECT_EQ(data->getLifeTime(), c.anchorAfter);
+        clock.updateTime(bar, 1.0f / 60.0f);
+        EXPECT_EQ(text(bar, LayoutTags::MapBar::COUNTDOWN), c.label);
+        EXPECT_EQ(!messages.empty(), c.told);
+    }
+    // After the far anchor was put right, the lives come back as the clock runs on.
+    data->setLifeNum(3);
+    data->saveLifeTime(253402300799);
+    LifeClock(LayoutTags::MapBar::LIVES, LayoutTags::MapBar::COUNTDOWN).initGetLifeTime();
+    now += 1250;
+    LifeClock later(LayoutTags::MapBar::LIVES, LayoutTags::MapBar::COUNTDOWN);
+    later.initGetLifeTime();
+    EXPECT_EQ(data->getLifeNum(), 5);
+}

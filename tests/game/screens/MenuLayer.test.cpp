@@ -1,6 +1,9 @@
 #include "tests/game/screens/ScreensFixture.h"
 
+#include "engine/scene/Label.h"
 #include "engine/ui/SceneReader.h"
+#include "game/app/SaveNotice.h"
+#include "game/board/GameRun.h"
 #include "game/audio/Audio.h"
 #include "game/screens/GameSelect.h"
 #include "game/screens/Help.h"
@@ -92,4 +95,38 @@ TEST_F(MenuLayerTest, TheExitButtonIsTheBackKey) {
     hostQuits = 0;
     press(buttons(), LayoutTags::Menu::EXIT);
     EXPECT_GE(hostQuits, 2) << "each phase of the touch asks the host to quit";
+}
+
+// A layout of the map or of its level dialog that is gone: the tap that would open it says so on
+// screen instead of doing nothing, and the player stays where they are.
+TEST_F(MenuLayerTest, AMapLayoutThatIsGoneIsToldOnScreen) {
+    struct Case {
+        const char* file;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"publish/Page_map.json", "The level map cannot be shown"},
+        {"publish/Page_map1.json", "The level map cannot be shown"},
+        {"publish/Page_guanqia.json", "Level 1 cannot be opened"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        engine::Director::getInstance()->reset();
+        hideAsset(c.file);
+        launch();
+        waitForTheOpening();
+        press(buttons(), LayoutTags::Menu::START);
+        seconds(1.0f);
+        if (GameSelect* map = runningLayer<GameSelect>()) {
+            GameRun::curlev = 0;
+            map->initTwoView(0);
+            frames(1);
+        }
+        engine::Node* banner = running()->getChildByTag(SaveNotice::TAG);
+        ASSERT_NE(banner, nullptr);
+        ASSERT_FALSE(banner->getChildren().empty());
+        const auto* label = dynamic_cast<engine::Label*>(banner->getChildren()[0]);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString().find(c.words), 0u) << label->getString();
+    }
 }

@@ -1,5 +1,7 @@
 #include "tests/game/screens/ScreensFixture.h"
 
+#include <sqlite3.h>
+
 #include "engine/scene/Sprite.h"
 #include "game/board/GameRun.h"
 #include "game/screens/GameSelect.h"
@@ -96,4 +98,41 @@ TEST_F(TotalTest, LeavingDuringTheCountUpKeepsTheCompleteResultAndMovesTheMapOn)
     EXPECT_EQ(data->getLevelRate(6), 3);
     seconds(1.0f);
     EXPECT_NE(runningLayer<GameSelect>(), nullptr);
+}
+
+// The win is kept before its screen is built: a won screen whose layout is gone loses nothing.
+TEST_F(TotalTest, AWonScreenThatCannotBeBuiltStillKeepsTheWin) {
+    hideAsset("publish/Page_win.json");
+    GameRun::curlev = 8;
+    GameRun::score = 700;
+    GameRun::maxScore = 1000;
+    const int apples = data->getAppleNum();
+    EXPECT_EQ(Total::create(), nullptr);
+    EXPECT_TRUE(data->getLevelOpen(9));
+    EXPECT_EQ(data->getLevelMaxScore(8), 700);
+    EXPECT_EQ(data->getLevelRate(8), 2);
+    EXPECT_EQ(data->getAppleNum() - apples, 150);
+    EXPECT_TRUE(data->getLevelGetJiangLi(8));
+}
+
+// The first-win apples are given once per level, also when a second copy of the game on the same
+// save won the level first: the store, not this copy's memory, says whether they were given.
+TEST_F(TotalTest, TheFirstWinApplesAreGivenOnceAcrossTwoCopiesOfTheGame) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(savePath.c_str(), &other), SQLITE_OK);
+    // This copy read the progress before the other one won level 5 and took its apples.
+    data->getAppleNum();
+    ASSERT_EQ(sqlite3_exec(other,
+                           "INSERT OR REPLACE INTO kv VALUES('isgetjl5', 'bool', 1);"
+                           "INSERT OR REPLACE INTO kv VALUES('z_applenum', 'int', 150)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    ASSERT_FALSE(data->getLevelGetJiangLi(5));
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    open(5, 700);
+    EXPECT_EQ(store.getIntegerForKey("z_applenum"), 150) << "no second reward";
+    EXPECT_TRUE(data->getLevelGetJiangLi(5));
+    open(5, 800); // a better score later: still none
+    EXPECT_EQ(store.getIntegerForKey("z_applenum"), 150);
 }
