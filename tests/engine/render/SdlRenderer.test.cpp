@@ -6,6 +6,9 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 using engine::Color4B;
@@ -254,6 +257,83 @@ TEST_F(UnchangedFramesTest, AFrameLikeTheLastIsNotDrawnAndAnyChangeIsDrawnRight)
     drawFrame();
     drawFrame();
     EXPECT_EQ(renderer()->getFramesDrawn(), drawnBefore + 2) << "fixed-step runs draw every frame";
+}
+
+TEST_F(UnchangedFramesTest, ASmallChangeRedrawsOnlyItsAreaAndShowsWhatAWholeFrameShows) {
+    // A full-screen picture of fine detail under a turned piece and a fading glow.
+    writeImage("back.png", 540, 960, [](int x, int y) {
+        return engine::Color4B{static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 3),
+                               static_cast<std::uint8_t>((x ^ y) & 255), 255};
+    });
+    for (const engine::Size frame : {engine::Size{540, 960}, engine::Size{600, 992}}) {
+        SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
+        // Only a frame of the design size is redrawn in part: a scaled blit clipped to an area would
+        // sample its picture a fraction of a pixel off.
+        const bool inPart = frame.width == 540;
+        engine::Director::getInstance()->reset();
+        openView(static_cast<int>(frame.width), static_cast<int>(frame.height));
+        engine::Sprite* back = engine::Sprite::create("back.png");
+        back->setPosition(270, 480);
+        scene->addChild(back);
+        engine::Sprite* hand = engine::Sprite::create("quad.png");
+        hand->setPosition(200, 300);
+        hand->setRotation(20);
+        scene->addChild(hand);
+        engine::Sprite* glow = engine::Sprite::create("white.png");
+        glow->setPosition(400, 700);
+        scene->addChild(glow);
+        renderer()->setSkipUnchangedFrames(true);
+        drawFrame();
+        int x = 0, y = 0, w = 0, h = 0;
+        EXPECT_FALSE(renderer()->getRedrawnArea(x, y, w, h)) << "the first frame is drawn whole";
+
+        const auto pixels = [this] {
+            std::vector<engine::Color4B> all;
+            const engine::Size size = engine::Director::getInstance()->getFrameSize();
+            for (int py = 0; py < static_cast<int>(size.height); ++py) {
+                for (int px = 0; px < static_cast<int>(size.width); ++px) {
+                    all.push_back(view->getPixel(px, py));
+                }
+            }
+            return all;
+        };
+        const struct {
+            const char* what;
+            std::function<void()> apply;
+        } changes[] = {
+            {"the hand moves a little", [&] { hand->setPosition(205, 296); }},
+            {"the glow fades", [&] { glow->setOpacity(120); }},
+            {"the hand turns and the glow brightens",
+             [&] {
+                 hand->setRotation(35);
+                 glow->setOpacity(200);
+             }},
+        };
+        for (const auto& change : changes) {
+            SCOPED_TRACE(change.what);
+            change.apply();
+            drawFrame();
+            ASSERT_EQ(renderer()->getRedrawnArea(x, y, w, h), inPart);
+            if (!inPart) {
+                continue;
+            }
+            EXPECT_LT(w * h, static_cast<int>(frame.width * frame.height) / 4) << "only the changed area";
+            const auto partial = pixels();
+            renderer()->invalidate();
+            drawFrame();
+            EXPECT_FALSE(renderer()->getRedrawnArea(x, y, w, h));
+            const auto whole = pixels();
+            std::size_t differ = 0;
+            for (std::size_t i = 0; i < whole.size(); ++i) {
+                differ += !(partial[i] == whole[i]);
+            }
+            EXPECT_EQ(differ, 0u) << "pixels that differ from the frame drawn whole";
+        }
+        // A change over much of the screen is drawn whole.
+        back->setOpacity(200);
+        drawFrame();
+        EXPECT_FALSE(renderer()->getRedrawnArea(x, y, w, h));
+    }
 }
 
 TEST_F(UnchangedFramesTest, WarmingLoadsPicturesWithinItsBudgetAndDrawsNothing) {
