@@ -458,6 +458,10 @@ bool SdlRenderer::warm(Node* root, double budgetSeconds) {
     return !_warmLeftSome;
 }
 
+void SdlRenderer::releaseUnusedTextures() {
+    _cache->removeUnused();
+}
+
 std::size_t SdlRenderer::getTextureBytes() const {
     std::size_t bytes = 0;
     for (const Texture* texture : _live) {

@@ -43,6 +43,7 @@ public:
     bool wasFrameSkipped() const override { return _skipped; }
     bool warm(Node* root, double budgetSeconds) override;
     bool isWarming() const override { return _warming; }
+    void releaseUnusedTextures() override;
     std::size_t getTextureBytes() const override;
     std::size_t getTextureCount() const override { return _live.size(); }
 

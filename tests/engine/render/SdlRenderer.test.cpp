@@ -2,6 +2,7 @@
 
 #include "tests/engine/render/RenderTestSupport.h"
 
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
@@ -334,6 +335,49 @@ TEST_F(UnchangedFramesTest, ASmallChangeRedrawsOnlyItsAreaAndShowsWhatAWholeFram
         drawFrame();
         EXPECT_FALSE(renderer()->getRedrawnArea(x, y, w, h));
     }
+}
+
+TEST_F(UnchangedFramesTest, ThePicturesOnlyTheSceneThatLeftShowedAreLetGoAndLoadAgainWhenShown) {
+    openView();
+    writeImage("other.png", 40, 20, [](int, int) { return engine::Color4B::WHITE; });
+    auto* director = engine::Director::getInstance();
+    engine::Texture* kept = renderer()->textureForFile("white.png"); // held across scenes
+    kept->retain();
+    engine::Sprite* first = engine::Sprite::create("quad.png");
+    first->setPosition(100, 100);
+    scene->addChild(first);
+    drawFrame();
+    EXPECT_EQ(renderer()->getTextureCount(), 2u);
+
+    for (const bool fade : {false, true}) {
+        SCOPED_TRACE(fade ? "through a fade" : "at once");
+        engine::Scene* next = engine::Scene::create();
+        engine::Sprite* other = engine::Sprite::create("other.png");
+        other->setPosition(300, 300);
+        next->addChild(other);
+        if (fade) {
+            director->replaceSceneWithFade(next, 0.2f, engine::Color3B::WHITE);
+        } else {
+            director->replaceScene(next);
+        }
+        for (int i = 0; i < 30; ++i) {
+            drawFrame();
+        }
+        EXPECT_EQ(renderer()->getTextureCount(), 2u) << "the quadrants let go; white kept; other loaded";
+        EXPECT_EQ(at(290, 305), engine::Color4B::WHITE);
+
+        // Back to a scene with the quadrants: they load again.
+        engine::Scene* back = engine::Scene::create();
+        engine::Sprite* again = engine::Sprite::create("quad.png");
+        again->setPosition(100, 100);
+        back->addChild(again);
+        director->replaceScene(back);
+        drawFrame();
+        drawFrame();
+        EXPECT_EQ(at(90, 105), kTopLeft);
+        EXPECT_EQ(renderer()->getTextureCount(), 2u);
+    }
+    kept->release();
 }
 
 TEST_F(UnchangedFramesTest, WarmingLoadsPicturesWithinItsBudgetAndDrawsNothing) {
