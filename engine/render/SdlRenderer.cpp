@@ -90,6 +90,13 @@ void prepareForSoftware(SDL_Vertex* vertices, int vertexCount, int* indices, int
             vertices[a].position.y += 1.0f / 256.0f;
             continue;
         }
+        // The blit covers whole pixels, its left edge and its width each cut down from fractions:
+        // two pictures side by side (board tiles) could leave a pixel of what is beneath between
+        // them. Rounded corners make neighbours share their pixel edge exactly.
+        for (const int corner : {a, b, c, d}) {
+            vertices[corner].position.x = std::round(vertices[corner].position.x);
+            vertices[corner].position.y = std::round(vertices[corner].position.y);
+        }
         if (!isMainDiagonal(vertices[a], vertices[c]) && isMainDiagonal(vertices[b], vertices[d])) {
             const int split[6] = {b, c, d, b, d, a};
             std::copy(split, split + 6, k);
