@@ -7,7 +7,7 @@ beside another match-three game from Debian (gweled), each printed as a ratio.
 
 Needs Xvfb, xdotool and gweled (apt-get install xvfb xdotool gweled). It is a measurement, not a
 test: nothing fails on a slow machine. The game runs with SDL's dummy audio device, so sound is
-opened and mixed as with a real one.
+opened and mixed as with a real one, and with its music on, as a player starts it (and off beside).
 """
 
 import argparse
@@ -106,13 +106,13 @@ class Program:
     def pid(self):
         return self.process.pid
 
-    def click_centre(self, display):
-        """A left click in the middle of the program's window (design point 270, 480)."""
+    def click(self, display, x, y):
+        """A left click at window pixel (x, y), y down; at 540 x 960 that is design point (x, 960 - y)."""
         found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(self.pid)],
                                env=dict(os.environ, DISPLAY=display.name), capture_output=True, text=True,
                                timeout=10)
         window = found.stdout.split()[0]
-        subprocess.run(["xdotool", "mousemove", "--window", window, "270", "480", "click", "1"],
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"],
                        env=dict(os.environ, DISPLAY=display.name), check=True)
 
     def idle_cpu(self, seconds):
@@ -167,6 +167,8 @@ def main():
         # also creates it, one frame of some 30 ms on the still menu a quarter second in.)
         with Program(display, game_argv("--no-music")) as program:
             time.sleep(1.5)
+        first_save = save + ".first"
+        shutil.copyfile(save, first_save)
         # Launch to the first presented frame, launches interleaved so load spreads evenly.
         launches = {"game": [], "game, music off": [], "minimal": [], "minimal, software": []}
         renderers = {}
@@ -201,22 +203,32 @@ def main():
             still["gweled"] = settle_and_measure(program, 3.0)
 
         def menu_then_level(*extra):
-            """The menu, then into a level as a player goes (menu, map, level, each through its fade)."""
-            with Program(display, game_argv("--no-music", *extra)) as program:
-                menu = settle_and_measure(program, 2.0)
-                program.click_centre(display)
-                time.sleep(1.5)
-                program.click_centre(display)
-                time.sleep(1.0)
+            """The menu, then level 1 as a new player reaches it: Play, the map's first level, the
+            dialog's Play, each through its fade; the level's first lesson then points at a swap,
+            its hand the only thing that moves. Each run starts from the same save."""
+            shutil.copyfile(first_save, save)
+            with Program(display, game_argv(*extra)) as program:
+                menu = settle_and_measure(program, 3.0)
+                program.click(display, 270, 510)  # the menu's Play
+                time.sleep(2.0)
+                program.click(display, 68, 810)  # level 1 on the map
+                time.sleep(2.0)
                 opened = time.monotonic()
-                level = settle_and_measure(program, 3.0)
+                program.click(display, 270, 690)  # the dialog's Play
+                level = settle_and_measure(program, 8.0)
                 frames, renderer = read_frames(times)
             return menu, level, frames, renderer, opened
 
-        with Program(display, game_argv()) as program:
-            still["menu, music on"] = settle_and_measure(program, 2.0)
-        still["menu"], still["level"], frames, level_renderer, opened = menu_then_level()
-        still["menu, opengl"], still["level, opengl"], gl_frames, _, _ = menu_then_level("--renderer", "opengl")
+        def level_at_rest(*extra):
+            """Level 37 left alone for 15 s with the hint off, then 10 s measured."""
+            with Program(display, game_argv("--level", "37", "--no-hint", *extra)) as program:
+                return settle_and_measure(program, 15.0)
+
+        still["menu"], still["lesson"], frames, level_renderer, opened = menu_then_level()
+        still["menu, music off"], still["lesson, music off"], _, _, _ = menu_then_level("--no-music")
+        still["level 37 at rest"] = level_at_rest()
+        still["level 37 at rest, music off"] = level_at_rest("--no-music")
+        still["menu, opengl"], still["lesson, opengl"], gl_frames, _, _ = menu_then_level("--renderer", "opengl")
 
     # Frame times: every frame, and those from the click on the map to a second into the level.
     def total(frame):
@@ -227,7 +239,7 @@ def main():
     gl_later = gl_frames[1:]
     gl_busiest = max(gl_later, key=total) if gl_later else (0, 0, 0, 0, False)
     over = [f for f in later if total(f) > FRAME_BUDGET_MS]
-    opening = [f for f in frames if opened - 2.5 <= f[0] <= opened + 1.0]
+    opening = [f for f in frames if opened - 0.5 <= f[0] <= opened + 4.0]
 
     # The playtest tool over every level in one start-up, against a start per level.
     def play(argv):
@@ -257,17 +269,20 @@ def main():
     for name in ("game", "game, music off"):
         print(f"  {name + ' / minimal':32s} {ratio(launch[name], launch['minimal']):5.2f}x; "
               f"/ minimal, software {ratio(launch[name], launch['minimal, software']):5.2f}x")
-    print(f"peak memory and processor time over {args.seconds:.0f} s on a still screen (music off unless said)")
+    print(f"peak memory and processor time over {args.seconds:.0f} s on a still screen (music on unless said)")
     for name, (peak, cpu) in still.items():
         print(f"  {name:24s} {peak:7.1f} MiB {cpu:7.3f} s")
     gweled_peak, gweled_cpu = still["gweled"]
-    for name in ("menu", "menu, music on", "level", "menu, opengl", "level, opengl"):
+    for name in ("menu", "menu, music off", "lesson", "lesson, music off", "level 37 at rest",
+                 "level 37 at rest, music off", "menu, opengl", "lesson, opengl"):
         peak, cpu = still[name]
         print(f"  {name + ' / gweled':32s} memory {ratio(peak, gweled_peak):5.2f}x  processor "
               f"{ratio(cpu, gweled_cpu):5.2f}x")
     print(f"frame times ({level_renderer} renderer, update + draw + present)")
+    totals = sorted(total(f) for f in later) or [0.0]
+    p99 = totals[min(len(totals) - 1, int(0.99 * len(totals)))]
     print(f"  busiest frame after the first {total(busiest):6.2f} ms; {len(over)} of {len(later)} "
-          f"over {FRAME_BUDGET_MS:.1f} ms")
+          f"over {FRAME_BUDGET_MS:.1f} ms; p99 {p99:.2f} ms ({p99 / FRAME_BUDGET_MS:.2f} of the budget)")
     print(f"  with opengl: busiest frame after the first {total(gl_busiest):6.2f} ms; "
           f"{sum(1 for f in gl_later if total(f) > FRAME_BUDGET_MS)} of {len(gl_later)} over budget; "
           f"a drawn frame takes {statistics.median([f[2] + f[3] for f in gl_later if f[4]] or [0]):.2f} ms "

@@ -104,6 +104,12 @@ std::string resolve(const std::string& file) {
     return path;
 }
 
+bool isMidi(const std::string& file) {
+    const std::string ending = ".mid";
+    return file.size() > ending.size() &&
+           file.compare(file.size() - ending.size(), ending.size(), ending) == 0;
+}
+
 const char* const kDeferredTimer = "SdlMixerBackend.afterFirstFrame";
 
 int loopsFor(bool loop) {
@@ -177,11 +183,7 @@ bool SdlMixerBackend::open() {
         // SDL_mixer hands this path to FluidSynth when it opens a MIDI file.
         Mix_SetSoundFonts(soundFont.c_str());
     }
-    int wanted = MIX_INIT_MP3 | MIX_INIT_MID;
-    int got = Mix_Init(wanted);
-    if ((got & MIX_INIT_MID) == 0) {
-        Log::warnOnce("audio-midi", std::string("audio: MIDI unavailable (") + Mix_GetError() + ")");
-    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG); // MIDI only when a track needs the synthesizer
 
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) < 0) {
         Log::warnOnce("audio-device",
@@ -222,8 +224,19 @@ void SdlMixerBackend::close() {
     _wantPlaying = false;
     Mix_CloseAudio();
     Mix_Quit();
+    _midiReady = false;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _state = State::Closed;
+}
+
+std::string SdlMixerBackend::musicFileFor(const std::string& file) {
+    if (isMidi(file)) {
+        std::string rendered = file.substr(0, file.size() - 4) + ".ogg";
+        if (!FileUtils::getInstance().fullPathForFilename(rendered).empty()) {
+            return rendered;
+        }
+    }
+    return file;
 }
 
 bool SdlMixerBackend::requestMusic(const std::string& file) {
@@ -234,10 +247,17 @@ bool SdlMixerBackend::requestMusic(const std::string& file) {
     if (_musicLoading.count(file) != 0) {
         return true;
     }
-    std::string path = resolve(file);
+    const std::string playable = musicFileFor(file);
+    std::string path = resolve(playable);
     if (path.empty()) {
         _music[file] = nullptr;
         return false;
+    }
+    if (isMidi(playable) && !_midiReady) {
+        _midiReady = true;
+        if ((Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) == 0) {
+            Log::warnOnce("audio-midi", std::string("audio: MIDI unavailable (") + Mix_GetError() + ")");
+        }
     }
     _musicLoading.insert(file);
     _toLoad.emplace_back(file, path);

@@ -20,8 +20,10 @@ namespace engine {
 // Sound through SDL_mixer. The device is opened on the first call, not at construction, so a
 // program that never makes a sound never touches the audio device. With no device it says so once
 // and every call does nothing. MIDI plays through FluidSynth with a small General MIDI soundfont
-// from Debian; MP3 and WAV are decoded by SDL_mixer itself. Pitch is accepted and ignored:
-// SDL_mixer plays at the recorded rate only.
+// from Debian, unless a rendering of the track lies beside it (the same name ending in ".ogg"):
+// then the rendering loops instead, for a fraction of the synthesizer's memory and processor
+// time, and no soundfont is loaded. MP3, Ogg Vorbis and WAV are decoded by SDL_mixer itself.
+// Pitch is accepted and ignored: SDL_mixer plays at the recorded rate only.
 // Music tracks load on a thread of their own (a MIDI track loads its soundfont, which takes longer
 // than a frame): playMusic returns at once, the track starts when it is loaded, and meanwhile the
 // music calls act on what will play (a pause before the track is ready starts it paused).
@@ -51,6 +53,8 @@ public:
     // Whether any part of the process holds SDL's audio subsystem (tests check the silent path left it
     // closed).
     static bool isAudioSubsystemActive();
+    // The asset that plays for the music file `file`: its rendering when a MIDI track has one.
+    static std::string musicFileFor(const std::string& file);
 
     void preloadMusic(const std::string& file) override;
     void playMusic(const std::string& file, bool loop) override;
@@ -102,6 +106,7 @@ private:
     unsigned _nextEffectId = 1;
     std::vector<std::function<void()>> _deferred;
     bool _runningDeferred = false;
+    bool _midiReady = false; // the MIDI player was set up (a track without a rendering)
 };
 
 } // namespace engine

@@ -212,6 +212,7 @@ void Director::applyChange(Change kind, Scene* scene, float duration, const Colo
     scene->retain();
     _sceneStack.push_back(scene);
     scene->onEnter();
+    releaseLeftTextures();
 }
 
 void Director::finishFade() {
@@ -229,6 +230,14 @@ void Director::finishFade() {
     fade->cleanup();
     fade->release();
     _eventDispatcher->setEnabled(true);
+    releaseLeftTextures();
+}
+
+void Director::releaseLeftTextures() {
+    // The outgoing scene is gone: what only it showed need not stay loaded.
+    if (Renderer* renderer = getRenderer()) {
+        renderer->releaseUnusedTextures();
+    }
 }
 
 void Director::dropTopScene() {

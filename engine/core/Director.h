@@ -118,6 +118,8 @@ private:
     void finishFade();
     // The top scene leaves: onExit, cleanup, release.
     void dropTopScene();
+    // After a scene change: the renderer lets go of textures that only the scene that left held.
+    void releaseLeftTextures();
     void updateFitting();
     bool hasRunningWork() const;
 

@@ -172,10 +172,12 @@ void Application::runRealTime() {
     double longestStep = 0.25;
     // Frames in a row that drew nothing new. A screen whose only work is per-frame updates (a board
     // polling for matches, pieces between two poses of their idle loop) is likely still: after a few
-    // unchanged frames it is looked at kIdleRate times a second until a frame differs again.
+    // unchanged frames it is looked at kIdleRate times a second until a frame differs again. What
+    // such a screen starts by itself (a piece's glint, the hint) shows a quarter second late at most,
+    // then runs at the full rate; input and timers wake the loop at once.
     int unchangedFrames = 0;
     constexpr int kUnchangedBeforeIdle = 6;
-    constexpr double kIdleRate = 10.0;
+    constexpr double kIdleRate = 4.0;
     for (;;) {
         const double interval = std::max(director->getAnimationInterval(), 1.0 / 1000.0);
         const Clock::time_point now = Clock::now();

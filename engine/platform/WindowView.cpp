@@ -504,6 +504,11 @@ void WindowView::present() {
     if (_renderer->wasFrameSkipped()) {
         return; // the window still shows this frame
     }
+    SDL_Rect area;
+    if (_renderer->getRedrawnArea(area.x, area.y, area.w, area.h) && SDL_RenderFlush(_sdlRenderer) == 0 &&
+        SDL_UpdateWindowSurfaceRects(_window, &area, 1) == 0) {
+        return; // the software renderer draws into the window's surface: only what changed goes out
+    }
     SDL_RenderPresent(_sdlRenderer);
 }
 

@@ -67,6 +67,10 @@ public:
     // Whether the last endFrame drew nothing because the frame had not changed.
     virtual bool wasFrameSkipped() const { return false; }
 
+    // Lets go of the textures of image files that nothing shows or holds any more (a screen that
+    // left); they load again when next needed.
+    virtual void releaseUnusedTextures() {}
+
     // Pixel memory of the textures that exist now, in bytes, and how many there are (what a screen
     // holds, for measuring).
     virtual std::size_t getTextureBytes() const { return 0; }

@@ -90,6 +90,13 @@ void prepareForSoftware(SDL_Vertex* vertices, int vertexCount, int* indices, int
             vertices[a].position.y += 1.0f / 256.0f;
             continue;
         }
+        // The blit covers whole pixels, its left edge and its width each cut down from fractions:
+        // two pictures side by side (board tiles) could leave a pixel of what is beneath between
+        // them. Rounded corners make neighbours share their pixel edge exactly.
+        for (const int corner : {a, b, c, d}) {
+            vertices[corner].position.x = std::round(vertices[corner].position.x);
+            vertices[corner].position.y = std::round(vertices[corner].position.y);
+        }
         if (!isMainDiagonal(vertices[a], vertices[c]) && isMainDiagonal(vertices[b], vertices[d])) {
             const int split[6] = {b, c, d, b, d, a};
             std::copy(split, split + 6, k);
@@ -178,6 +185,7 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
 }
 
 void SdlRenderer::issueBegin(const Color4B& clearColor) {
+    _partial = false;
     updateWindowMapping();
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
@@ -265,16 +273,135 @@ void SdlRenderer::endFrame() {
     }
     // Every texture recorded is still alive: drawing changes nothing, and the pool drains later.
     const Mapping current = _mapping;
-    issueBegin(_frame.clearColor);
-    _mapping = _frame.mapping;
-    for (const RecordedDraw& draw : _frame.draws) {
-        issueTriangles(draw.texture, _frame.vertices.data() + draw.firstVertex, draw.vertexCount,
-                       _frame.indices.data() + draw.firstIndex, draw.indexCount, draw.blend);
+    SDL_Rect area;
+    _partial = findChangedArea(area);
+    if (_partial) {
+        _mapping = _frame.mapping;
+        issueArea(area);
+        _redrawn[0] = area.x;
+        _redrawn[1] = area.y;
+        _redrawn[2] = area.w;
+        _redrawn[3] = area.h;
+    } else {
+        issueBegin(_frame.clearColor);
+        _mapping = _frame.mapping;
+        for (const RecordedDraw& draw : _frame.draws) {
+            issueTriangles(draw.texture, _frame.vertices.data() + draw.firstVertex, draw.vertexCount,
+                           _frame.indices.data() + draw.firstIndex, draw.indexCount, draw.blend);
+        }
+        issueEnd();
     }
-    issueEnd();
     _mapping = current;
     std::swap(_frame, _shown);
     _shownValid = true;
+}
+
+bool SdlRenderer::getRedrawnArea(int& x, int& y, int& width, int& height) const {
+    if (!_partial || _skipped) {
+        return false;
+    }
+    x = _redrawn[0];
+    y = _redrawn[1];
+    width = _redrawn[2];
+    height = _redrawn[3];
+    return true;
+}
+
+SdlRenderer::Bounds SdlRenderer::boundsOf(const FrameRecord& frame, const RecordedDraw& draw) const {
+    Bounds b{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    const Mapping& m = frame.mapping;
+    for (int i = 0; i < draw.vertexCount; ++i) {
+        const Vertex& v = frame.vertices[static_cast<std::size_t>(draw.firstVertex + i)];
+        const float x = v.x * m.scaleX + m.offsetX;
+        const float y = v.y * m.scaleY + m.offsetY;
+        b.left = std::min(b.left, x);
+        b.right = std::max(b.right, x);
+        b.top = std::min(b.top, y);
+        b.bottom = std::max(b.bottom, y);
+    }
+    return b;
+}
+
+bool SdlRenderer::findChangedArea(SDL_Rect& area) const {
+    // Only a target that keeps its pixels can be drawn over in part: SDL's software renderer's. And
+    // only at the design size, pixel for pixel: a scaled blit clipped to an area samples its picture
+    // a fraction of a pixel off from the same blit drawn whole.
+    const Mapping& shownMapping = _frame.mapping;
+    if (!_software || !_shownValid || SDL_GetRenderTarget(_renderer) != nullptr || shownMapping.scaleX != 1 ||
+        shownMapping.scaleY != -1 || shownMapping.offsetX != std::floor(shownMapping.offsetX) ||
+        shownMapping.offsetY != std::floor(shownMapping.offsetY) ||
+        !(_frame.clearColor == _shown.clearColor) || _frame.draws.size() != _shown.draws.size() ||
+        std::memcmp(&_frame.mapping, &_shown.mapping, sizeof(Mapping)) != 0) {
+        return false;
+    }
+    Bounds changed{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    const auto add = [&changed](const Bounds& b) {
+        changed.left = std::min(changed.left, b.left);
+        changed.top = std::min(changed.top, b.top);
+        changed.right = std::max(changed.right, b.right);
+        changed.bottom = std::max(changed.bottom, b.bottom);
+    };
+    for (std::size_t i = 0; i < _frame.draws.size(); ++i) {
+        const RecordedDraw& a = _frame.draws[i];
+        const RecordedDraw& b = _shown.draws[i];
+        const bool same = a.textureSerial == b.textureSerial && a.blend == b.blend &&
+                          a.vertexCount == b.vertexCount && a.indexCount == b.indexCount &&
+                          std::memcmp(&_frame.vertices[static_cast<std::size_t>(a.firstVertex)],
+                                      &_shown.vertices[static_cast<std::size_t>(b.firstVertex)],
+                                      static_cast<std::size_t>(a.vertexCount) * sizeof(Vertex)) == 0 &&
+                          std::memcmp(&_frame.indices[static_cast<std::size_t>(a.firstIndex)],
+                                      &_shown.indices[static_cast<std::size_t>(b.firstIndex)],
+                                      static_cast<std::size_t>(a.indexCount) * sizeof(int)) == 0;
+        if (!same) {
+            add(boundsOf(_frame, a));
+            add(boundsOf(_shown, b));
+        }
+    }
+    // Within the design area on screen, a pixel of margin for the edges that smoothing touches.
+    const Size design = Director::getInstance()->getWinSize();
+    const Mapping& m = _frame.mapping;
+    const float designLeft = m.offsetX;
+    const float designRight = m.offsetX + design.width * m.scaleX;
+    const float designTop = m.offsetY + design.height * m.scaleY;
+    const float designBottom = m.offsetY;
+    const float left = std::max(designLeft, std::floor(changed.left) - 1);
+    const float top = std::max(designTop, std::floor(changed.top) - 1);
+    const float right = std::min(designRight, std::ceil(changed.right) + 1);
+    const float bottom = std::min(designBottom, std::ceil(changed.bottom) + 1);
+    if (!(right > left && bottom > top)) {
+        return false;
+    }
+    // A large change is drawn whole: clipping saves little there.
+    const float whole = (designRight - designLeft) * (designBottom - designTop);
+    if ((right - left) * (bottom - top) > whole / 3) {
+        return false;
+    }
+    area = SDL_Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                    static_cast<int>(bottom - top)};
+    return true;
+}
+
+void SdlRenderer::issueArea(const SDL_Rect& area) {
+    SDL_RenderSetClipRect(_renderer, &area);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    _drawBlend = SDL_BLENDMODE_NONE;
+    const Color4B& clear = _frame.clearColor;
+    SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear == Color4B::BLACK ? 255 : clear.a);
+    SDL_RenderFillRect(_renderer, &area);
+    const float left = static_cast<float>(area.x);
+    const float top = static_cast<float>(area.y);
+    const float right = static_cast<float>(area.x + area.w);
+    const float bottom = static_cast<float>(area.y + area.h);
+    for (const RecordedDraw& draw : _frame.draws) {
+        const Bounds b = boundsOf(_frame, draw);
+        if (b.right < left || b.left > right || b.bottom < top || b.top > bottom) {
+            continue;
+        }
+        issueTriangles(draw.texture, _frame.vertices.data() + draw.firstVertex, draw.vertexCount,
+                       _frame.indices.data() + draw.firstIndex, draw.indexCount, draw.blend);
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    ++_framesDrawn;
 }
 
 void SdlRenderer::issueEnd() {
@@ -336,6 +463,10 @@ bool SdlRenderer::warm(Node* root, double budgetSeconds) {
     _recording = wasRecording;
     _warming = false;
     return !_warmLeftSome;
+}
+
+void SdlRenderer::releaseUnusedTextures() {
+    _cache->removeUnused();
 }
 
 std::size_t SdlRenderer::getTextureBytes() const {

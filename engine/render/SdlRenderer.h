@@ -8,6 +8,7 @@
 
 #include "engine/render/Renderer.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -42,10 +43,15 @@ public:
     bool wasFrameSkipped() const override { return _skipped; }
     bool warm(Node* root, double budgetSeconds) override;
     bool isWarming() const override { return _warming; }
+    void releaseUnusedTextures() override;
     std::size_t getTextureBytes() const override;
     std::size_t getTextureCount() const override { return _live.size(); }
 
     SDL_Renderer* getHandle() const { return _renderer; }
+    // Whether the last frame drawn redrew only the pixel rectangle given here, the rest of the
+    // target keeping the frame before; then presenting that rectangle is enough. Only SDL's software
+    // renderer, whose target keeps its pixels from frame to frame, draws such frames.
+    bool getRedrawnArea(int& x, int& y, int& width, int& height) const;
     TextureCache& getTextureCache() { return *_cache; }
     // Frames finished with endFrame so far.
     std::uint64_t getFramesDrawn() const { return _framesDrawn; }
@@ -89,6 +95,17 @@ private:
         void clear();
         bool sameAs(const FrameRecord& other) const;
     };
+    // Pixel bounds of one recorded draw.
+    struct Bounds {
+        float left, top, right, bottom;
+    };
+    Bounds boundsOf(const FrameRecord& frame, const RecordedDraw& draw) const;
+    // Where the frame being ended differs from the one shown, when the two are alike but for a few
+    // draws that changed (moved, changed colour or picture); false when the whole frame must be
+    // drawn again.
+    bool findChangedArea(SDL_Rect& area) const;
+    // Draws again only what lies in area, clipped to it.
+    void issueArea(const SDL_Rect& area);
 
     SDL_Renderer* _renderer;
     std::unique_ptr<TextureCache> _cache;
@@ -109,6 +126,8 @@ private:
     bool _recording = false;  // between beginFrame and endFrame while skipping unchanged frames
     bool _shownValid = false; // _shown holds what the window shows now
     bool _skipped = false;
+    bool _partial = false; // the last frame drawn redrew only _redrawn
+    int _redrawn[4] = {0, 0, 0, 0};
     FrameRecord _frame;
     FrameRecord _shown;
 };

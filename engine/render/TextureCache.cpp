@@ -25,6 +25,17 @@ void TextureCache::clear() {
     _failed.clear();
 }
 
+void TextureCache::removeUnused() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 Texture* TextureCache::textureForFile(const std::string& file) {
     const auto found = _textures.find(file);
     if (found != _textures.end()) {

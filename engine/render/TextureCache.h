@@ -27,6 +27,9 @@ public:
     bool isCached(const std::string& file) const { return _textures.count(file) != 0; }
     // Drops every texture and every remembered failure.
     void clear();
+    // Drops the textures that nothing but this cache holds (the pictures of a screen that left);
+    // they load again when next asked for.
+    void removeUnused();
 
 private:
     SdlRenderer& _renderer;

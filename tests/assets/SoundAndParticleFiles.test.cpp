@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <regex>
 #include <string>
 
@@ -38,6 +39,22 @@ TEST(SoundFiles, MusicIsAMidiFile) {
     const std::string bytes = AssetFolder::read("Music/scene.mid");
     ASSERT_GE(bytes.size(), 14u) << "Music/scene.mid is missing";
     EXPECT_EQ(bytes.compare(0, 4, "MThd"), 0) << "Music/scene.mid is not a MIDI file";
+}
+
+TEST(SoundFiles, TheMusicIsAlsoRenderedAsOneSeamlessLoopOfTheTune) {
+    // The last Ogg page's granule position is the count of samples a player plays: the 24 bars of
+    // the tune at 126 beats a minute, so the loop comes round on the bar line.
+    const std::string bytes = AssetFolder::read("Music/scene.ogg");
+    ASSERT_GE(bytes.size(), 4096u) << "Music/scene.ogg is missing";
+    ASSERT_EQ(bytes.compare(0, 4, "OggS"), 0) << "Music/scene.ogg is not an Ogg file";
+    const std::size_t last = bytes.rfind("OggS");
+    ASSERT_LE(last + 14, bytes.size());
+    EXPECT_NE(static_cast<unsigned char>(bytes[last + 5]) & 4, 0) << "the last page ends the stream";
+    std::uint64_t granule = 0;
+    for (int i = 7; i >= 0; --i) {
+        granule = granule << 8 | static_cast<unsigned char>(bytes[last + 6 + static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(granule, 24u * 4u * 60u * 44100u / 126u);
 }
 
 TEST(ParticleFiles, EachIsAPlistWhoseTextureIsBaked) {

@@ -1,6 +1,7 @@
 #include "tools/bake/Art.h"
 
 #include "tools/bake/MidiWriter.h"
+#include "tools/bake/MusicRender.h"
 
 #include <string>
 #include <utility>
@@ -124,8 +125,11 @@ bool bakeMusic(const std::string& root) {
                 midi.note(drums, kDrumChannel, bar + 3 * kBeat + s * (kBeat / 4), kBeat / 4, kSnare,
                           60 + s * 12);
     }
-    midi.setEnd(static_cast<int>(tune.size()) * kBar);
-    return midi.write(root + "/Music/scene.mid");
+    const int bars = static_cast<int>(tune.size());
+    midi.setEnd(bars * kBar);
+    const std::string file = root + "/Music/scene.mid";
+    // The tune also as sound, so the game loops samples rather than running a synthesizer.
+    return midi.write(file) && renderLoopedOgg(file, bars * 4 * 60.0 / kTempo, root + "/Music/scene.ogg");
 }
 
 } // namespace bake

@@ -135,6 +135,24 @@ TEST_F(SdlMixerBackendTest, DummyDevicePlaysMusicAndEffects) {
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
+TEST_F(SdlMixerBackendTest, AMidiTrackWithARenderingBesideItPlaysTheRendering) {
+    folder.write("Music/rendered.mid", midiFile());
+    folder.write("Music/rendered.ogg", "OggS");
+    folder.write("Music/effect.ogg", "OggS");
+    const struct {
+        const char* asked;
+        const char* played;
+    } cases[] = {
+        {"Music/rendered.mid", "Music/rendered.ogg"},
+        {"Music/scene.mid", "Music/scene.mid"}, // no rendering: the synthesizer plays it
+        {"Music/effect.mp3", "Music/effect.mp3"},
+        {"Music/missing.mid", "Music/missing.mid"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SdlMixerBackend::musicFileFor(c.asked), c.played) << c.asked;
+    }
+}
+
 TEST_F(SdlMixerBackendTest, MissingFilesAreReportedOncePerFile) {
     SdlMixerBackend backend(SdlMixerBackend::Options{"dummy", ""});
     if (!backend.open()) {

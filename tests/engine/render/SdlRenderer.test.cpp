@@ -2,9 +2,13 @@
 
 #include "tests/engine/render/RenderTestSupport.h"
 
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -182,6 +186,40 @@ TEST_F(SdlRendererTest, LetterboxCentresTheDesignAreaAndMapsPixelsBack) {
     EXPECT_LT(director->convertFrameToDesign(Vec2(100, 500)).x, 0);
 }
 
+TEST_F(SdlRendererTest, TilesSideBySideLeaveNoSeamAtAnySize) {
+    // A row and a column of 58-unit tiles edge to edge; scaled, their edges fall between pixels.
+    writeImage("tile.png", 58, 58, [](int, int) { return engine::Color4B::WHITE; });
+    for (const engine::Size frame : {engine::Size{540, 960}, engine::Size{600, 992}, engine::Size{1366, 768},
+                                     engine::Size{396, 704}, engine::Size{1920, 1200}}) {
+        SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
+        engine::Director::getInstance()->reset();
+        openView(static_cast<int>(frame.width), static_cast<int>(frame.height));
+        for (int i = 0; i < 9; ++i) {
+            engine::Sprite* across = engine::Sprite::create("tile.png");
+            const float step = 58.0f * static_cast<float>(i);
+            across->setPosition(9.5f + step + 29, 300.25f);
+            scene->addChild(across);
+            engine::Sprite* down = engine::Sprite::create("tile.png");
+            down->setPosition(241.3f, 400.7f + step + 29);
+            scene->addChild(down);
+        }
+        drawFrame();
+        auto* director = engine::Director::getInstance();
+        const engine::Vec2 rowStart = director->convertDesignToFrame(engine::Vec2(9.5f, 300.25f));
+        const engine::Vec2 rowEnd = director->convertDesignToFrame(engine::Vec2(9.5f + 58 * 9, 300.25f));
+        int seams = 0;
+        for (int x = static_cast<int>(rowStart.x) + 2; x < static_cast<int>(rowEnd.x) - 2; ++x) {
+            seams += !(view->getPixel(x, static_cast<int>(rowStart.y)) == engine::Color4B::WHITE);
+        }
+        const engine::Vec2 columnBottom = director->convertDesignToFrame(engine::Vec2(241.3f, 400.7f));
+        const engine::Vec2 columnTop = director->convertDesignToFrame(engine::Vec2(241.3f, 400.7f + 58 * 9));
+        for (int y = static_cast<int>(columnTop.y) + 2; y < static_cast<int>(columnBottom.y) - 2; ++y) {
+            seams += !(view->getPixel(static_cast<int>(columnTop.x), y) == engine::Color4B::WHITE);
+        }
+        EXPECT_EQ(seams, 0) << "pixels between tiles that show what is beneath";
+    }
+}
+
 TEST_F(SdlRendererTest, SpriteOutlivesItsViewAndDrawsInTheNextOne) {
     openView();
     Sprite* sprite = Sprite::create("quad.png");
@@ -254,6 +292,126 @@ TEST_F(UnchangedFramesTest, AFrameLikeTheLastIsNotDrawnAndAnyChangeIsDrawnRight)
     drawFrame();
     drawFrame();
     EXPECT_EQ(renderer()->getFramesDrawn(), drawnBefore + 2) << "fixed-step runs draw every frame";
+}
+
+TEST_F(UnchangedFramesTest, ASmallChangeRedrawsOnlyItsAreaAndShowsWhatAWholeFrameShows) {
+    // A full-screen picture of fine detail under a turned piece and a fading glow.
+    writeImage("back.png", 540, 960, [](int x, int y) {
+        return engine::Color4B{static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 3),
+                               static_cast<std::uint8_t>((x ^ y) & 255), 255};
+    });
+    for (const engine::Size frame : {engine::Size{540, 960}, engine::Size{600, 992}}) {
+        SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
+        // Only a frame of the design size is redrawn in part: a scaled blit clipped to an area would
+        // sample its picture a fraction of a pixel off.
+        const bool inPart = frame.width == 540;
+        engine::Director::getInstance()->reset();
+        openView(static_cast<int>(frame.width), static_cast<int>(frame.height));
+        engine::Sprite* back = engine::Sprite::create("back.png");
+        back->setPosition(270, 480);
+        scene->addChild(back);
+        engine::Sprite* hand = engine::Sprite::create("quad.png");
+        hand->setPosition(200, 300);
+        hand->setRotation(20);
+        scene->addChild(hand);
+        engine::Sprite* glow = engine::Sprite::create("white.png");
+        glow->setPosition(400, 700);
+        scene->addChild(glow);
+        renderer()->setSkipUnchangedFrames(true);
+        drawFrame();
+        int x = 0, y = 0, w = 0, h = 0;
+        EXPECT_FALSE(renderer()->getRedrawnArea(x, y, w, h)) << "the first frame is drawn whole";
+
+        const auto pixels = [this] {
+            std::vector<engine::Color4B> all;
+            const engine::Size size = engine::Director::getInstance()->getFrameSize();
+            for (int py = 0; py < static_cast<int>(size.height); ++py) {
+                for (int px = 0; px < static_cast<int>(size.width); ++px) {
+                    all.push_back(view->getPixel(px, py));
+                }
+            }
+            return all;
+        };
+        const struct {
+            const char* what;
+            std::function<void()> apply;
+        } changes[] = {
+            {"the hand moves a little", [&] { hand->setPosition(205, 296); }},
+            {"the glow fades", [&] { glow->setOpacity(120); }},
+            {"the hand turns and the glow brightens",
+             [&] {
+                 hand->setRotation(35);
+                 glow->setOpacity(200);
+             }},
+        };
+        for (const auto& change : changes) {
+            SCOPED_TRACE(change.what);
+            change.apply();
+            drawFrame();
+            ASSERT_EQ(renderer()->getRedrawnArea(x, y, w, h), inPart);
+            if (!inPart) {
+                continue;
+            }
+            EXPECT_LT(w * h, static_cast<int>(frame.width * frame.height) / 4) << "only the changed area";
+            const auto partial = pixels();
+            renderer()->invalidate();
+            drawFrame();
+            EXPECT_FALSE(renderer()->getRedrawnArea(x, y, w, h));
+            const auto whole = pixels();
+            std::size_t differ = 0;
+            for (std::size_t i = 0; i < whole.size(); ++i) {
+                differ += !(partial[i] == whole[i]);
+            }
+            EXPECT_EQ(differ, 0u) << "pixels that differ from the frame drawn whole";
+        }
+        // A change over much of the screen is drawn whole.
+        back->setOpacity(200);
+        drawFrame();
+        EXPECT_FALSE(renderer()->getRedrawnArea(x, y, w, h));
+    }
+}
+
+TEST_F(UnchangedFramesTest, ThePicturesOnlyTheSceneThatLeftShowedAreLetGoAndLoadAgainWhenShown) {
+    openView();
+    writeImage("other.png", 40, 20, [](int, int) { return engine::Color4B::WHITE; });
+    auto* director = engine::Director::getInstance();
+    engine::Texture* kept = renderer()->textureForFile("white.png"); // held across scenes
+    kept->retain();
+    engine::Sprite* first = engine::Sprite::create("quad.png");
+    first->setPosition(100, 100);
+    scene->addChild(first);
+    drawFrame();
+    EXPECT_EQ(renderer()->getTextureCount(), 2u);
+
+    for (const bool fade : {false, true}) {
+        SCOPED_TRACE(fade ? "through a fade" : "at once");
+        engine::Scene* next = engine::Scene::create();
+        engine::Sprite* other = engine::Sprite::create("other.png");
+        other->setPosition(300, 300);
+        next->addChild(other);
+        if (fade) {
+            director->replaceSceneWithFade(next, 0.2f, engine::Color3B::WHITE);
+        } else {
+            director->replaceScene(next);
+        }
+        for (int i = 0; i < 30; ++i) {
+            drawFrame();
+        }
+        EXPECT_EQ(renderer()->getTextureCount(), 2u) << "the quadrants let go; white kept; other loaded";
+        EXPECT_EQ(at(290, 305), engine::Color4B::WHITE);
+
+        // Back to a scene with the quadrants: they load again.
+        engine::Scene* back = engine::Scene::create();
+        engine::Sprite* again = engine::Sprite::create("quad.png");
+        again->setPosition(100, 100);
+        back->addChild(again);
+        director->replaceScene(back);
+        drawFrame();
+        drawFrame();
+        EXPECT_EQ(at(90, 105), kTopLeft);
+        EXPECT_EQ(renderer()->getTextureCount(), 2u);
+    }
+    kept->release();
 }
 
 TEST_F(UnchangedFramesTest, WarmingLoadsPicturesWithinItsBudgetAndDrawsNothing) {
