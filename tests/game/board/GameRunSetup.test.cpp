@@ -321,3 +321,32 @@ TEST_F(GameRunSetupTest, ALineNoExchangeCanBreakIsLeftForTheFirstMatchPass) {
         EXPECT_EQ(all[static_cast<std::size_t>(col)]->getCol(), col);
     }
 }
+
+// A level's worn three-hit pieces stand on their own cells with the hits they have left, wherever the
+// breaking up of lines moved the pieces first dealt there.
+TEST_F(GameRunSetupTest, WornThreeHitPiecesStartOnTheirCellsWithTheirHitsLeft) {
+    addPlainLevel(6, 6, 3, {{6, 2}, {1, 10}});
+    records.back()->setWorn({WornPiece{0, 0, 1}, WornPiece{3, 4, 2}, WornPiece{5, 5, 1}});
+    for (std::int64_t clock : {1'800'000'000LL, 1'800'000'001LL, 1'800'000'002LL}) {
+        SCOPED_TRACE(clock);
+        now = clock;
+        GameRun* run = standaloneLevel();
+        run->startGameMatrix(0);
+        int worn = 0;
+        for (SushiSprite* piece : pieces(run)) {
+            const int row = piece->getRow(), col = piece->getCol();
+            const int hits = row == 0 && col == 0   ? 1
+                             : row == 3 && col == 4 ? 2
+                             : row == 5 && col == 5 ? 1
+                                                    : 3;
+            if (hits < 3) {
+                ++worn;
+                EXPECT_EQ(piece->getSuShiIconTypeId(), THREE_HIT) << row << "," << col;
+            }
+            if (piece->getSuShiIconTypeId() == THREE_HIT) {
+                EXPECT_EQ(piece->getRCount(), hits) << row << "," << col;
+            }
+        }
+        EXPECT_EQ(worn, 3);
+    }
+}
