@@ -30,7 +30,7 @@ constexpr int MIN_COLOURS = 3;
 // The level computes its full score scale as stars[2] * 100 / 80 in int.
 constexpr int MAX_STAR_SCORE = std::numeric_limits<int>::max() / 100;
 constexpr int POOL_COLOURS = COLOUR_COUNT;
-// A worn three-hit piece starts with one or two of its three hits left.
+// A worn three-hit piece starts with none, one or two of its three hits left.
 constexpr int MAX_WORN_HITS = 2;
 // The first level's lesson deals colours 0 to 3.
 constexpr int FIRST_LEVEL_COLOURS = 4;
@@ -151,8 +151,8 @@ std::string checkWorn(const LevelValues& level, const rapidjson::Value& worn) {
         if (row < 0 || row >= level.row || col < 0 || col >= level.col)
             return entry + " is at row " + std::to_string(row) + " column " + std::to_string(col) +
                    ", off the board";
-        if (hits < 1 || hits > MAX_WORN_HITS)
-            return entry + " has " + std::to_string(hits) + " hits left, a worn piece has 1 or 2";
+        if (hits < 0 || hits > MAX_WORN_HITS)
+            return entry + " has " + std::to_string(hits) + " hits left, a worn piece has 0 to 2";
         const int code = level.zhenxing ? (*level.zhenxing)[static_cast<rapidjson::SizeType>(row)]
                                                            [static_cast<rapidjson::SizeType>(col)]
                                                                .GetInt()

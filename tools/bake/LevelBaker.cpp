@@ -164,8 +164,8 @@ std::string levelProblem(const Level& level) {
         if (row < 0 || row >= level.row || col < 0 || col >= level.col) {
             return where + " is off the board";
         }
-        if (hits < 1 || hits > 2) {
-            return where + " has " + std::to_string(hits) + " hits left, not 1 or 2";
+        if (hits < 0 || hits > 2) {
+            return where + " has " + std::to_string(hits) + " hits left, not 0 to 2";
         }
         if (blockKind(level.zhenxing[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]).noFirstPiece) {
             return where + " stands on a cell that starts without a piece";

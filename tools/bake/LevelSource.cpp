@@ -237,9 +237,9 @@ std::vector<Level> read(const std::string& file, const std::string& text,
         } else if (key == "worn") {
             // worn HITS at ROW COLUMN
             int hits = 0, row = 0, col = 0;
-            if (w.size() != 5 || w[2] != "at" || !number(w[1], 1, 2, hits) || !number(w[3], 0, 8, row) ||
+            if (w.size() != 5 || w[2] != "at" || !number(w[1], 0, 2, hits) || !number(w[3], 0, 8, row) ||
                 !number(w[4], 0, 8, col)) {
-                problem(lineNumber, "\"worn\" takes the hits left (1 or 2), \"at\", and the row (from the "
+                problem(lineNumber, "\"worn\" takes the hits left (0 to 2), \"at\", and the row (from the "
                                     "bottom, 0 first) and column (from the left, 0 first)");
             } else {
                 level.worn.push_back({row, col, hits});

@@ -326,7 +326,7 @@ TEST_F(GameRunSetupTest, ALineNoExchangeCanBreakIsLeftForTheFirstMatchPass) {
 // breaking up of lines moved the pieces first dealt there.
 TEST_F(GameRunSetupTest, WornThreeHitPiecesStartOnTheirCellsWithTheirHitsLeft) {
     addPlainLevel(6, 6, 3, {{6, 2}, {1, 10}});
-    records.back()->setWorn({WornPiece{0, 0, 1}, WornPiece{3, 4, 2}, WornPiece{5, 5, 1}});
+    records.back()->setWorn({WornPiece{0, 0, 0}, WornPiece{3, 4, 2}, WornPiece{5, 5, 1}});
     for (std::int64_t clock : {1'800'000'000LL, 1'800'000'001LL, 1'800'000'002LL}) {
         SCOPED_TRACE(clock);
         now = clock;
@@ -335,7 +335,7 @@ TEST_F(GameRunSetupTest, WornThreeHitPiecesStartOnTheirCellsWithTheirHitsLeft) {
         int worn = 0;
         for (SushiSprite* piece : pieces(run)) {
             const int row = piece->getRow(), col = piece->getCol();
-            const int hits = row == 0 && col == 0   ? 1
+            const int hits = row == 0 && col == 0   ? 0
                              : row == 3 && col == 4 ? 2
                              : row == 5 && col == 5 ? 1
                                                     : 3;

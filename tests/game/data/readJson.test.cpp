@@ -246,7 +246,7 @@ TEST_F(LevelFileTest, LeavesOutABrokenLevelWithOneMessage) {
         {R"({"name": "x", "id": 5, "row": 3, "col": 3, "colorType": 3, "taskdata": [[6, 1], [0, 0], [0, 0], [0, 0]], "worn": [[0, 1, 1], [3, 0, 1]]})",
          "id 5", "\"worn\" entry 1 is at row 3 column 0, off the board"},
         {R"({"name": "x", "id": 5, "row": 3, "col": 3, "colorType": 3, "taskdata": [[6, 1], [0, 0], [0, 0], [0, 0]], "worn": [[0, 1, 3]]})",
-         "id 5", "\"worn\" entry 0 has 3 hits left, a worn piece has 1 or 2"},
+         "id 5", "\"worn\" entry 0 has 3 hits left, a worn piece has 0 to 2"},
         {R"({"name": "x", "id": 5, "row": 2, "col": 2, "colorType": 3, "taskdata": [[6, 1], [0, 0], [0, 0], [0, 0]], "zhenxing": [[1, 4], [1, 1]], "worn": [[0, 1, 1]]})",
          "id 5", "\"worn\" entry 0 is on a cell of code 4, which starts without a piece"},
         {R"({"name": "x", "id": 5, "row": 3, "col": 3, "colorType": 3, "taskdata": [[1, 1], [0, 0], [0, 0], [0, 0]], "worn": [[0, 1, 1]]})",
