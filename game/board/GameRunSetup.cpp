@@ -341,6 +341,9 @@ void GameRun::initMatrix() {
     rules->boardFilled();
     startNoConnect();
     placeWornPieces();
+    // The match passes of the first frames looked for a move on the board without pieces; the dealt
+    // board is looked over afresh once it settles, and reshuffled if it has no move.
+    isMoveChecked = false;
 }
 
 void GameRun::placeWornPieces() {

@@ -350,3 +350,19 @@ TEST_F(GameRunSetupTest, WornThreeHitPiecesStartOnTheirCellsWithTheirHitsLeft) {
         EXPECT_EQ(worn, 3);
     }
 }
+
+// The board is looked over for a move once its pieces are dealt, not only on the empty board of the
+// level's first frames: two rows of three with five colours are dealt without a move nearly always,
+// and the player must still find one when the level takes input.
+TEST_F(GameRunSetupTest, ADealtBoardWithoutAMoveIsShuffledBeforeTheLevelTakesInput) {
+    for (std::int64_t clock : {1'800'000'000LL, 1'800'000'001LL, 1'800'000'002LL, 1'800'000'003LL}) {
+        SCOPED_TRACE(clock);
+        now = clock;
+        addPlainLevel(2, 3, 5, {{1, 1}});
+        GameRun* run = runLevel();
+        ASSERT_NE(run, nullptr);
+        seconds(8.0f);
+        ASSERT_TRUE(run->isReady);
+        EXPECT_TRUE(run->hasPossibleSwap());
+    }
+}
