@@ -167,7 +167,8 @@ std::string levelProblem(const Level& level) {
         if (hits < 0 || hits > 2) {
             return where + " has " + std::to_string(hits) + " hits left, not 0 to 2";
         }
-        if (blockKind(level.zhenxing[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]).noFirstPiece) {
+        if (blockKind(level.zhenxing[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)])
+                .noFirstPiece) {
             return where + " stands on a cell that starts without a piece";
         }
         for (std::size_t j = 0; j < i; ++j) {

@@ -1,5 +1,7 @@
 #include "tools/bake/LevelSource.h"
 
+#include "game/data/GoalKinds.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -17,15 +19,7 @@ namespace {
 
 // One character per cell code, 0 to 12. A hole is also written as a space.
 constexpr char kCells[] = ".osmiF*SMjknN";
-constexpr int kGoalSlots = 4;
 constexpr int kMaxMoves = 99;
-
-struct GoalName {
-    const char* name;
-    int kind;
-};
-constexpr GoalName kGoals[] = {{"colour1", 1}, {"colour2", 2},   {"colour3", 3}, {"colour4", 4},
-                               {"colour5", 5}, {"three-hit", 6}, {"soil", 7},    {"star", 8}};
 
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line);
@@ -219,20 +213,21 @@ std::vector<Level> read(const std::string& file, const std::string& text,
             }
             level.isBoss = true;
         } else if (key == "goal") {
-            const GoalName* goal = nullptr;
-            for (const GoalName& g : kGoals) {
-                if (w.size() > 1 && w[1] == g.name) {
-                    goal = &g;
+            // The goal kinds by the names the reports give them.
+            int goal = 0;
+            for (int kind = FIRST_COLOUR_GOAL; kind <= LAST_GOAL_KIND; ++kind) {
+                if (w.size() > 1 && w[1] == goalName(kind)) {
+                    goal = kind;
                 }
             }
             int need = 0;
-            if (w.size() != 3 || !goal || !number(w[2], 1, 999, need)) {
+            if (w.size() != 3 || goal == 0 || !number(w[2], 1, 999, need)) {
                 problem(lineNumber, "\"goal\" takes a kind (colour1 to colour5, three-hit, soil, star) and "
                                     "how many, 1 to 999");
-            } else if (draft.goals == kGoalSlots) {
+            } else if (draft.goals == GOAL_SLOTS) {
                 problem(lineNumber, "a level has at most four goals");
             } else {
-                level.taskdata[static_cast<std::size_t>(draft.goals++)] = {goal->kind, need};
+                level.taskdata[static_cast<std::size_t>(draft.goals++)] = {goal, need};
             }
         } else if (key == "worn") {
             // worn HITS at ROW COLUMN

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/FileUtils.h"
+#include "game/data/Campaign.h"
 #include "game/data/Scenes.h"
 #include "game/data/readJson.h"
 #include "tools/playtest/DifficultyReport.h"
@@ -15,7 +16,6 @@ namespace playtest {
 
 namespace {
 
-constexpr int kLevels = 75;
 constexpr int kColumns = 10;
 constexpr double kCell = 17;
 constexpr double kSlotWidth = 9 * kCell + 30;
@@ -151,7 +151,7 @@ bool ContactSheet::write(const std::string& path, std::string& error) {
     engine::FileUtils::getInstance().setSearchPaths({"w540"});
     readJson::readandCreat("data.json");
     std::vector<const Scenes*> levels;
-    for (int id = 0; id < kLevels; ++id) {
+    for (int id = 0; id < LEVEL_COUNT; ++id) {
         if (const Scenes* level = readJson::getScenes(id)) {
             levels.push_back(level);
         }
@@ -160,7 +160,7 @@ bool ContactSheet::write(const std::string& path, std::string& error) {
         error = "the level file holds no level to draw";
         return false;
     }
-    const int sheetRows = (kLevels + kColumns - 1) / kColumns;
+    const int sheetRows = (LEVEL_COUNT + kColumns - 1) / kColumns;
     const int width = static_cast<int>(2 * kMargin + kColumns * kSlotWidth);
     const int height = static_cast<int>(2 * kMargin + sheetRows * kSlotHeight);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);

@@ -157,7 +157,8 @@ void define(CLI::App& app, PlaytestOptions& o, bool& haveLevel) {
                    "write the difficulty report into DIR: levels.csv (per level the win rate, moves left "
                    "and score on a win, stars, game time, goals met least often), games.csv (one row per "
                    "game) and difficulty.png (the win rate per level); print a summary per chapter, and "
-                   "exit with 1 when the levels break a rule of the difficulty curve. Without --skill it plays at full "
+                   "exit with 1 when the levels break a rule of the difficulty curve. Without --skill it "
+                   "plays at full "
                    "skill and at skill 60 (the casual player), the second into DIR/seeds-LIST-skill-60")
         ->type_name("DIR")
         ->check(cli::nonEmpty("option --report takes a folder"));

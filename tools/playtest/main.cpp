@@ -15,6 +15,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/WallClock.h"
 #include "game/data/Campaign.h"
+#include "game/data/Campaign.h"
 #include "game/data/GameData.h"
 #include "game/data/Scenes.h"
 #include "game/data/readJson.h"
@@ -122,7 +123,7 @@ std::map<int, playtest::LevelFacts> levelFacts() {
                                             "framed soil over multiplier floors"};
     std::map<int, playtest::LevelFacts> facts;
     std::set<std::string> seen;
-    for (int id = 0; id < 75; ++id) {
+    for (int id = 0; id < LEVEL_COUNT; ++id) {
         const Scenes* level = readJson::getScenes(id);
         if (!level) {
             continue;
