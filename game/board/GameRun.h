@@ -99,6 +99,8 @@ public:
     void initMatrix();
     void createAndDropSushi(int row, int col);
     // Breaks up every ready-made line of the new board by exchanging pieces.
+    // The level's worn three-hit pieces take the place of the pieces dealt on their cells.
+    void placeWornPieces();
     void startNoConnect();
     void againMove(SushiSprite* piece);
     // The centre of a cell, and where its block starts its flight.

@@ -340,6 +340,31 @@ void GameRun::initMatrix() {
     }
     rules->boardFilled();
     startNoConnect();
+    placeWornPieces();
+    // The match passes of the first frames looked for a move on the board without pieces; the dealt
+    // board is looked over afresh once it settles, and reshuffled if it has no move.
+    isMoveChecked = false;
+}
+
+void GameRun::placeWornPieces() {
+    if (!curScenesData) {
+        return;
+    }
+    // After the lines are broken up, so that no exchange moves a worn piece away from its cell. A worn
+    // piece lines up only with three-hit pieces worn alike, so it breaks no line and makes none
+    // unless the level puts three such pieces in a row.
+    for (const WornPiece& worn : curScenesData->getWorn()) {
+        if (worn.row < 0 || worn.row >= rowNum || worn.col < 0 || worn.col >= colNum) {
+            continue;
+        }
+        SushiSprite* piece = matrix[worn.row * colNum + worn.col];
+        if (!piece) {
+            continue;
+        }
+        piece->setSuShiIconTypeId(THREE_HIT);
+        piece->setRCount(worn.hits);
+        piece->setState(0);
+    }
 }
 
 void GameRun::createAndDropSushi(int row, int col) {

@@ -1,9 +1,18 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Ref.h"
+
+// A three-hit piece that starts its level worn down: its cell (row 0 at the bottom) and the hits
+// it has left.
+struct WornPiece {
+    int row = 0;
+    int col = 0;
+    int hits = 0;
+};
 
 // One level's record: board size, cell grid, colour count, moves, goals, star scores and the boss
 // flag. Records are read once from the level file and live for the rest of the run.
@@ -44,6 +53,9 @@ public:
     // Takes ownership of an array made with new[]; the array it replaces is freed.
     virtual void setStarNum(int* value);
     std::string getName() const { return name; }
+    // The three-hit pieces that start the level worn down; none unless the level file gives some.
+    const std::vector<WornPiece>& getWorn() const { return worn; }
+    void setWorn(std::vector<WornPiece> value) { worn = std::move(value); }
 
 private:
     Scenes() = default;
@@ -60,6 +72,7 @@ private:
     int** zhenXing = nullptr;
     int** taskData = nullptr;
     int* starNum = nullptr;
+    std::vector<WornPiece> worn;
     // Rows of the grid as it was handed over, so it is freed whole even if setRow changes later.
     int _zhenXingRows = 0;
 };

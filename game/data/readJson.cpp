@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,8 @@ constexpr int MIN_COLOURS = 3;
 // The level computes its full score scale as stars[2] * 100 / 80 in int.
 constexpr int MAX_STAR_SCORE = std::numeric_limits<int>::max() / 100;
 constexpr int POOL_COLOURS = COLOUR_COUNT;
+// A worn three-hit piece starts with none, one or two of its three hits left.
+constexpr int MAX_WORN_HITS = 2;
 // The first level's lesson deals colours 0 to 3.
 constexpr int FIRST_LEVEL_COLOURS = 4;
 
@@ -45,6 +49,7 @@ struct LevelValues {
     const rapidjson::Value* zhenxing = nullptr;
     const rapidjson::Value* taskdata = nullptr;
     const rapidjson::Value* starNumdata = nullptr;
+    const rapidjson::Value* worn = nullptr;
 };
 
 std::string quoted(const char* key) {
@@ -125,6 +130,39 @@ std::string checkTaskdata(const rapidjson::Value& table) {
     return "";
 }
 
+// "worn", when present: [row, column, hits left] triples for three-hit pieces that start worn, each
+// on a cell that starts with a piece, on a level whose goals deal three-hit pieces to match them with.
+std::string checkWorn(const LevelValues& level, const rapidjson::Value& worn) {
+    if (!worn.IsArray())
+        return "\"worn\" is not an array";
+    bool threeHitGoal = false;
+    if (level.taskdata) {
+        for (rapidjson::SizeType i = 0; i < GOAL_SLOTS; ++i)
+            threeHitGoal = threeHitGoal || (*level.taskdata)[i][0].GetInt() == THREE_HIT_GOAL;
+    }
+    if (worn.Size() > 0 && !threeHitGoal)
+        return "\"worn\" gives worn three-hit pieces, but no goal of kind 6 deals three-hit pieces";
+    for (rapidjson::SizeType i = 0; i < worn.Size(); ++i) {
+        std::string entry = "\"worn\" entry " + std::to_string(i);
+        std::string problem = checkIntArray(worn[i], 3, entry);
+        if (!problem.empty())
+            return problem;
+        const int row = worn[i][0].GetInt(), col = worn[i][1].GetInt(), hits = worn[i][2].GetInt();
+        if (row < 0 || row >= level.row || col < 0 || col >= level.col)
+            return entry + " is at row " + std::to_string(row) + " column " + std::to_string(col) +
+                   ", off the board";
+        if (hits < 0 || hits > MAX_WORN_HITS)
+            return entry + " has " + std::to_string(hits) + " hits left, a worn piece has 0 to 2";
+        const int code = level.zhenxing ? (*level.zhenxing)[static_cast<rapidjson::SizeType>(row)]
+                                                           [static_cast<rapidjson::SizeType>(col)]
+                                                               .GetInt()
+                                        : 1;
+        if (blockKind(code).noFirstPiece)
+            return entry + " is on a cell of code " + std::to_string(code) + ", which starts without a piece";
+    }
+    return "";
+}
+
 // The data-model checks: "" when the object can become a record, else the first problem found.
 std::string checkFormat(const rapidjson::Value& level, LevelValues& out) {
     if (!level.IsObject())
@@ -195,6 +233,12 @@ std::string checkFormat(const rapidjson::Value& level, LevelValues& out) {
         }
         out.starNumdata = &starNumdata->value;
     }
+    auto worn = level.FindMember("worn");
+    if (worn != level.MemberEnd()) {
+        if (!(problem = checkWorn(out, worn->value)).empty())
+            return problem;
+        out.worn = &worn->value;
+    }
     return "";
 }
 
@@ -256,6 +300,12 @@ Scenes* makeRecord(const LevelValues& level) {
     if (level.starNumdata) {
         const rapidjson::Value& stars = *level.starNumdata;
         scenes->setStarNum(new int[3]{stars[0].GetInt(), stars[1].GetInt(), stars[2].GetInt()});
+    }
+    if (level.worn) {
+        std::vector<WornPiece> worn;
+        for (const rapidjson::Value& piece : level.worn->GetArray())
+            worn.push_back(WornPiece{piece[0].GetInt(), piece[1].GetInt(), piece[2].GetInt()});
+        scenes->setWorn(std::move(worn));
     }
     return scenes;
 }

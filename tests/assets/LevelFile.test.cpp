@@ -74,8 +74,8 @@ TEST_F(LevelFileTest, EveryLevelHasEveryKeyWithItsType) {
     }
 }
 
-// The board fits the screen, the colours fit the goals, the goals can be met, and the score scale
-// (the third star score) is never zero.
+// The board fits the screen, the colours fit the goals, the goals can be met, the moves are 8 to 40,
+// and the score scale (the third star score) is never zero.
 TEST_F(LevelFileTest, EveryLevelKeepsTheBoardAndGoalLimits) {
     int bosses = 0;
     for (const rapidjson::Value& level : scenes().GetArray()) {
@@ -118,7 +118,9 @@ TEST_F(LevelFileTest, EveryLevelKeepsTheBoardAndGoalLimits) {
         EXPECT_GE(colorType, colourGoals + threeHitGoals) << where << ": too few colours for its goals";
         EXPECT_LE(colorType, 5 + threeHitGoals) << where << ": more colours than the pool holds";
         EXPECT_GE(level["starNumdata"][2].GetInt(), 1) << where << ": no score scale";
-        EXPECT_GE(level["stepNum"].GetInt(), 1) << where << ": no moves";
+        // A level is over within a few minutes: 8 to 40 moves.
+        EXPECT_TRUE(level["stepNum"].GetInt() >= 8 && level["stepNum"].GetInt() <= 40)
+            << where << ": " << level["stepNum"].GetInt() << " moves";
         if (level["isboss"].GetBool()) {
             ++bosses;
             EXPECT_EQ(goals, 0) << where << ": a boss level with goals";

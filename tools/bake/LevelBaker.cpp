@@ -1,9 +1,11 @@
 #include "tools/bake/LevelBaker.h"
 
 #include "game/data/BlockKinds.h"
+#include "game/data/Campaign.h"
 #include "game/data/GoalKinds.h"
 #include "game/data/PieceKinds.h"
 #include "tools/bake/JsonWriter.h"
+#include "tools/bake/LevelSource.h"
 #include "tools/bake/TextFile.h"
 
 #include <cstdio>
@@ -14,6 +16,8 @@ namespace bake {
 namespace {
 
 constexpr int kMaxSide = 9;
+
+} // namespace
 
 std::string levelJson(const std::vector<Level>& levels) {
     JsonWriter out;
@@ -61,14 +65,24 @@ std::string levelJson(const std::vector<Level>& levels) {
             out.value(score);
         }
         out.endArray();
+        if (!level.worn.empty()) {
+            out.key("worn");
+            out.beginArray();
+            for (const auto& piece : level.worn) {
+                out.beginArray(true);
+                for (int value : piece) {
+                    out.value(value);
+                }
+                out.endArray();
+            }
+            out.endArray();
+        }
         out.endObject();
     }
     out.endArray();
     out.endObject();
     return out.text();
 }
-
-} // namespace
 
 std::string levelProblem(const Level& level) {
     if (level.row < 1 || level.row > kMaxSide || level.col < 1 || level.col > kMaxSide) {
@@ -140,6 +154,29 @@ std::string levelProblem(const Level& level) {
     if (level.stepNum < 1) {
         return "no moves";
     }
+    for (std::size_t i = 0; i < level.worn.size(); ++i) {
+        const int row = level.worn[i][0], col = level.worn[i][1], hits = level.worn[i][2];
+        const std::string where =
+            "the worn piece at row " + std::to_string(row) + " column " + std::to_string(col);
+        if (threeHitGoals == 0) {
+            return where + " stands on a level without a three-hit goal, which deals no piece to match it";
+        }
+        if (row < 0 || row >= level.row || col < 0 || col >= level.col) {
+            return where + " is off the board";
+        }
+        if (hits < 0 || hits > 2) {
+            return where + " has " + std::to_string(hits) + " hits left, not 0 to 2";
+        }
+        if (blockKind(level.zhenxing[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)])
+                .noFirstPiece) {
+            return where + " stands on a cell that starts without a piece";
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (level.worn[j][0] == row && level.worn[j][1] == col) {
+                return where + " is given twice";
+            }
+        }
+    }
     if (level.starNumdata[2] < 1 || level.starNumdata[0] > level.starNumdata[1] ||
         level.starNumdata[1] > level.starNumdata[2]) {
         return "star scores are not rising up to a third above 0";
@@ -147,14 +184,22 @@ std::string levelProblem(const Level& level) {
     return "";
 }
 
+std::vector<Level> designLevels() {
+    std::vector<Level> levels;
+    std::vector<std::string> problems;
+    return LevelSource::readFolder(ORCHARD_LEVEL_SOURCES, LEVEL_COUNT, levels, problems)
+               ? levels
+               : std::vector<Level>{};
+}
+
 bool bakeLevels(const std::string& root) {
-    const std::vector<Level> levels = designLevels();
-    for (const Level& level : levels) {
-        const std::string problem = levelProblem(level);
-        if (!problem.empty()) {
-            std::fprintf(stderr, "bake: data.json: level %d: %s\n", level.id, problem.c_str());
-            return false;
+    std::vector<Level> levels;
+    std::vector<std::string> problems;
+    if (!LevelSource::readFolder(ORCHARD_LEVEL_SOURCES, LEVEL_COUNT, levels, problems)) {
+        for (const std::string& problem : problems) {
+            std::fprintf(stderr, "bake: %s\n", problem.c_str());
         }
+        return false;
     }
     return writeTextFile(root + "/data.json", levelJson(levels));
 }

@@ -19,15 +19,24 @@ struct Level {
     std::vector<std::vector<int>> zhenxing;
     std::array<std::array<int, 2>, 4> taskdata{};
     std::array<int, 3> starNumdata{};
+    // Three-hit pieces that start the level worn down: (row, column, hits left), row 0 at the bottom.
+    std::vector<std::array<int, 3>> worn;
+    // Where the level was written: its source file and the line of its "level" header.
+    std::string file;
+    int line = 0;
 };
-
-// The 75 levels of the first level file, id 0 first; the same every time.
-std::vector<Level> designLevels();
 
 // Why a level breaks the rules the board and the goals rely on, or "" when it keeps them.
 std::string levelProblem(const Level& level);
 
-// Writes "data.json" under root; false after printing the first level that breaks a rule.
+// The levels of the levels folder, level 1 first; empty when any of them has a problem.
+std::vector<Level> designLevels();
+
+// The level file's text for levels, in their order.
+std::string levelJson(const std::vector<Level>& levels);
+
+// Reads every level source of the levels folder and writes "data.json" under root; false after
+// printing each problem with its file and line.
 bool bakeLevels(const std::string& root);
 
 } // namespace bake

@@ -109,12 +109,14 @@ std::vector<std::string> DifficultyReport::brokenRules() const {
     const std::vector<LevelFigures> levels = figures();
     std::vector<std::string> broken;
     auto name = [](int level) { return "level " + std::to_string(level); };
+    const bool full = _skill >= kFullSkill;
     double lastChapter = 0;
     int lastChapterLevels = 0;
-    int starLevels = 0;
-    int threeStarLevels = 0;
+    std::map<int, std::pair<double, double>> chapterStars; // three-star wins, wins
+    std::map<int, std::vector<const LevelFigures*>> chapters;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const LevelFigures& f = levels[i];
+        chapters[f.chapter].push_back(&f);
         if (f.level == 1 && f.winRate < 90) {
             broken.push_back(name(1) + " is won " + format("%.1f %%", f.winRate) +
                              " of the time, under 90 %");
@@ -123,13 +125,30 @@ std::vector<std::string> DifficultyReport::brokenRules() const {
             broken.push_back(name(f.level) + " is won " + format("%.1f %%", f.winRate) +
                              " of the time, under 5 %");
         }
+        const auto facts = _levels.find(f.level);
+        if (!full) {
+            if (facts != _levels.end() && f.level > 1 && !facts->second.introduces.empty() &&
+                f.winRate < 50) {
+                broken.push_back(name(f.level) + ", the first with " + facts->second.introduces +
+                                 ", is won " + format("%.1f %%", f.winRate) + " of the time, under 50 %");
+            }
+            continue;
+        }
+        if (facts != _levels.end() && (facts->second.moves < 8 || facts->second.moves > 40)) {
+            broken.push_back(name(f.level) + " gives " + std::to_string(facts->second.moves) +
+                             " moves, outside 8 to 40");
+        }
+        if (f.secondsMean > 90) {
+            broken.push_back(name(f.level) + " takes " + format("%.1f", f.secondsMean) +
+                             " s of game time on average, more than 90 s");
+        }
         if (f.chapter == 5) {
             lastChapter += f.winRate;
             ++lastChapterLevels;
         }
-        if (!f.boss && f.wins > 0) {
-            ++starLevels;
-            threeStarLevels += f.starShare[2] >= 50 ? 1 : 0;
+        if (!f.boss) {
+            chapterStars[f.chapter].first += f.starShare[2] * f.wins / 100;
+            chapterStars[f.chapter].second += f.wins;
         }
         if (i > 0 && levels[i - 1].level == f.level - 1) {
             const LevelFigures& before = levels[i - 1];
@@ -141,16 +160,39 @@ std::vector<std::string> DifficultyReport::brokenRules() const {
             }
         }
     }
+    if (!full) {
+        return broken;
+    }
+    for (const auto& [chapter, stars] : chapterStars) {
+        const double share = stars.second > 0 ? 100 * stars.first / stars.second : 0;
+        if (stars.second > 0 && (share < 15 || share > 40)) {
+            broken.push_back("chapter " + std::to_string(chapter) + " gives three stars on " +
+                             format("%.1f %%", share) + " of its wins, outside 15 to 40 %");
+        }
+    }
+    // Each boss among the three hardest of its chapter: fewer than three levels of it are harder.
+    for (const auto& [chapter, list] : chapters) {
+        for (const LevelFigures* boss : list) {
+            if (!boss->boss) {
+                continue;
+            }
+            const auto harder = std::count_if(list.begin(), list.end(), [boss](const LevelFigures* f) {
+                return f->winRate < boss->winRate;
+            });
+            if (harder >= 3) {
+                broken.push_back("the boss of " + name(boss->level) + " is won " +
+                                 format("%.1f %%", boss->winRate) + ", easier than " +
+                                 std::to_string(harder) +
+                                 " levels of its chapter; it should be among the three hardest");
+            }
+        }
+    }
     if (lastChapterLevels == kLevelsPerChapter) {
         const double mean = lastChapter / lastChapterLevels;
         if (mean < 25 || mean > 40) {
             broken.push_back("the last chapter is won " + format("%.1f %%", mean) +
                              " of the time on average, outside 25 to 40 %");
         }
-    }
-    if (starLevels > 0 && threeStarLevels * 2 >= starLevels) {
-        broken.push_back(std::to_string(threeStarLevels) + " of " + std::to_string(starLevels) +
-                         " levels give three stars on half of their wins or more; fewer than half may");
     }
     return broken;
 }
@@ -212,26 +254,28 @@ std::string DifficultyReport::summary() const {
         double low = 101;
         double high = -1;
         double three = 0;
-        int starLevels = 0;
+        double wins = 0;
+        double seconds = 0;
         int lowest = 0;
         for (const LevelFigures* f : list) {
             sum += f->winRate;
+            seconds = std::max(seconds, f->secondsMean);
             if (f->winRate < low) {
                 low = f->winRate;
                 lowest = f->level;
             }
             high = std::max(high, f->winRate);
             if (!f->boss) {
-                three += f->starShare[2];
-                ++starLevels;
+                three += f->starShare[2] * f->wins / 100;
+                wins += f->wins;
             }
         }
         char line[256];
         std::snprintf(line, sizeof line,
                       "chapter %d: %zu levels, won %.1f %% on average (lowest %.1f %% on level %d, highest "
-                      "%.1f %%), three stars on %.1f %% of wins\n",
+                      "%.1f %%), three stars on %.1f %% of wins, longest level %.1f s\n",
                       chapter, list.size(), sum / static_cast<double>(list.size()), low, lowest, high,
-                      starLevels > 0 ? three / starLevels : 0.0);
+                      wins > 0 ? 100 * three / wins : 0.0, seconds);
         out += line;
     }
     const std::size_t unplayed = static_cast<std::size_t>(

@@ -50,7 +50,8 @@ void define(CLI::App& app, PlaytestOptions& o, bool& haveLevel) {
         app,
         "Plays levels of the real game with the bot, headless, and checks the board.\n"
         "usage: orchard-playtest --level N | --levels LIST [options]\n"
-        "       orchard-playtest --campaign --save FILE --levels K [--seed S] [--lives L] [--diamonds D]",
+        "       orchard-playtest --campaign --save FILE --levels K [--seed S] [--lives L] [--diamonds D]\n"
+        "       orchard-playtest --contact-sheet FILE.png (every level's board on one picture)",
         "Each level is played to its end; its summary line ends with \"won\" (score, stars, bonus\n"
         "waves) or \"lost\". Games are played level by level, each level with every seed, and print\n"
         "what separate runs print, one after the other.\n"
@@ -93,6 +94,7 @@ void define(CLI::App& app, PlaytestOptions& o, bool& haveLevel) {
                long long value = 0;
                parseInt(text, 0, 1LL << 40, value);
                o.seeds = {value};
+               o.seedsText = text;
            },
            "seeds the random pieces and the bot's choices (0 to 2^40, default 1)")
         ->type_name("S")
@@ -103,6 +105,7 @@ void define(CLI::App& app, PlaytestOptions& o, bool& haveLevel) {
                std::vector<long long> values;
                parseList(text, 0, 1LL << 40, values);
                o.seeds.assign(values.begin(), values.end());
+               o.seedsText = text;
            },
            "every level is played once with each of these seeds, such as 1-20")
         ->type_name("LIST")
@@ -138,17 +141,40 @@ void define(CLI::App& app, PlaytestOptions& o, bool& haveLevel) {
     app.add_flag("--lessons", o.lessons,
                  "show the lessons of levels 1 to 6 as on a fresh save; the bot plays them");
     app.add_flag("--quiet", o.quiet, "print only the summary line of each game");
-    number("--skill", o.skill, 0, 100,
+    app.add_option_function<std::string>(
+           "--skill",
+           [&o](const std::string& text) {
+               long long value = 0;
+               parseInt(text, 0, 100, value);
+               o.skill = static_cast<int>(value);
+               o.skillGiven = true;
+           },
            "the bot's strength: on P percent of its swaps (0 to 100, default 100) it plays one of those "
-           "that serve the goals best, on the rest any swap that makes a line",
-           "option --skill takes a percent from 0 to 100");
+           "that serve the goals best, on the rest any swap that makes a line")
+        ->type_name("P")
+        ->check(cli::whole(0, 100, "option --skill takes a percent from 0 to 100"));
     app.add_option("--report", o.report,
                    "write the difficulty report into DIR: levels.csv (per level the win rate, moves left "
                    "and score on a win, stars, game time, goals met least often), games.csv (one row per "
                    "game) and difficulty.png (the win rate per level); print a summary per chapter, and "
-                   "exit with 1 when the levels break a rule of the difficulty curve")
+                   "exit with 1 when the levels break a rule of the difficulty curve. Without --skill it "
+                   "plays at full "
+                   "skill and at skill 60 (the casual player), the second into DIR/seeds-LIST-skill-60")
         ->type_name("DIR")
         ->check(cli::nonEmpty("option --report takes a folder"));
+    app.add_option_function<std::string>(
+           "--check-seeds",
+           [&o](const std::string& text) {
+               std::vector<long long> values;
+               parseList(text, 0, 1LL << 40, values);
+               o.checkSeeds.assign(values.begin(), values.end());
+               o.checkSeedsText = text;
+           },
+           "with --report: play these seeds as well, a set the levels were not tuned on, into "
+           "DIR/seeds-LIST-skill-P; every set keeps the rules")
+        ->type_name("LIST")
+        ->check(cli::accepted(list(0, 1LL << 40, scratch),
+                              "option --check-seeds takes whole numbers from 0 to 2^40 such as 201-400"));
     app.add_flag("--campaign", "play from the menu on until K levels are won (see below)");
 }
 } // namespace

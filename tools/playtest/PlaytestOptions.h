@@ -17,7 +17,11 @@ struct PlaytestOptions {
     bool lessons = false; // --lessons: the lessons show as on a fresh save, and the bot plays them
     bool quiet = false;   // --quiet: only the summary line of each game
     int skill = 100;      // --skill P: the bot's strength, 0..100 (PlaytestBot::kDefaultSkill)
-    std::string report;   // --report DIR: the difficulty report's files go into DIR
+    bool skillGiven = false;
+    std::string report; // --report DIR: the difficulty report's files go into DIR
+    // --check-seeds LIST: the report plays these seeds too, as a second set the levels were not tuned on
+    std::vector<std::int64_t> checkSeeds;
+    std::string seedsText = "1", checkSeedsText;
     bool help = false;
 
     // The help, written from the same definitions as the parse.

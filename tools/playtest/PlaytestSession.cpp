@@ -30,6 +30,10 @@ std::string resourceRoot() {
 
 PlaytestSession::PlaytestSession() = default;
 
+std::string PlaytestSession::assetRoot() {
+    return resourceRoot();
+}
+
 PlaytestSession::~PlaytestSession() {
     engine::Director::getInstance()->reset();
     engine::AudioEngine::getInstance().setBackend(nullptr);

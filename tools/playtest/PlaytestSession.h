@@ -25,6 +25,8 @@ public:
 
     PlaytestSession();
     ~PlaytestSession();
+    // The asset folder the sessions play from ($ORCHARD_ASSETS, or the build's own).
+    static std::string assetRoot();
     PlaytestSession(const PlaytestSession&) = delete;
     PlaytestSession& operator=(const PlaytestSession&) = delete;
 

@@ -1,6 +1,9 @@
 // orchard-playtest: plays levels of the real game with the bot, headless, and checks the board.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,10 +12,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/WallClock.h"
 #include "game/data/Campaign.h"
+#include "game/data/Campaign.h"
 #include "game/data/GameData.h"
+#include "game/data/Scenes.h"
+#include "game/data/readJson.h"
 #include "tools/playtest/CampaignBot.h"
+#include "tools/playtest/ContactSheet.h"
 #include "tools/playtest/DifficultyReport.h"
 #include "tools/playtest/PlaytestOptions.h"
 #include "tools/playtest/PlaytestSession.h"
@@ -94,16 +102,132 @@ int runCampaign(int argc, char** argv) {
     return campaign.levelsWon() >= levels ? 0 : 1;
 }
 
-// orchard-playtest --report DIR: every game quiet, the outcomes gathered into the difficulty report.
-int runReport(const PlaytestOptions& options, const std::vector<playtest::GameSpec>& games,
-              playtest::GameSettings settings) {
-    if (::mkdir(options.report.c_str(), 0755) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, "orchard-playtest: cannot make the report folder %s: %s\n",
-                     options.report.c_str(), std::strerror(errno));
+// What the level file says of each level: its moves, whether it is a boss, and the goal and block
+// kinds it is the first to have.
+std::map<int, playtest::LevelFacts> levelFacts() {
+    engine::FileUtils::getInstance().setResourceRoot(playtest::PlaytestSession::assetRoot());
+    engine::FileUtils::getInstance().setSearchPaths({"w540"});
+    readJson::readandCreat("data.json");
+    static const char* const kBlocks[13] = {"",
+                                            "",
+                                            "soil",
+                                            "multiplier floors",
+                                            "ice",
+                                            "frames",
+                                            "stars",
+                                            "framed soil",
+                                            "framed multiplier floors",
+                                            "ice over soil",
+                                            "ice over multiplier floors",
+                                            "soil over multiplier floors",
+                                            "framed soil over multiplier floors"};
+    std::map<int, playtest::LevelFacts> facts;
+    std::set<std::string> seen;
+    for (int id = 0; id < LEVEL_COUNT; ++id) {
+        const Scenes* level = readJson::getScenes(id);
+        if (!level) {
+            continue;
+        }
+        playtest::LevelFacts& f = facts[id + 1];
+        f.moves = level->getStepNum();
+        f.boss = level->getIsBoss();
+        std::vector<std::string> kinds;
+        for (int g = 0; g < 4; ++g) {
+            const int kind = level->getTaskData()[g][0];
+            if (kind >= 6 && kind <= 8) {
+                kinds.push_back(playtest::DifficultyReport::goalName(kind) + " goals");
+            }
+        }
+        for (int r = 0; r < level->getRow(); ++r) {
+            for (int c = 0; c < level->getCol(); ++c) {
+                const int code = level->getZhenXing()[r][c];
+                if (code >= 2 && code <= 12) {
+                    kinds.push_back(kBlocks[code]);
+                }
+            }
+        }
+        for (const std::string& kind : kinds) {
+            if (seen.insert(kind).second) {
+                f.introduces += (f.introduces.empty() ? "" : ", ") + kind;
+            }
+        }
+    }
+    return facts;
+}
+
+std::string listText(std::string text) {
+    for (char& c : text) {
+        c = c == ',' ? '+' : c;
+    }
+    return text;
+}
+
+int runReportOnce(const PlaytestOptions& options, const std::string& folderPath, const std::string& seedsText,
+                  const std::vector<playtest::GameSpec>& games, playtest::GameSettings settings,
+                  const std::map<int, playtest::LevelFacts>& facts, std::size_t& brokenCount);
+
+// orchard-playtest --report DIR: every game quiet, the outcomes gathered into the difficulty report,
+// once for each seed set and skill.
+int runReport(const PlaytestOptions& options, playtest::GameSettings settings) {
+    const std::map<int, playtest::LevelFacts> facts = levelFacts();
+    struct Run {
+        std::string folder;
+        std::string seedsText;
+        const std::vector<std::int64_t>* seeds;
+        int skill;
+    };
+    std::vector<int> skills{options.skill};
+    if (!options.skillGiven) {
+        skills = {playtest::DifficultyReport::kFullSkill, playtest::DifficultyReport::kCasualSkill};
+    }
+    std::vector<Run> runs;
+    for (int skill : skills) {
+        runs.push_back({runs.empty() ? options.report
+                                     : options.report + "/seeds-" + listText(options.seedsText) + "-skill-" +
+                                           std::to_string(skill),
+                        options.seedsText, &options.seeds, skill});
+    }
+    if (!options.checkSeeds.empty()) {
+        for (int skill : skills) {
+            runs.push_back({options.report + "/seeds-" + listText(options.checkSeedsText) + "-skill-" +
+                                std::to_string(skill),
+                            options.checkSeedsText, &options.checkSeeds, skill});
+        }
+    }
+    int status = 0;
+    std::size_t broken = 0;
+    for (const Run& run : runs) {
+        std::vector<playtest::GameSpec> games;
+        for (int level : options.levels) {
+            for (std::int64_t seed : *run.seeds) {
+                games.push_back(playtest::GameSpec{level, seed});
+            }
+        }
+        settings.skill = run.skill;
+        const int ranStatus =
+            runReportOnce(options, run.folder, run.seedsText, games, settings, facts, broken);
+        status = std::max(status, ranStatus);
+    }
+    if (runs.size() > 1) {
+        std::printf("%s\n",
+                    broken == 0
+                        ? "every seed set at every skill keeps the rules"
+                        : (std::to_string(broken) + " rules broken over the seed sets and skills").c_str());
+    }
+    return status;
+}
+
+int runReportOnce(const PlaytestOptions& options, const std::string& folderPath, const std::string& seedsText,
+                  const std::vector<playtest::GameSpec>& games, playtest::GameSettings settings,
+                  const std::map<int, playtest::LevelFacts>& facts, std::size_t& brokenCount) {
+    if (::mkdir(folderPath.c_str(), 0755) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "orchard-playtest: cannot make the report folder %s: %s\n", folderPath.c_str(),
+                     std::strerror(errno));
         return 1;
     }
     settings.quiet = true;
-    playtest::DifficultyReport report;
+    playtest::DifficultyReport report(settings.skill);
+    report.setLevels(facts);
     int status = 0;
     const bool ran = playtest::PlaytestWorkers::run(
         games, options.jobs, settings, [&](std::size_t, const playtest::GameResult& result) {
@@ -114,15 +238,18 @@ int runReport(const PlaytestOptions& options, const std::vector<playtest::GameSp
             report.add(result.outcome);
         });
     std::string error;
-    const std::string folder = options.report + "/";
+    const std::string folder = folderPath + "/";
     if (!report.writeLevels(folder + "levels.csv", error) ||
         !report.writeGames(folder + "games.csv", error) ||
         !playtest::ReportPlot::write(report.figures(), folder + "difficulty.png", error)) {
         std::fprintf(stderr, "orchard-playtest: %s\n", error.c_str());
         return 1;
     }
-    std::printf("%zu games on %zu levels at skill %d\n", games.size(), options.levels.size(), settings.skill);
+    std::printf("%zu games on %zu levels, seeds %s, at skill %d (%s)\n", games.size(), options.levels.size(),
+                seedsText.c_str(), settings.skill, folderPath.c_str());
     std::fputs(report.summary().c_str(), stdout);
+    std::fflush(stdout);
+    brokenCount += report.brokenRules().size();
     if (!report.brokenRules().empty()) {
         status = 1;
     }
@@ -135,6 +262,19 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--campaign") {
             return runCampaign(argc, argv);
+        }
+        // orchard-playtest --contact-sheet FILE: every level's board on one picture.
+        if (std::string(argv[i]) == "--contact-sheet") {
+            std::string error;
+            if (argc != 3 || i != 1) {
+                std::fprintf(stderr, "orchard-playtest: usage: orchard-playtest --contact-sheet FILE.png\n");
+                return 2;
+            }
+            if (!playtest::ContactSheet::write(argv[2], error)) {
+                std::fprintf(stderr, "orchard-playtest: %s\n", error.c_str());
+                return 1;
+            }
+            return 0;
         }
     }
     PlaytestOptions options;
@@ -162,7 +302,7 @@ int main(int argc, char** argv) {
     settings.lessons = options.lessons;
     settings.skill = options.skill;
     if (!options.report.empty()) {
-        return runReport(options, games, settings);
+        return runReport(options, settings);
     }
     int status = 0;
     const bool ran = playtest::PlaytestWorkers::run(

@@ -321,3 +321,48 @@ TEST_F(GameRunSetupTest, ALineNoExchangeCanBreakIsLeftForTheFirstMatchPass) {
         EXPECT_EQ(all[static_cast<std::size_t>(col)]->getCol(), col);
     }
 }
+
+// A level's worn three-hit pieces stand on their own cells with the hits they have left, wherever the
+// breaking up of lines moved the pieces first dealt there.
+TEST_F(GameRunSetupTest, WornThreeHitPiecesStartOnTheirCellsWithTheirHitsLeft) {
+    addPlainLevel(6, 6, 3, {{6, 2}, {1, 10}});
+    records.back()->setWorn({WornPiece{0, 0, 0}, WornPiece{3, 4, 2}, WornPiece{5, 5, 1}});
+    for (std::int64_t clock : {1'800'000'000LL, 1'800'000'001LL, 1'800'000'002LL}) {
+        SCOPED_TRACE(clock);
+        now = clock;
+        GameRun* run = standaloneLevel();
+        run->startGameMatrix(0);
+        int worn = 0;
+        for (SushiSprite* piece : pieces(run)) {
+            const int row = piece->getRow(), col = piece->getCol();
+            const int hits = row == 0 && col == 0   ? 0
+                             : row == 3 && col == 4 ? 2
+                             : row == 5 && col == 5 ? 1
+                                                    : 3;
+            if (hits < 3) {
+                ++worn;
+                EXPECT_EQ(piece->getSuShiIconTypeId(), THREE_HIT) << row << "," << col;
+            }
+            if (piece->getSuShiIconTypeId() == THREE_HIT) {
+                EXPECT_EQ(piece->getRCount(), hits) << row << "," << col;
+            }
+        }
+        EXPECT_EQ(worn, 3);
+    }
+}
+
+// The board is looked over for a move once its pieces are dealt, not only on the empty board of the
+// level's first frames: two rows of three with five colours are dealt without a move nearly always,
+// and the player must still find one when the level takes input.
+TEST_F(GameRunSetupTest, ADealtBoardWithoutAMoveIsShuffledBeforeTheLevelTakesInput) {
+    for (std::int64_t clock : {1'800'000'000LL, 1'800'000'001LL, 1'800'000'002LL, 1'800'000'003LL}) {
+        SCOPED_TRACE(clock);
+        now = clock;
+        addPlainLevel(2, 3, 5, {{1, 1}});
+        GameRun* run = runLevel();
+        ASSERT_NE(run, nullptr);
+        seconds(8.0f);
+        ASSERT_TRUE(run->isReady);
+        EXPECT_TRUE(run->hasPossibleSwap());
+    }
+}

@@ -1,4 +1,5 @@
-// A seeded game pinned from end to end: a level of the level file, the fixture's fixed wall clock
+// A seeded game pinned from end to end: a level of its own level file (golden-levels.json beside this
+// test, so that retuning the game's levels never changes these games), the fixture's fixed wall clock
 // (from which the game seeds its colours and random pieces), and scripted swaps made through
 // touches, as a player makes them.
 // Each swap must stand and remove the recorded number of pieces in the recorded number of match
@@ -19,6 +20,8 @@
 #include "game/board/GridSprite.h"
 #include "game/board/SushiSprite.h"
 #include "game/data/GameData.h"
+#include "game/data/Scenes.h"
+#include "game/data/readJson.h"
 #include "game/screens/GameSelect.h"
 
 namespace {
@@ -58,6 +61,30 @@ protected:
         for (int lesson = 0; lesson < GameData::TEACH_NUM; ++lesson) {
             progress->saveTeachbool(lesson);
         }
+        // The games' own levels in place of the game's level file, which the level scene then finds
+        // already read.
+        clearLevels();
+        auto& files = engine::FileUtils::getInstance();
+        files.setSearchPaths({ORCHARD_GOLDEN_LEVELS});
+        readJson::readandCreat("golden-levels.json");
+        files.setSearchPaths({"w540"});
+        ASSERT_EQ(Scenes::scenelist.size(), 3u) << "golden-levels.json did not load";
+    }
+
+    // The next test reads the game's level file again.
+    void TearDown() override {
+        GameFixture::TearDown();
+        clearLevels();
+    }
+
+    static void clearLevels() {
+        for (Scenes* scenes : Scenes::scenelist) {
+            scenes->release();
+        }
+        Scenes::scenelist.clear();
+        curScenesData = nullptr;
+        zhenxin = nullptr;
+        taskdata = nullptr;
     }
 
     // A piece by its address and its order of arrival on the layer: a removed piece's memory may be

@@ -118,6 +118,22 @@ TEST_F(LevelFileTest, ReadsEveryFieldAndTheDefaultsOfAbsentKeys) {
         EXPECT_EQ(plain->getStarNum()[i], 0);
 }
 
+// Worn three-hit pieces are an optional key: a level without it has none.
+TEST_F(LevelFileTest, ReadsTheWornPiecesOfALevelThatHasThem) {
+    load(R"({"scenes": [
+        {"name": "worn", "id": 3, "row": 3, "col": 3, "colorType": 3, "taskdata": [[6, 2], [0, 0], [0, 0], [0, 0]],
+         "worn": [[0, 2, 1], [2, 1, 2]]},
+        {"name": "plain", "id": 4, "row": 3, "col": 3, "colorType": 3}
+    ]})");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    ASSERT_EQ(ids(), (std::vector<int>{3, 4}));
+    const std::vector<WornPiece>& worn = Scenes::scenelist[0]->getWorn();
+    ASSERT_EQ(worn.size(), 2u);
+    EXPECT_TRUE(worn[0].row == 0 && worn[0].col == 2 && worn[0].hits == 1);
+    EXPECT_TRUE(worn[1].row == 2 && worn[1].col == 1 && worn[1].hits == 2);
+    EXPECT_TRUE(Scenes::scenelist[1]->getWorn().empty());
+}
+
 TEST_F(LevelFileTest, IsReadOncePerRun) {
     load(R"({"scenes": [{"name": "a", "id": 1, "row": 1, "col": 1, "colorType": 3},
                         {"name": "b", "id": 2, "row": 1, "col": 1, "colorType": 3}]})");
@@ -222,6 +238,19 @@ TEST_F(LevelFileTest, LeavesOutABrokenLevelWithOneMessage) {
         {R"({"name": "x", "id": 5, "row": 3, "col": 3, "colorType": 0})", "id 5", "\"colorType\" is 0"},
         {R"({"name": "x", "id": 0, "row": 3, "col": 3, "colorType": 3})", "id 0",
          "\"colorType\" is 3, the first level needs 4 colours or more"},
+        // Worn three-hit pieces: where they stand and what they need.
+        {R"({"name": "x", "id": 5, "row": 3, "col": 3, "colorType": 3, "taskdata": [[6, 1], [0, 0], [0, 0], [0, 0]], "worn": {"0": 1}})",
+         "id 5", "\"worn\" is not an array"},
+        {R"({"name": "x", "id": 5, "row": 3, "col": 3, "colorType": 3, "taskdata": [[6, 1], [0, 0], [0, 0], [0, 0]], "worn": [[0, 1]]})",
+         "id 5", "\"worn\" entry 0 has 2 values, needs 3"},
+        {R"({"name": "x", "id": 5, "row": 3, "col": 3, "colorType": 3, "taskdata": [[6, 1], [0, 0], [0, 0], [0, 0]], "worn": [[0, 1, 1], [3, 0, 1]]})",
+         "id 5", "\"worn\" entry 1 is at row 3 column 0, off the board"},
+        {R"({"name": "x", "id": 5, "row": 3, "col": 3, "colorType": 3, "taskdata": [[6, 1], [0, 0], [0, 0], [0, 0]], "worn": [[0, 1, 3]]})",
+         "id 5", "\"worn\" entry 0 has 3 hits left, a worn piece has 0 to 2"},
+        {R"({"name": "x", "id": 5, "row": 2, "col": 2, "colorType": 3, "taskdata": [[6, 1], [0, 0], [0, 0], [0, 0]], "zhenxing": [[1, 4], [1, 1]], "worn": [[0, 1, 1]]})",
+         "id 5", "\"worn\" entry 0 is on a cell of code 4, which starts without a piece"},
+        {R"({"name": "x", "id": 5, "row": 3, "col": 3, "colorType": 3, "taskdata": [[1, 1], [0, 0], [0, 0], [0, 0]], "worn": [[0, 1, 1]]})",
+         "id 5", "no goal of kind 6 deals three-hit pieces"},
     };
     for (const RejectedLevel& rejected : cases) {
         SCOPED_TRACE(rejected.level);
