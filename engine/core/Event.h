@@ -4,8 +4,27 @@ namespace engine {
 
 // The keys the engine reports, whatever device they come from (keyboard, game pad, the window).
 // FocusLost and FocusGained are no keys: the window reports its focus the same way, so that a
-// screen that pauses on a key can pause when the player switches away.
-enum class KeyCode { Back, Up, Down, Left, Right, Select, Tab, Pause, Music, FocusLost, FocusGained, Other };
+// screen that pauses on a key can pause when the player switches away. ScrollUp and ScrollDown are
+// one step of the mouse wheel, told as keys so that a screen that scrolls with Page Up and Page Down
+// scrolls with the wheel too.
+enum class KeyCode {
+    Back,
+    Up,
+    Down,
+    Left,
+    Right,
+    Select,
+    Tab,
+    Pause,
+    Music,
+    PageUp,
+    PageDown,
+    ScrollUp,
+    ScrollDown,
+    FocusLost,
+    FocusGained,
+    Other
+};
 
 // The key's name in input scripts ("back", "up", ...); "other" for Other.
 inline const char* keyCodeName(KeyCode key) {
@@ -28,6 +47,14 @@ inline const char* keyCodeName(KeyCode key) {
         return "pause";
     case KeyCode::Music:
         return "music";
+    case KeyCode::PageUp:
+        return "page-up";
+    case KeyCode::PageDown:
+        return "page-down";
+    case KeyCode::ScrollUp:
+        return "scroll-up";
+    case KeyCode::ScrollDown:
+        return "scroll-down";
     case KeyCode::FocusLost:
         return "focus-lost";
     case KeyCode::FocusGained:

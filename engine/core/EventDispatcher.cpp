@@ -1,6 +1,7 @@
 #include "engine/core/EventDispatcher.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 #include "engine/core/Director.h"
@@ -137,6 +138,48 @@ void EventDispatcher::processQueuedInput() {
     }
 }
 
+std::vector<EventListener*> EventDispatcher::keyboardListenersInOrder() const {
+    std::vector<EventListener*> active;
+    for (EventListener* listener : _listeners) {
+        if (listener->_kind == EventListener::Kind::Keyboard && isActive(listener)) {
+            active.push_back(listener);
+        }
+    }
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (active.empty() || !scene) {
+        return active;
+    }
+    // Where each node stands in the running scene's drawing order, hidden nodes included (a key
+    // needs no visible node): the front-most node hears first, as with touches, so that a dialog
+    // takes the keys before the screen beneath it.
+    std::unordered_map<const Node*, int> rank;
+    int next = 0;
+    const std::function<void(Node*)> walk = [&](Node* node) {
+        std::vector<Node*> children(node->getChildren().begin(), node->getChildren().end());
+        std::stable_sort(children.begin(), children.end(),
+                         [](Node* a, Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+        std::size_t i = 0;
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+            walk(children[i]);
+        }
+        rank[node] = next++;
+        for (; i < children.size(); ++i) {
+            walk(children[i]);
+        }
+    };
+    walk(scene);
+    // Listeners of one node keep the order they were added in; those outside the running scene
+    // come last.
+    std::stable_sort(active.begin(), active.end(), [&rank](EventListener* a, EventListener* b) {
+        const auto ra = rank.find(a->_node);
+        const auto rb = rank.find(b->_node);
+        const int va = ra == rank.end() ? -1 : ra->second;
+        const int vb = rb == rank.end() ? -1 : rb->second;
+        return va > vb;
+    });
+    return active;
+}
+
 bool EventDispatcher::isActive(const EventListener* listener) {
     if (listener->_removed || !listener->_enabled || !listener->_node || !listener->_node->isRunning()) {
         return false;
@@ -148,12 +191,7 @@ std::vector<EventListener*> EventDispatcher::listenersInPriorityOrder(bool touch
     const EventListener::Kind kind = touch ? EventListener::Kind::Touch : EventListener::Kind::Keyboard;
     std::vector<EventListener*> result;
     if (!touch) {
-        for (EventListener* listener : _listeners) {
-            if (listener->_kind == kind && isActive(listener)) {
-                result.push_back(listener);
-            }
-        }
-        return result;
+        return keyboardListenersInOrder();
     }
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene) {

@@ -16,11 +16,12 @@ class EventListenerTouchOneByOne;
 class Node;
 class Touch;
 
-// Delivers touches and key releases. Touch listeners are tried front to back: the node drawn last
-// (front-most) in the running scene is asked first. Listeners whose node is not in the running
-// scene (a scene under an overlay, a node not yet added) or is paused hear nothing; a touch listener
-// also needs its node and the node's ancestors visible (what cannot be seen cannot be touched).
-// Input from the platform is queued and delivered in the frame's input phase; tests may queue too.
+// Delivers touches and key releases. Listeners are tried front to back: the node drawn last
+// (front-most) in the running scene is asked first (for keys, hidden nodes count where they stand). Listeners
+// whose node is not in the running scene (a scene under an overlay, a node not yet added) or is paused hear
+// nothing; a touch listener also needs its node and the node's ancestors visible (what cannot be seen cannot
+// be touched). Input from the platform is queued and delivered in the frame's input phase; tests may queue
+// too.
 class EventDispatcher {
 public:
     ~EventDispatcher();
@@ -53,8 +54,10 @@ private:
         int touchId;
         KeyCode key;
     };
-    // Active listeners of one kind: touch ones front-most first, keyboard ones in the order added.
+    // Active listeners of one kind, front-most first.
     std::vector<EventListener*> listenersInPriorityOrder(bool touch) const;
+    // Active keyboard listeners: those in the running scene front-most first, then the rest.
+    std::vector<EventListener*> keyboardListenersInOrder() const;
     // Registered, enabled, and its node is in the running scene and not paused.
     static bool isActive(const EventListener* listener);
     void cancelOpenTouches();

@@ -24,6 +24,8 @@ public:
 
     Renderer* getRenderer() override;
     void present() override;
+    // The picture keeps the size it was made with: the director is given that size.
+    void setFrameSize(float width, float height) override;
     // Writes the last drawn frame as PNG; false before the first frame or when the file cannot be written.
     bool saveScreenshot(const std::string& pngPath) override;
 

@@ -164,11 +164,10 @@ bool parseLine(const std::vector<std::string>& fields, int previousFrame, int& o
                 return true;
             }
         }
-        problem = extra == 0
-                      ? "key needs the key's name (key back)"
-                      : "key takes back, up, down, left, right, select, tab, pause, music, focus-lost or "
-                        "focus-gained, not '" +
-                            shown(fields[2]) + (extra > 1 ? " ..." : "") + "'";
+        problem = extra == 0 ? "key needs the key's name (key back)"
+                             : "key takes back, up, down, left, right, select, tab, pause, music, page-up, "
+                               "page-down, scroll-up, scroll-down, focus-lost or focus-gained, not '" +
+                                   shown(fields[2]) + (extra > 1 ? " ..." : "") + "'";
         return false;
     }
     if (word == "shot") {

@@ -29,6 +29,10 @@ public:
     // it like pollEvents; false when the host was asked to quit. This base view has no events and
     // only sleeps.
     virtual bool waitEvents(double seconds);
+    // Asks for a frame (window) of width x height pixels. This base view has no pixels of its own and
+    // gives the director the size asked for; a view with pixels of its own keeps the size it really
+    // has and gives the director that one, so that the picture is fitted to what is shown.
+    virtual void setFrameSize(float width, float height);
     // Shows the drawn frame (nothing when the renderer skipped it as unchanged).
     virtual void present() {}
     // Writes the last drawn frame as PNG; false when there is nothing to write.

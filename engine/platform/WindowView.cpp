@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -24,6 +26,8 @@ constexpr int kWindowWidth = 540;
 constexpr int kWindowHeight = 960;
 // Room left for the title bar and the desktop's panels when the display is too small.
 constexpr int kDecorationAllowance = 64;
+// A fast spin of the wheel counts as at most this many steps in one event.
+constexpr int kMaxWheelSteps = 5;
 
 EventDispatcher* dispatcher() {
     return Director::getInstance()->getEventDispatcher();
@@ -96,6 +100,22 @@ std::string fallbackDriverProblem() {
     return "";
 }
 
+// A window of width x height pixels, scaled down uniformly where the display is too small for it.
+std::pair<int, int> fittedToDisplay(int width, int height) {
+    SDL_Rect usable;
+    if (width > 0 && height > 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+        usable.h > 0) {
+        const float fit =
+            std::min({1.0f, static_cast<float>(usable.w) / static_cast<float>(width),
+                      static_cast<float>(usable.h - kDecorationAllowance) / static_cast<float>(height)});
+        if (fit > 0 && fit < 1) {
+            return {std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * fit))),
+                    std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * fit)))};
+        }
+    }
+    return {std::max(1, width), std::max(1, height)};
+}
+
 } // namespace
 
 std::vector<std::string> WindowView::rendererNames() {
@@ -146,17 +166,7 @@ bool WindowView::init(const std::string& title, const std::string& rendererName)
     // Mouse and touch stay apart: each is mapped here once, and SDL's synthesised copies are ignored.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
-    int width = kWindowWidth;
-    int height = kWindowHeight;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        const float fit = std::min({1.0f, static_cast<float>(usable.w) / kWindowWidth,
-                                    static_cast<float>(usable.h - kDecorationAllowance) / kWindowHeight});
-        if (fit > 0 && fit < 1) {
-            width = std::max(1, static_cast<int>(std::lround(kWindowWidth * fit)));
-            height = std::max(1, static_cast<int>(std::lround(kWindowHeight * fit)));
-        }
-    }
+    const auto [width, height] = fittedToDisplay(kWindowWidth, kWindowHeight);
     _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
@@ -244,6 +254,35 @@ void WindowView::updateFrameSize() {
         SDL_GetWindowSize(_window, &width, &height);
     }
     Director::getInstance()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+}
+
+bool WindowView::syncFrameSize() {
+    int width = 0;
+    int height = 0;
+    if (!_sdlRenderer || SDL_GetRendererOutputSize(_sdlRenderer, &width, &height) != 0) {
+        return false;
+    }
+    const Size frame = Director::getInstance()->getFrameSize();
+    if (frame.width == static_cast<float>(width) && frame.height == static_cast<float>(height)) {
+        return false;
+    }
+    Director::getInstance()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    _renderer->invalidate();
+    return true;
+}
+
+void WindowView::setFrameSize(float width, float height) {
+    if (!_window) {
+        return;
+    }
+    const Uint32 flags = SDL_GetWindowFlags(_window);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) == 0) {
+        const auto [w, h] =
+            fittedToDisplay(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
+        SDL_SetWindowSize(_window, w, h);
+    }
+    updateFrameSize();
+    _renderer->invalidate();
 }
 
 Vec2 WindowView::toDesign(float windowX, float windowY) const {
@@ -366,6 +405,14 @@ bool WindowView::handleEvent(const SDL_Event& event) {
         }
         break;
     }
+    case SDL_MOUSEWHEEL: {
+        // Each step of the wheel, away from the player (up) or towards; a flipped wheel is turned back.
+        const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        for (int i = 0; i < std::min(std::abs(steps), kMaxWheelSteps); ++i) {
+            releaseKey(steps > 0 ? KeyCode::ScrollUp : KeyCode::ScrollDown);
+        }
+        break;
+    }
     case SDL_CONTROLLERDEVICEADDED:
         // Every pad that comes is opened; SDL closes a pad's handle when it goes.
         SDL_GameControllerOpen(event.cdevice.which);
@@ -399,6 +446,10 @@ KeyCode WindowView::keyOf(int sym) {
         return KeyCode::Select;
     case SDLK_TAB:
         return KeyCode::Tab;
+    case SDLK_PAGEUP:
+        return KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+        return KeyCode::PageDown;
     case SDLK_p:
         return KeyCode::Pause;
     case SDLK_m:
@@ -447,13 +498,49 @@ void WindowView::toggleFullscreen() {
     if (!_window) {
         return;
     }
-    const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    // The desktop's own size: the design area stays letterboxed in it, as in a window.
-    if (SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        Log::message(std::string("window: no fullscreen: ") + SDL_GetError());
+    if (_covering) {
+        // Back from covering the display to the window it was.
+        _covering = false;
+        SDL_SetWindowBordered(_window, SDL_TRUE);
+        SDL_SetWindowSize(_window, _windowed.w, _windowed.h);
+        SDL_SetWindowPosition(_window, _windowed.x, _windowed.y);
+    } else if ((SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        if (SDL_SetWindowFullscreen(_window, 0) != 0) {
+            Log::message(std::string("window: no fullscreen: ") + SDL_GetError());
+        }
+    } else if (hasWindowManager()) {
+        // The desktop's own size: the design area stays letterboxed in it, as in a window.
+        if (SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            Log::message(std::string("window: no fullscreen: ") + SDL_GetError());
+        }
+    } else {
+        // Nothing would carry out a fullscreen request (SDL would only believe it done): the window
+        // itself covers the display, without its border.
+        SDL_GetWindowPosition(_window, &_windowed.x, &_windowed.y);
+        SDL_GetWindowSize(_window, &_windowed.w, &_windowed.h);
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(_window)), &display) == 0) {
+            _covering = true;
+            SDL_SetWindowBordered(_window, SDL_FALSE);
+            SDL_SetWindowPosition(_window, display.x, display.y);
+            SDL_SetWindowSize(_window, display.w, display.h);
+        }
     }
     updateFrameSize();
     _renderer->invalidate();
+}
+
+bool WindowView::hasWindowManager() const {
+    // A window manager that frames the window says how wide the frame is; with none, the window has
+    // no frame at all. A framed window is the only sign SDL gives.
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) != 0) {
+        return true; // the platform cannot tell: leave fullscreen to it
+    }
+    return top + left + bottom + right > 0;
 }
 
 void WindowView::queueTouch(TouchPhase phase) {
@@ -480,6 +567,7 @@ bool WindowView::pollEvents() {
             goOn = false;
         }
     }
+    syncFrameSize();
     return goOn;
 }
 

@@ -46,6 +46,9 @@ public:
     bool waitEvents(double seconds) override;
     Lifecycle takeLifecycleChange() override;
     void present() override;
+    // Resizes the window to width x height pixels, scaled down to fit the display, unless it is
+    // fullscreen; the director is given the drawable's real size either way.
+    void setFrameSize(float width, float height) override;
     // Draws the running scene again and writes it as PNG (a window's shown frame cannot be read back).
     bool saveScreenshot(const std::string& pngPath) override;
 
@@ -70,6 +73,9 @@ private:
     // Turns one SDL event into the director's input; false when it asks the host to quit.
     bool handleEvent(const SDL_Event& event);
     void updateFrameSize();
+    // The director's frame size follows the drawable's, when a change came without its event (a
+    // fullscreen switch without a window manager); true when it had to.
+    bool syncFrameSize();
     // A window point (mouse coordinates) in design units.
     Vec2 toDesign(float windowX, float windowY) const;
     void cancelOpenTouch();
@@ -82,6 +88,8 @@ private:
     static KeyCode keyOfButton(int sdlButton);
     // F11 and Alt+Enter: fullscreen on the desktop's own size, or back to the window.
     void toggleFullscreen();
+    // Whether a window manager frames the window (and so carries out a fullscreen request).
+    bool hasWindowManager() const;
 
     SDL_Window* _window = nullptr;
     bool _ownsControllers = false;
@@ -90,6 +98,16 @@ private:
     bool _ownsVideo = false;
     Lifecycle _lifecycle = Lifecycle::None;
     bool _minimised = false;
+    // Fullscreen without a window manager: the borderless window covers the display; _windowed is
+    // where and how large it was before.
+    bool _covering = false;
+    struct Placement {
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+    };
+    Placement _windowed;
     // The one touch the game sees: the left button held, or the first finger down.
     enum class Pointer { None, Mouse, Finger };
     Pointer _pointer = Pointer::None;

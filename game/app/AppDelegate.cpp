@@ -16,7 +16,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
         director->setView(engine::View::createHeadless(VIEW_TITLE));
     }
     director->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT, engine::ResolutionPolicy::ShowAll);
-    director->setFrameSize(DESIGN_WIDTH, DESIGN_HEIGHT);
+    // The view keeps the size it really has (a window fitted to the display), and the picture is
+    // fitted to that.
+    director->getView()->setFrameSize(DESIGN_WIDTH, DESIGN_HEIGHT);
     engine::FileUtils::getInstance().setSearchPaths({ASSET_FOLDER});
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60.0);

@@ -10,15 +10,37 @@
 #include "game/level/Teach.h"
 
 // The level played with the keyboard or a game pad: a cursor over the board that picks a piece and
-// swaps it towards a neighbour, P for the pause menu, M for the music, and the pause menu when the
-// window loses the focus. The cursor's picks and swaps are touches at the cells' centres, queued as a
-// finger's would be, so that the same rules decide them.
+// swaps it towards a neighbour, P or the back key for the pause menu, M for the music, and the pause
+// menu when the window loses the focus. The cursor's picks and swaps are touches at the cells'
+// centres, queued as a finger's would be, so that the same rules decide them.
 
 namespace {
 
 constexpr int CURSOR_Z = 6;
-constexpr std::uint8_t CURSOR_OPACITY = 100;
-constexpr std::uint8_t HOLDING_OPACITY = 170;
+// The cursor is a frame round the cell: white, and gold inside it while it holds a piece.
+constexpr float FRAME_WIDTH = 4.0f;
+constexpr int HOLDING_TAG = 1;
+
+// Four bars of colour framing a w x h box whose lower-left corner is at inset, inset.
+engine::Node* frameOf(const engine::Color4B& colour, float w, float h, float inset) {
+    engine::Node* frame = engine::Node::create();
+    const float side = w - 2 * inset;
+    const float tall = h - 2 * inset;
+    const struct {
+        float x, y, w, h;
+    } bars[] = {
+        {inset, inset, side, FRAME_WIDTH},
+        {inset, h - inset - FRAME_WIDTH, side, FRAME_WIDTH},
+        {inset, inset + FRAME_WIDTH, FRAME_WIDTH, tall - 2 * FRAME_WIDTH},
+        {w - inset - FRAME_WIDTH, inset + FRAME_WIDTH, FRAME_WIDTH, tall - 2 * FRAME_WIDTH},
+    };
+    for (const auto& bar : bars) {
+        engine::LayerColor* piece = engine::LayerColor::create(colour, bar.w, bar.h);
+        piece->setPosition(bar.x, bar.y);
+        frame->addChild(piece);
+    }
+    return frame;
+}
 
 void queueTouch(engine::TouchPhase phase, const engine::Vec2& at) {
     engine::Director::getInstance()->getEventDispatcher()->queueTouch(phase, at);
@@ -54,7 +76,7 @@ void GameRun::onLevelKey(engine::KeyCode key) {
         Audio::getInstance()->holdMusic(false);
         return;
     }
-    if (key == KeyCode::Pause) {
+    if (key == KeyCode::Pause || key == KeyCode::Back) {
         if (canPause) {
             stopView();
         }
@@ -67,9 +89,11 @@ void GameRun::onLevelKey(engine::KeyCode key) {
     }
     if (!keyCursor) {
         // The first key shows the cursor in the middle of the board; it moves from the next one on.
-        keyCursor =
-            engine::LayerColor::create(engine::Color4B{255, 255, 255, CURSOR_OPACITY},
-                                       SushiSprite::getContentWidth(), SushiSprite::getContentHeigt());
+        const float w = SushiSprite::getContentWidth();
+        const float h = SushiSprite::getContentHeigt();
+        keyCursor = frameOf(engine::Color4B{255, 255, 255, 255}, w, h, 0);
+        engine::Node* holding = frameOf(engine::Color4B{255, 196, 0, 255}, w, h, FRAME_WIDTH);
+        keyCursor->addChild(holding, 0, HOLDING_TAG);
         addChild(keyCursor, CURSOR_Z);
         cursorRow = rowNum / 2;
         cursorCol = colNum / 2;
@@ -97,5 +121,7 @@ void GameRun::onLevelKey(engine::KeyCode key) {
     const engine::Vec2 centre = positionOfItem(cursorRow, cursorCol);
     keyCursor->setPosition(centre.x - SushiSprite::getContentWidth() / 2,
                            centre.y - SushiSprite::getContentHeigt() / 2);
-    keyCursor->setOpacity(cursorHolds ? HOLDING_OPACITY : CURSOR_OPACITY);
+    if (engine::Node* holding = keyCursor->getChildByTag(HOLDING_TAG)) {
+        holding->setVisible(cursorHolds);
+    }
 }

@@ -29,7 +29,10 @@ bool FailView::init() {
         return false;
     }
     addChild(rootLayout, 1);
-    KeyFocus::attach(this, rootLayout);
+    if (KeyFocus* keys = KeyFocus::attach(this, rootLayout)) {
+        keys->setFirstButton(LayoutTags::Lose::RETRY);
+        keys->setBackButton(LayoutTags::Lose::MAP); // the back key leaves for the map
+    }
     for (int tag : {LayoutTags::Lose::LIFE_SHOP, LayoutTags::Lose::RETRY, LayoutTags::Lose::MAP}) {
         if (auto* button = dynamic_cast<engine::Widget*>(rootLayout->getChildByTag(tag))) {
             button->addTouchEventListener([this](engine::Ref* sender, engine::Widget::TouchEventType type) {

@@ -19,7 +19,6 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "game/app/HostCalls.h"
 #include "game/app/SaveNotice.h"
 #include "game/app/SceneFlow.h"
 #include "game/audio/Audio.h"
@@ -295,6 +294,8 @@ void GameSelect::initTwoView(float) {
         return;
     }
     dialog->openIn(this, DIALOG_Z, DIALOG_TAG);
+    dialog->setBackButton(LayoutTags::PreLevel::CLOSE);
+    dialog->setFirstButton(LayoutTags::PreLevel::PLAY);
     twoView = dialog->getLayout();
     NodeTool::RefreshTextBMFontNum(twoView, LayoutTags::PreLevel::LEVEL, GameRun::curlev + 1);
     showBoosters();
@@ -423,12 +424,4 @@ void GameSelect::registerBreak() {
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                                   this);
-}
-
-void GameSelect::onKeyReleased(engine::KeyCode key, engine::Event*) {
-    if (key == engine::KeyCode::Music) {
-        Audio::getInstance()->pause(!Audio::isNoMusic);
-    } else if (key == engine::KeyCode::Back) {
-        HostCalls::callGameExit();
-    }
 }

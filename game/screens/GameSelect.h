@@ -46,8 +46,14 @@ public:
     void paintStar(engine::Node* button, int stars);
     void registerTouch();
     void registerBreak();
-    // The back key asks the host to quit at once; M switches the music.
+    // The keys of the map: the arrows and Tab walk the open levels, Enter opens one, Page Up, Page
+    // Down and the wheel scroll, the back key asks before the game closes, M switches the music.
     virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    // Moves the highlight step open levels on (0: shows it where the map stands) and brings it into view.
+    void moveKeyFocus(int step);
+    // Moves the map by dy (negative: towards the later levels), never past its ends.
+    void scrollMapBy(float dy);
+    void scrollMapTo(float y);
     // The life countdown and the easing of the map after a drag.
     void update(float dt) override;
     // How far the map moves down to centre level's button; 0 for a level without one.
@@ -75,6 +81,8 @@ public:
     engine::Vec2 lastTouch;
     // Drag distance still to be applied to the map; 0 at rest.
     float scrollSpeed = 0;
+    // The level the keyboard's highlight is on, or -1 before the first key.
+    int keyFocus = -1;
     LifeClock lives{LayoutTags::MapBar::LIVES, LayoutTags::MapBar::COUNTDOWN};
 
 private:
@@ -84,4 +92,6 @@ private:
     void showBoosters();
     // Where the latest touch began: a level button opens only on a tap, not at the end of a drag.
     engine::Vec2 _dragStart;
+    // The highlighted button's scale without the highlight.
+    float _focusOwnScale = 1.0f;
 };

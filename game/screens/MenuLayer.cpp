@@ -91,6 +91,8 @@ bool MenuLayer::init() {
     if (engine::Widget* music = attach(LayoutTags::Menu::MUSIC)) {
         music->setBright(Audio::isNoMusic);
     }
+    // Tab and the arrows walk the buttons and Enter presses one; the back key goes on to the menu.
+    KeyFocus::attach(this, layout);
     registerBreak();
     return true;
 }
@@ -173,22 +175,27 @@ void MenuLayer::onKeyReleased(engine::KeyCode key, engine::Event*) {
 }
 
 void MenuLayer::exitView() {
-    if (isShowExitIng) {
+    exitViewOver(this);
+}
+
+void MenuLayer::exitViewOver(engine::Node* below) {
+    if (isShowExitIng || !below) {
         return;
     }
     isShowExitIng = true;
-    engine::Scene* overlay = getTwoScene();
+    engine::Scene* overlay = SceneKit::overlayOver(below);
     engine::Widget* dialog = SceneKit::loadCentredLayout(LayoutTags::Exit::FILE);
     if (dialog) {
         NodeTool::scaleSize(dialog);
-        KeyFocus::attach(dialog, dialog);
+        if (KeyFocus* keys = KeyFocus::attach(dialog, dialog)) {
+            keys->setBackButton(EXIT_CANCEL); // the back key again: the player stays
+        }
         overlay->addChild(dialog, 1);
         for (int tag : {EXIT_CONFIRM, EXIT_CANCEL}) {
             if (auto* button = dynamic_cast<engine::Widget*>(dialog->getChildByTag(tag))) {
-                button->addTouchEventListener(
-                    [this](engine::Ref* sender, engine::Widget::TouchEventType type) {
-                        exitTouchEvent(sender, static_cast<int>(type));
-                    });
+                button->addTouchEventListener([](engine::Ref* sender, engine::Widget::TouchEventType type) {
+                    answerExit(sender, static_cast<int>(type));
+                });
             }
         }
     }
@@ -196,10 +203,14 @@ void MenuLayer::exitView() {
 }
 
 void MenuLayer::exitTouchEvent(engine::Ref* sender, int type) {
+    answerExit(sender, type);
+}
+
+void MenuLayer::answerExit(engine::Ref* sender, int type) {
     const int tag = SceneKit::endedButtonTag(sender, type);
     if (tag == EXIT_CONFIRM) {
         isShowExitIng = false;
-        menuCloseCallback2(sender);
+        engine::Director::getInstance()->end();
     } else if (tag == EXIT_CANCEL) {
         isShowExitIng = false;
         engine::Director::getInstance()->popScene();

@@ -37,7 +37,12 @@ public:
     // music.
     virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
     void exitView();
+    // The exit confirmation as an overlay scene over below (the menu, or the level map); a second
+    // request while it is open does nothing. The back key in it cancels.
+    static void exitViewOver(engine::Node* below);
     void exitTouchEvent(engine::Ref* sender, int type);
+    // The exit confirmation's buttons: confirm ends the game, cancel pops the overlay.
+    static void answerExit(engine::Ref* sender, int type);
     // A new overlay scene showing a still, darkened picture of the menu.
     engine::Scene* getTwoScene();
     void menuCloseCallback2(engine::Ref* sender);

@@ -35,6 +35,8 @@ bool ShopBuyView::initWithKind(int offerKind) {
     for (int tag : {LayoutTags::Offer::CLOSE, LayoutTags::Offer::BUY}) {
         onButton(tag, [this](engine::Ref* sender, int type) { touchEvent(sender, type); });
     }
+    setBackButton(LayoutTags::Offer::CLOSE);
+    setFirstButton(LayoutTags::Offer::BUY);
     return true;
 }
 

@@ -24,6 +24,7 @@ bool ShopLayer::initShop(const std::string& layoutFile, engine::Widget** classWi
     for (int tag : buttons) {
         onButton(tag, [this](engine::Ref* sender, int type) { touchEvent(sender, type); });
     }
+    setBackButton(LayoutTags::Shop::CLOSE);
     return true;
 }
 

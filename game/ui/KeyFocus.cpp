@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr float FOCUS_SCALE = 1.12f;
+// The highlighted button grows by this much over its own scale.
+constexpr float FOCUS_GROWTH = 1.12f;
 
 // The buttons a player can press now, in reading order: top to bottom, then left to right.
 std::vector<engine::Widget*> pressable(engine::Widget* layout) {
@@ -29,6 +30,14 @@ std::vector<engine::Widget*> pressable(engine::Widget* layout) {
         return a->getPositionX() < b->getPositionX();
     });
     return buttons;
+}
+
+void tap(engine::Widget* button) {
+    const engine::Vec2 at = button->getParent()->convertToWorldSpace(button->getPosition());
+    // A tap, as a finger gives it: down in this frame's input, up in the next.
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->queueTouch(engine::TouchPhase::Began, at);
+    dispatcher->queueTouch(engine::TouchPhase::Ended, at);
 }
 
 } // namespace
@@ -61,7 +70,7 @@ bool KeyFocus::initWith(engine::Node* owner, engine::Widget* layout) {
             move(-1);
         } else if (key == KeyCode::Select) {
             press();
-        } else {
+        } else if (key != KeyCode::Back || !pressBack()) {
             return; // the back key and the rest go on to the screen beneath
         }
         if (event) {
@@ -79,27 +88,52 @@ void KeyFocus::move(int step) {
         return;
     }
     const int count = static_cast<int>(buttons.size());
-    highlight(_focus < 0 ? 0 : ((_focus + step) % count + count) % count);
+    if (_focus < 0) {
+        const auto first = std::find_if(buttons.begin(), buttons.end(), [this](engine::Widget* button) {
+            return button->getTag() == _firstTag;
+        });
+        highlight(first == buttons.end() ? 0 : static_cast<int>(first - buttons.begin()));
+        return;
+    }
+    highlight(((_focus + step) % count + count) % count);
 }
 
 void KeyFocus::highlight(int index) {
     const std::vector<engine::Widget*> buttons = pressable(_layout);
-    for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
-        buttons[static_cast<std::size_t>(i)]->setScale(i == index ? FOCUS_SCALE : 1.0f);
+    // The button that had the highlight goes back to its own scale, if it is still there.
+    if (_grown && std::find(buttons.begin(), buttons.end(), _grown) != buttons.end()) {
+        _grown->setScale(_ownScale);
     }
+    _grown = nullptr;
     _focus = index;
+    if (index >= 0 && index < static_cast<int>(buttons.size())) {
+        _grown = buttons[static_cast<std::size_t>(index)];
+        _ownScale = _grown->getScale();
+        _grown->setScale(_ownScale * FOCUS_GROWTH);
+    }
+}
+
+engine::Widget* KeyFocus::getFocused() const {
+    const std::vector<engine::Widget*> buttons = pressable(_layout);
+    return _focus >= 0 && _focus < static_cast<int>(buttons.size())
+               ? buttons[static_cast<std::size_t>(_focus)]
+               : nullptr;
 }
 
 void KeyFocus::press() {
-    const std::vector<engine::Widget*> buttons = pressable(_layout);
-    if (_focus < 0 || _focus >= static_cast<int>(buttons.size())) {
+    engine::Widget* button = getFocused();
+    if (!button) {
         move(1); // the first Enter shows where the highlight is
         return;
     }
-    engine::Widget* button = buttons[static_cast<std::size_t>(_focus)];
-    const engine::Vec2 at = button->getParent()->convertToWorldSpace(button->getPosition());
-    // A tap, as a finger gives it: down in this frame's input, up in the next.
-    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    dispatcher->queueTouch(engine::TouchPhase::Began, at);
-    dispatcher->queueTouch(engine::TouchPhase::Ended, at);
+    tap(button);
+}
+
+bool KeyFocus::pressBack() {
+    auto* button = _backTag >= 0 ? dynamic_cast<engine::Widget*>(_layout->getChildByTag(_backTag)) : nullptr;
+    if (!button || !button->isVisible() || !button->isTouchEnabled()) {
+        return false;
+    }
+    tap(button);
+    return true;
 }

@@ -36,8 +36,20 @@ bool ModalDialog::initWithLayout(const std::string& layoutFile) {
     dim->setPosition(-visible.width / 2, -visible.height / 2);
     addChild(dim, -1);
     addChild(_layout, 0);
-    KeyFocus::attach(this, _layout);
+    _keys = KeyFocus::attach(this, _layout);
     return true;
+}
+
+void ModalDialog::setBackButton(int tag) {
+    if (_keys) {
+        _keys->setBackButton(tag);
+    }
+}
+
+void ModalDialog::setFirstButton(int tag) {
+    if (_keys) {
+        _keys->setFirstButton(tag);
+    }
 }
 
 void ModalDialog::onButton(int tag, std::function<void(engine::Ref* sender, int type)> handler) {

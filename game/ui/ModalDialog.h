@@ -8,6 +8,7 @@
 namespace engine {
 class Widget;
 }
+class KeyFocus;
 
 // A dialog that stops the screen beneath it from taking touches: a touch-enabled layer that takes
 // every touch reaching it, a black layer of opacity 100 twice the visible size behind its layout,
@@ -24,6 +25,10 @@ public:
     // Sends the touches of the layout's direct child with this tag to handler(sender, type), the
     // shape of every button handler; a missing child is skipped.
     void onButton(int tag, std::function<void(engine::Ref* sender, int type)> handler);
+    // The button (a direct child of the layout, by tag) that the back key presses, and the one the
+    // first key highlights (see KeyFocus).
+    void setBackButton(int tag);
+    void setFirstButton(int tag);
     // Adds the dialog to parent at z (with tag, unless -1) and gives it the pop-in.
     void openIn(engine::Node* parent, int z, int tag = -1);
     // Runs exitSelf on the next frame; what a close button does.
@@ -33,4 +38,5 @@ public:
 
 protected:
     engine::Widget* _layout = nullptr;
+    KeyFocus* _keys = nullptr;
 };

@@ -270,7 +270,39 @@ TEST_F(EventDispatcherTest, KeyReleaseGoesToEveryActiveKeyboardListener) {
     keyListener(paused, "paused");
     keyListener(Node::create(), "loose");
     dispatcher()->dispatchKeyReleased(KeyCode::Back);
-    EXPECT_EQ(keys, (std::vector<std::string>{"scene:back", "hidden:back"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"hidden:back", "scene:back"}));
+}
+
+TEST_F(EventDispatcherTest, KeysGoToTheFrontMostNodeFirstAndStopWhereTheyAreTaken) {
+    // A screen registers first; a dialog over it later, and a hidden piece of the screen drawn
+    // behind the dialog: the dialog hears first, whatever order they were added in, and a key it
+    // takes reaches nothing beneath.
+    std::vector<std::string> heard;
+    auto keyListener = [&](Node* node, const std::string& name, bool takes) {
+        auto* listener = EventListenerKeyboard::create();
+        listener->onKeyReleased = [&heard, name, takes](KeyCode, Event* event) {
+            heard.push_back(name);
+            if (takes) {
+                event->stopPropagation();
+            }
+        };
+        dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+    };
+    Node* screen = addNode(scene, 0);
+    Node* behind = addNode(screen, -1);
+    behind->setVisible(false);
+    Node* dialog = addNode(scene, 5);
+    keyListener(dialog, "dialog", false);
+    keyListener(screen, "screen", false);
+    keyListener(behind, "behind", false);
+    dispatcher()->dispatchKeyReleased(KeyCode::Back);
+    EXPECT_EQ(heard, (std::vector<std::string>{"dialog", "screen", "behind"}));
+
+    heard.clear();
+    Node* top = addNode(scene, 9);
+    keyListener(top, "top", true);
+    dispatcher()->dispatchKeyReleased(KeyCode::Back);
+    EXPECT_EQ(heard, (std::vector<std::string>{"top"}));
 }
 
 TEST_F(EventDispatcherTest, QueuedInputIsDeliveredInTheFrameInOrder) {

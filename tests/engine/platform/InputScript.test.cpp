@@ -82,7 +82,8 @@ TEST(InputScript, RefusesABadLineWithTheFileTheLineAndWhatIsWrong) {
         {"7 down 1 2\n8 cancel\n9 up 1 2", "s.txt:3: up with no touch down"},
         {"7 key", "s.txt:1: key needs the key's name (key back)"},
         {"7 key home",
-         "s.txt:1: key takes back, up, down, left, right, select, tab, pause, music, focus-lost or "
+         "s.txt:1: key takes back, up, down, left, right, select, tab, pause, music, page-up, page-down, "
+         "scroll-up, scroll-down, focus-lost or "
          "focus-gained, not 'home'"},
         {"7 shot", "s.txt:1: shot needs a file name (NAME.png)"},
         {"7 shot ../up.png",

@@ -109,14 +109,22 @@ TEST_F(SceneFlowTest, ALevelMissingFromTheLevelFileKeepsTheMap) {
     EXPECT_NE(messages.back().find("level 76"), std::string::npos);
 }
 
-TEST_F(SceneFlowTest, BackOnTheMenuOpensOneExitConfirmation) {
+TEST_F(SceneFlowTest, BackOnTheMenuOpensOneExitConfirmationAndBackInItCancels) {
     launch();
-    backKey();
-    backKey();
+    auto* menu = runningLayer<MenuLayer>();
+    ASSERT_NE(menu, nullptr);
+    menu->exitView();
+    menu->exitView(); // a second request while the first is on its way
     frames(1);
     EXPECT_EQ(engine::Director::getInstance()->getSceneStackSize(), 2u);
     EXPECT_TRUE(MenuLayer::isShowExitIng);
     EXPECT_EQ(hostQuits, 0);
+
+    backKey(); // in the question: the player stays
+    frames(2);
+    EXPECT_EQ(engine::Director::getInstance()->getSceneStackSize(), 1u);
+    EXPECT_FALSE(MenuLayer::isShowExitIng);
+    EXPECT_FALSE(engine::Director::getInstance()->isEnded());
 }
 
 TEST_F(SceneFlowTest, CancelClosesTheExitConfirmationAndALaterBackOpensItAgain) {
@@ -135,18 +143,19 @@ TEST_F(SceneFlowTest, CancelClosesTheExitConfirmationAndALaterBackOpensItAgain) 
     EXPECT_EQ(engine::Director::getInstance()->getSceneStackSize(), 2u);
 }
 
-TEST_F(SceneFlowTest, BackKeyAsksTheHostToQuitWhereTheHostSaysSo) {
+TEST_F(SceneFlowTest, BackKeyAsksBeforeQuittingOrLeavesItToTheHost) {
     struct Case {
         const char* where;
         bool showExit;
         std::function<engine::Scene*()> scene;
         int quits;
+        std::size_t scenes; // 2: the game's exit question is pushed
     };
     const Case cases[] = {
-        {"menu, host's own dialog", false, [] { return MenuLayer::scene(); }, 1},
-        {"map, game's dialog chosen", true, [] { return GameSelect::createScene(); }, 1},
-        {"map, host's dialog chosen", false, [] { return GameSelect::createScene(); }, 1},
-        {"level", true, [] { return GameRun::createScene(); }, 0},
+        {"menu, host's own dialog", false, [] { return MenuLayer::scene(); }, 1, 1},
+        {"map, game's dialog chosen", true, [] { return GameSelect::createScene(); }, 0, 2},
+        {"map, host's dialog chosen", false, [] { return GameSelect::createScene(); }, 1, 1},
+        {"level, before play", true, [] { return GameRun::createScene(); }, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
@@ -156,8 +165,10 @@ TEST_F(SceneFlowTest, BackKeyAsksTheHostToQuitWhereTheHostSaysSo) {
         engine::Director::getInstance()->runWithScene(c.scene());
         frames(1);
         backKey();
+        frames(1);
         EXPECT_EQ(hostQuits, c.quits);
-        EXPECT_EQ(engine::Director::getInstance()->getSceneStackSize(), 1u);
+        EXPECT_EQ(engine::Director::getInstance()->getSceneStackSize(), c.scenes);
+        MenuLayer::isShowExitIng = false;
     }
 }
 

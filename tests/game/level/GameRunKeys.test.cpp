@@ -123,3 +123,15 @@ TEST_F(GameRunKeysTest, KeysBeforeTheGoalsArePresentedTakeNothing) {
     frames(1);
     EXPECT_EQ(running(), level->getScene());
 }
+
+TEST_F(GameRunKeysTest, TheBackKeyPausesALevelAsPDoesAndResumesIt) {
+    GameRun* level = readyLevel();
+    ASSERT_NE(level, nullptr);
+    key(engine::KeyCode::Back);
+    frames(1);
+    EXPECT_TRUE(pauseMenuShows(level));
+    key(engine::KeyCode::Back);
+    frames(1);
+    EXPECT_EQ(running(), level->getScene());
+    EXPECT_EQ(hostQuits, 0);
+}
