@@ -508,7 +508,10 @@ void WindowView::toggleFullscreen() {
         if (SDL_SetWindowFullscreen(_window, 0) != 0) {
             Log::message(std::string("window: no fullscreen: ") + SDL_GetError());
         }
+        // Not every platform gives the window its size back by itself.
+        SDL_SetWindowSize(_window, _windowed.w, _windowed.h);
     } else if (hasWindowManager()) {
+        SDL_GetWindowSize(_window, &_windowed.w, &_windowed.h);
         // The desktop's own size: the design area stays letterboxed in it, as in a window.
         if (SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
             Log::message(std::string("window: no fullscreen: ") + SDL_GetError());

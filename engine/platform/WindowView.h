@@ -52,6 +52,8 @@ public:
     // Draws the running scene again and writes it as PNG (a window's shown frame cannot be read back).
     bool saveScreenshot(const std::string& pngPath) override;
 
+    // The window SDL made, for what acts on it as the desktop does (tests resize it).
+    SDL_Window* getSdlWindow() const { return _window; }
     // The renderer SDL chose ("opengl", "software", ...).
     std::string getDriverName() const;
     // Shows the PNG at pngPath as the window's icon (title bar, task switcher); false, with one

@@ -1,0 +1,314 @@
+#include "engine/platform/WindowView.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+// The window on SDL's dummy video driver (a 1024 x 768 display and no window manager), driven with
+// the events the desktop would send, and looked at through its screenshot.
+class WindowViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director* director = Director::getInstance();
+        director->reset();
+        view = WindowView::create("Window test");
+        ASSERT_NE(view, nullptr);
+        director->setView(view);
+        view->setInputObserver([this](const InputScript::Event& event) { heard.push_back(event); });
+        // The whole design area in one colour, so that the picture's edges can be found.
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create(Color4B{255, 0, 0, 255}, 540, 960));
+        director->runWithScene(scene);
+        director->mainLoop(1.0f / 60.0f);
+    }
+    void TearDown() override { Director::getInstance()->reset(); }
+
+    void push(SDL_Event event) {
+        SDL_PushEvent(&event);
+        ASSERT_TRUE(view->pollEvents());
+    }
+    void click(int x, int y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        push(event);
+        event.type = SDL_MOUSEBUTTONUP;
+        push(event);
+    }
+    void keyUp(SDL_Keycode sym, Uint16 mod = 0) {
+        SDL_Event event{};
+        event.type = SDL_KEYUP;
+        event.key.keysym.sym = sym;
+        event.key.keysym.mod = mod;
+        push(event);
+    }
+    void windowEvent(Uint8 what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        push(event);
+    }
+    void resize(int w, int h) {
+        SDL_SetWindowSize(view->getSdlWindow(), w, h);
+        ASSERT_TRUE(view->pollEvents());
+    }
+    static Size windowSize(WindowView* v) {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(v->getSdlWindow(), &w, &h);
+        return Size(static_cast<float>(w), static_cast<float>(h));
+    }
+    // The picture's red area in the window's screenshot: left, top, right, bottom pixel (exclusive).
+    struct Box {
+        int left = -1;
+        int top = -1;
+        int right = -1;
+        int bottom = -1;
+    };
+    Box pictureInShot() {
+        const std::string shot =
+            (std::filesystem::temp_directory_path() / ("window-shot-" + std::to_string(::getpid()) + ".png"))
+                .string();
+        Box box;
+        const bool saved = view->saveScreenshot(shot);
+        SDL_Surface* loaded = saved ? IMG_Load(shot.c_str()) : nullptr;
+        std::filesystem::remove(shot);
+        SDL_Surface* surface =
+            loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        SDL_FreeSurface(loaded);
+        if (!surface) {
+            return box;
+        }
+        box.left = surface->w;
+        box.top = surface->h;
+        box.right = 0;
+        box.bottom = 0;
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                if (((row[x] >> 16) & 0xFF) > 200) {
+                    box.left = std::min(box.left, x);
+                    box.top = std::min(box.top, y);
+                    box.right = std::max(box.right, x + 1);
+                    box.bottom = std::max(box.bottom, y + 1);
+                }
+            }
+        }
+        SDL_FreeSurface(surface);
+        return box;
+    }
+    // The whole picture shows, as large as it fits, and the corners of what is drawn are the
+    // corners of the design area under the mouse.
+    void expectWholePictureUnderTheMouse(const std::string& where) {
+        SCOPED_TRACE(where);
+        const Size window = windowSize(view);
+        const Size frame = Director::getInstance()->getFrameSize();
+        EXPECT_EQ(frame.width, window.width);
+        EXPECT_EQ(frame.height, window.height);
+        const Box box = pictureInShot();
+        const float scale = std::min(window.width / 540.0f, window.height / 960.0f);
+        EXPECT_NEAR(box.right - box.left, 540.0f * scale, 1.5f);
+        EXPECT_NEAR(box.bottom - box.top, 960.0f * scale, 1.5f);
+        EXPECT_NEAR(box.left, window.width - static_cast<float>(box.right), 2.0f) << "not centred";
+        EXPECT_NEAR(box.top, window.height - static_cast<float>(box.bottom), 2.0f) << "not centred";
+        heard.clear();
+        click(box.left, box.top);             // the top-left corner of the design area
+        click(box.right - 1, box.bottom - 1); // the bottom-right one
+        ASSERT_EQ(heard.size(), 4u);
+        // Within a pixel or two: the picture's edge pixels are only partly covered.
+        const float pixel = 1.0f / scale; // design units under one window pixel
+        EXPECT_NEAR(heard[0].location.x, 0.0f, 2.5f * pixel);
+        EXPECT_NEAR(heard[0].location.y, 960.0f, 2.5f * pixel);
+        EXPECT_NEAR(heard[2].location.x, 540.0f, 2.5f * pixel);
+        EXPECT_NEAR(heard[2].location.y, 0.0f, 2.5f * pixel);
+    }
+
+    WindowView* view = nullptr;
+    std::vector<InputScript::Event> heard;
+};
+
+TEST_F(WindowViewTest, AskingForTheDesignSizeKeepsAWindowThatFitsTheDisplay) {
+    // 540 x 960 does not fit a 768-pixel display: the window stays scaled down, and the frame
+    // size the game sets at start-up does not overwrite it.
+    view->setFrameSize(540, 960);
+    const Size window = windowSize(view);
+    EXPECT_LT(window.height, 768.0f);
+    EXPECT_NEAR(window.width / window.height, 540.0f / 960.0f, 0.01f);
+    expectWholePictureUnderTheMouse("at start-up");
+}
+
+TEST_F(WindowViewTest, EveryWindowSizeShowsTheWholePictureWithTouchesWhereItIsDrawn) {
+    const struct {
+        int w;
+        int h;
+    } sizes[] = {{396, 704}, {800, 600}, {540, 960}, {300, 700}, {1000, 300}};
+    for (const auto& size : sizes) {
+        resize(size.w, size.h);
+        expectWholePictureUnderTheMouse(std::to_string(size.w) + "x" + std::to_string(size.h));
+    }
+}
+
+TEST_F(WindowViewTest, FullscreenAndBackShowTheWholePictureEachTime) {
+    view->setFrameSize(540, 960);
+    const Size windowed = windowSize(view);
+    for (int toggle = 1; toggle <= 4; ++toggle) {
+        if (toggle % 2) {
+            keyUp(SDLK_F11);
+        } else {
+            keyUp(SDLK_RETURN, KMOD_LALT);
+        }
+        const Size now = windowSize(view);
+        if (toggle % 2) {
+            EXPECT_EQ(now.width, 1024.0f) << "toggle " << toggle;
+            EXPECT_EQ(now.height, 768.0f) << "toggle " << toggle;
+        } else {
+            EXPECT_EQ(now.width, windowed.width) << "toggle " << toggle;
+            EXPECT_EQ(now.height, windowed.height) << "toggle " << toggle;
+        }
+        expectWholePictureUnderTheMouse("toggle " + std::to_string(toggle));
+    }
+    EXPECT_TRUE(heard.size() == 4u) << "F11 and Alt+Enter reached the game as keys";
+}
+
+TEST_F(WindowViewTest, KeysPadButtonsTheWheelAndTheFocusBecomeTheGamesKeys) {
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        std::vector<KeyCode> keys;
+    };
+    auto key = [](SDL_Keycode sym) {
+        SDL_Event event{};
+        event.type = SDL_KEYUP;
+        event.key.keysym.sym = sym;
+        return event;
+    };
+    auto button = [](Uint8 which) {
+        SDL_Event event{};
+        event.type = SDL_CONTROLLERBUTTONUP;
+        event.cbutton.button = which;
+        return event;
+    };
+    auto wheel = [](int y, Uint32 direction) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.y = y;
+        event.wheel.direction = direction;
+        return event;
+    };
+    auto window = [](Uint8 what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        return event;
+    };
+    const std::vector<Case> cases = {
+        {"Escape", key(SDLK_ESCAPE), {KeyCode::Back}},
+        {"Backspace", key(SDLK_BACKSPACE), {KeyCode::Back}},
+        {"Tab", key(SDLK_TAB), {KeyCode::Tab}},
+        {"Up", key(SDLK_UP), {KeyCode::Up}},
+        {"Left", key(SDLK_LEFT), {KeyCode::Left}},
+        {"Enter", key(SDLK_RETURN), {KeyCode::Select}},
+        {"Space", key(SDLK_SPACE), {KeyCode::Select}},
+        {"P", key(SDLK_p), {KeyCode::Pause}},
+        {"M", key(SDLK_m), {KeyCode::Music}},
+        {"Page Up", key(SDLK_PAGEUP), {KeyCode::PageUp}},
+        {"Page Down", key(SDLK_PAGEDOWN), {KeyCode::PageDown}},
+        {"a letter the game does not use", key(SDLK_q), {}},
+        {"F12, a shot and no key", key(SDLK_F12), {}},
+        {"pad A", button(SDL_CONTROLLER_BUTTON_A), {KeyCode::Select}},
+        {"pad B", button(SDL_CONTROLLER_BUTTON_B), {KeyCode::Back}},
+        {"pad Start", button(SDL_CONTROLLER_BUTTON_START), {KeyCode::Pause}},
+        {"pad D-pad right", button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), {KeyCode::Right}},
+        {"pad D-pad down", button(SDL_CONTROLLER_BUTTON_DPAD_DOWN), {KeyCode::Down}},
+        {"wheel away", wheel(1, SDL_MOUSEWHEEL_NORMAL), {KeyCode::ScrollUp}},
+        {"wheel two steps towards",
+         wheel(-2, SDL_MOUSEWHEEL_NORMAL),
+         {KeyCode::ScrollDown, KeyCode::ScrollDown}},
+        {"flipped wheel away", wheel(-1, SDL_MOUSEWHEEL_FLIPPED), {KeyCode::ScrollUp}},
+        {"a wild spin", wheel(40, SDL_MOUSEWHEEL_NORMAL), std::vector<KeyCode>(5, KeyCode::ScrollUp)},
+        {"focus lost", window(SDL_WINDOWEVENT_FOCUS_LOST), {KeyCode::FocusLost}},
+        {"focus gained", window(SDL_WINDOWEVENT_FOCUS_GAINED), {KeyCode::FocusGained}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        heard.clear();
+        push(c.event);
+        std::vector<KeyCode> keys;
+        for (const InputScript::Event& event : heard) {
+            if (event.kind == InputScript::Kind::Key || event.kind == InputScript::Kind::KeyBack) {
+                keys.push_back(event.key);
+                EXPECT_EQ(event.kind == InputScript::Kind::KeyBack, event.key == KeyCode::Back);
+            }
+        }
+        EXPECT_EQ(keys, c.keys);
+    }
+}
+
+TEST_F(WindowViewTest, TheMouseAndOneFingerAreTheGamesOneTouchAndMinimisingCancelsIt) {
+    resize(540, 960); // one window pixel is one design unit
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_RIGHT;
+    event.button.x = 100;
+    event.button.y = 100;
+    push(event); // not the game's touch
+    event.button.button = SDL_BUTTON_LEFT;
+    push(event);
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = 120;
+    event.motion.y = 160;
+    push(event);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.5f;
+    push(finger); // a second pointer while the mouse holds the touch
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_EQ(view->takeLifecycleChange(), View::Lifecycle::Background);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_EQ(view->takeLifecycleChange(), View::Lifecycle::Foreground);
+    finger.type = SDL_FINGERUP;
+    push(finger);
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].kind, InputScript::Kind::Down);
+    EXPECT_NEAR(heard[0].location.x, 100, 0.5f);
+    EXPECT_NEAR(heard[0].location.y, 860, 0.5f);
+    EXPECT_EQ(heard[1].kind, InputScript::Kind::Move);
+    EXPECT_NEAR(heard[1].location.y, 800, 0.5f);
+    EXPECT_EQ(heard[2].kind, InputScript::Kind::Cancel);
+
+    // With the mouse let go, a finger is the touch, in fractions of the window.
+    heard.clear();
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.x = 0.25f;
+    finger.tfinger.y = 0.75f;
+    push(finger);
+    finger.type = SDL_FINGERUP;
+    push(finger);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1].kind, InputScript::Kind::Up);
+    EXPECT_NEAR(heard[1].location.x, 135, 0.5f);
+    EXPECT_NEAR(heard[1].location.y, 240, 0.5f);
+}
+
+} // namespace
+} // namespace engine
