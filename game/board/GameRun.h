@@ -292,6 +292,10 @@ public:
     void refreshIconData(int i);
     // Where goal i's icon sits on the panel; credit flights end there.
     engine::Vec2 goalIconPosition(int i) const;
+    // Beside goal i's count, the amount it asks ("8/10"), and a tick over its icon once it is met
+    // (level/GameRunGoalSight.cpp).
+    void showGoalTarget(int i);
+    void refreshGoalTarget(int i);
 
     // --- Score and multipliers (level/GameRunScore.cpp) ---
 

@@ -131,6 +131,7 @@ void GameRun::showIcon(float) {
                         centredNumber(iconTypeNum[i], engine::Vec2(at.x, 860.0f), COUNT_STYLE)) {
                     rootLayout->addChild(count, ICON_Z, LayoutTags::LevelScene::goalCount(i));
                 }
+                showGoalTarget(i);
                 if (i == taskCount - 1) {
                     isReady = true;
                     scheduleOnce([this](float dt) { teachOFFAndON(dt); }, 0.0f, "teachOFFAndON");
@@ -199,6 +200,7 @@ void GameRun::refreshIconData(int i) {
         std::snprintf(text, sizeof text, "%d", iconTypeNum[i]);
         label->setString(text);
     }
+    refreshGoalTarget(i);
 }
 
 bool GameRun::judgeSucceed() {

@@ -25,6 +25,7 @@
 #include "game/board/GameRun.h"
 #include "game/data/GameData.h"
 #include "game/data/Scenes.h"
+#include "game/screens/GoalRow.h"
 #include "game/screens/MenuLayer.h"
 #include "game/screens/ShopApple.h"
 #include "game/screens/ShopBuyView.h"
@@ -51,6 +52,8 @@ constexpr int NUMBER_STYLE = 3;
 // A finger that travels further than this while on a level button scrolls the map instead.
 constexpr float TAP_SLOP = 12.0f;
 constexpr const char* STAR_IMAGE = "effe/star.png";
+// Where the pre-level dialog shows the level's goals: between the boosters and the cost of a try.
+const engine::Vec2 PRE_LEVEL_GOALS{270.0f, 420.0f};
 
 } // namespace
 
@@ -298,6 +301,7 @@ void GameSelect::initTwoView(float) {
     dialog->setFirstButton(LayoutTags::PreLevel::PLAY);
     twoView = dialog->getLayout();
     NodeTool::RefreshTextBMFontNum(twoView, LayoutTags::PreLevel::LEVEL, GameRun::curlev + 1);
+    GoalRow::addTo(twoView, GameRun::curlev, PRE_LEVEL_GOALS.x, PRE_LEVEL_GOALS.y);
     showBoosters();
     for (int tag :
          {LayoutTags::PreLevel::PLAY, LayoutTags::PreLevel::buyButton(0), LayoutTags::PreLevel::buyButton(1),

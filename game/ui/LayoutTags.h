@@ -208,6 +208,13 @@ constexpr int FIRST_GOAL_COUNT = 300; // 300 + goal
 constexpr int goalCount(int goal) {
     return FIRST_GOAL_COUNT + goal;
 }
+// Beside each count, what the goal asks ("/10"); over each icon, the tick of a goal met.
+constexpr int goalTarget(int goal) {
+    return FIRST_GOAL_COUNT + 10 + goal;
+}
+constexpr int goalTick(int goal) {
+    return FIRST_GOAL_COUNT + 20 + goal;
+}
 } // namespace LevelScene
 
 } // namespace LayoutTags
