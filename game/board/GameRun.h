@@ -159,6 +159,8 @@ public:
 
     // --- Falling, sliding and refill (board/GameRunFall.cpp) ---
 
+    // Hides the pieces still above the board's top row (falling in), shows them once inside.
+    void showOnlyInsideBoard();
     // The per-frame driver: refill after a removal, else a match pass, on every idle frame.
     void update(float dt) override;
     void fillVacancies();

@@ -16,6 +16,23 @@ constexpr int OFFER_TAG = 233;
 
 } // namespace
 
+void GameRun::showOnlyInsideBoard() {
+    if (rowNum <= 0 || colNum <= 0) {
+        return;
+    }
+    // A new piece queues above the board and falls in: it shows once it is wholly inside, so that
+    // it never covers the panel or the scenery above the board on its way.
+    const float top = positionOfItem(rowNum - 1, 0).y + 1.0f;
+    for (int i = 0; i < rowNum * colNum; ++i) {
+        if (SushiSprite* piece = matrix[i]) {
+            const bool inside = piece->getPositionY() <= top;
+            if (piece->isVisible() != inside) {
+                piece->setVisible(inside);
+            }
+        }
+    }
+}
+
 void GameRun::update(float dt) {
     isBusy = false;
     for (int i = 0; i < rowNum * colNum; ++i) {
@@ -25,6 +42,7 @@ void GameRun::update(float dt) {
         }
     }
     canTouch = !isBusy;
+    showOnlyInsideBoard();
     rules->frameStarted();
     if (!isBusy) {
         if (needRefill && !isEatBeanRun) {

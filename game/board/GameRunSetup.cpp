@@ -386,6 +386,8 @@ void GameRun::createAndDropSushi(int row, int col) {
         start.y = std::max(start.y, aboveTop);
     }
     piece->setPosition(start);
+    // Out of sight until it has fallen into the board (showOnlyInsideBoard).
+    piece->setVisible(start.y <= positionOfItem(rowNum - 1, col).y + 1.0f);
     piece->runAction(engine::Sequence::create({
         engine::MoveTo::create((start.y - target.y) / _windowHeight, target),
         engine::CallFunc::create([piece] { piece->setState(1); }),
@@ -459,6 +461,8 @@ void GameRun::againMove(SushiSprite* piece) {
     const engine::Vec2 target = positionOfItem(piece->getRow(), piece->getCol());
     const engine::Vec2 start(target.x, target.y + _windowHeight / 2);
     piece->setPosition(start);
+    // Out of sight until it has fallen into the board (showOnlyInsideBoard).
+    piece->setVisible(start.y <= positionOfItem(rowNum - 1, piece->getCol()).y + 1.0f);
     piece->runAction(engine::Sequence::create({
         engine::MoveTo::create((start.y - target.y) / _windowHeight, target),
         engine::CallFunc::create([piece] { piece->setState(1); }),

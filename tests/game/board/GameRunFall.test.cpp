@@ -275,3 +275,25 @@ TEST_F(GameRunFallTest, AGrantedPropClosesItsOfferOnTheNextFrame) {
     EXPECT_FALSE(GameRun::isShowTwoView);
     EXPECT_EQ(run->getChildByTag(233), nullptr);
 }
+
+TEST_F(GameRunFallTest, NewPiecesShowOnlyOnceTheyAreInsideTheBoard) {
+    // A short board: the new pieces start far above its top row, behind where the panel and the
+    // scenery are, and must not be drawn there.
+    board({"123123123", "231231231", "312312312", "123000123"});
+    live();
+    ASSERT_TRUE(untilRefill());
+    const float top = cell(rows - 1, 0).y;
+    int hiddenSeen = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        for (SushiSprite* piece : piecesNow()) {
+            const bool inside = piece->getPositionY() <= top + 1.0f;
+            EXPECT_EQ(piece->isVisible(), inside) << "frame " << frame << ", y " << piece->getPositionY();
+            hiddenSeen += piece->isVisible() ? 0 : 1;
+        }
+        frames(1);
+    }
+    EXPECT_GT(hiddenSeen, 0) << "no piece fell in from above the board";
+    for (SushiSprite* piece : piecesNow()) {
+        EXPECT_TRUE(piece->isVisible());
+    }
+}
