@@ -4,6 +4,7 @@
 #include "engine/ui/Widget.h"
 #include "game/board/GameRun.h"
 #include "game/data/GameData.h"
+#include "game/screens/ShopLayer.h"
 #include "game/screens/ShopTiLi.h"
 #include "game/ui/KeyFocus.h"
 #include "game/ui/LayoutTags.h"
@@ -91,6 +92,9 @@ void FailView::touchEvent(engine::Ref* sender, int type) {
     if (tag == LayoutTags::Lose::RETRY || tag == LayoutTags::Lose::LIFE_SHOP) {
         // The failed screen stays beneath the shop and keeps counting down.
         if (ShopTiLi* shop = ShopTiLi::create()) {
+            if (tag == LayoutTags::Lose::RETRY) {
+                shop->setReason(ShopLayer::NO_LIVES);
+            }
             shop->openIn(this, SHOP_Z);
         }
     }

@@ -29,6 +29,7 @@
 #include "game/screens/MenuLayer.h"
 #include "game/screens/ShopApple.h"
 #include "game/screens/ShopBuyView.h"
+#include "game/screens/ShopLayer.h"
 #include "game/screens/ShopTiLi.h"
 #include "game/screens/ShopZuanShi.h"
 #include "game/ui/ModalDialog.h"
@@ -333,7 +334,11 @@ void GameSelect::twoViewTouchEvent(engine::Ref* sender, int type) {
             // The life is spent by gotoGame, once the level stands.
             scheduleOnce(GameSelect::gotoGame, 0.0f, "gotoGame");
         } else {
-            openShop(ShopTiLi::create(), DIALOG_SHOP_Z);
+            ShopTiLi* shop = ShopTiLi::create();
+            if (shop) {
+                shop->setReason(ShopLayer::NO_LIVES);
+            }
+            openShop(shop, DIALOG_SHOP_Z);
         }
     } else {
         for (int k = 0; k < 3; ++k) {

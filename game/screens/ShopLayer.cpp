@@ -1,5 +1,6 @@
 #include "game/screens/ShopLayer.h"
 
+#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/data/GameData.h"
 #include "game/screens/ShopApple.h"
@@ -7,6 +8,10 @@
 #include "game/ui/LayoutTags.h"
 #include "game/ui/NodeTool.h"
 #include "game/ui/SceneKit.h"
+
+namespace {
+const engine::Color3B REASON_COLOUR{200, 40, 30};
+}
 
 ShopLayer::~ShopLayer() {
     if (_classWide && *_classWide == _layout) {
@@ -67,12 +72,22 @@ bool ShopLayer::takeApple(int price) {
 
 void ShopLayer::openZuanShiOn(engine::Node* holder) {
     if (ShopZuanShi* shop = ShopZuanShi::create()) {
+        shop->setReason(NO_DIAMONDS);
         shop->openIn(holder, ON_TOP_Z);
     }
 }
 
 void ShopLayer::openAppleOn(engine::Node* holder) {
     if (ShopApple* shop = ShopApple::create()) {
+        shop->setReason(NO_APPLES);
         shop->openIn(holder, ON_TOP_Z);
+    }
+}
+
+void ShopLayer::setReason(const std::string& text) {
+    if (auto* line = _layout ? dynamic_cast<engine::Text*>(_layout->getChildByTag(LayoutTags::Shop::REASON))
+                             : nullptr) {
+        line->setString(text);
+        line->setTextColor(REASON_COLOUR);
     }
 }

@@ -29,9 +29,15 @@ public:
     // takes nothing and returns false.
     static bool takeZuanShi(int price);
     static bool takeApple(int price);
-    // Opens a new diamond (apple) shop with its pop-in on holder at ON_TOP_Z.
+    // Opens a new diamond (apple) shop with its pop-in on holder at ON_TOP_Z, saying that there
+    // are not enough diamonds (apples) for what the player wanted.
     static void openZuanShiOn(engine::Node* holder);
     static void openAppleOn(engine::Node* holder);
+    // Says on the shop why it opened; a shop the player opened says nothing.
+    void setReason(const std::string& text);
+    static constexpr const char* NO_DIAMONDS = "Not enough diamonds";
+    static constexpr const char* NO_APPLES = "Not enough apples";
+    static constexpr const char* NO_LIVES = "No lives left: get one to play";
 
 protected:
     // For a shop of five offer rows: the row (0..4) whose button's touch ended. The close button

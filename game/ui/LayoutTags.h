@@ -161,8 +161,10 @@ inline std::string goodsCaption(int buttonTag) {
     return "goods " + std::to_string(buttonTag);
 }
 
-// What every shop shares: its close button and its five offers, top to bottom.
+// What every shop shares: its close button, the line saying why it opened, and (the apple and
+// diamond shops) its five offers, top to bottom.
 namespace Shop {
+constexpr int REASON = 952; // why the shop opened, empty when the player opened it
 constexpr int CLOSE = 954;
 constexpr int FIRST_ROW = 956; // 956..960
 constexpr int ROW_COUNT = 5;

@@ -10,7 +10,7 @@ namespace bake {
 // The texts that the shops, the offers and the pre-level dialog show for a sale, written from the
 // game's own table of what each sale charges and grants.
 
-// The amount a price button shows: "200"; empty for a purchase, whose button says "Buy".
+// The amount a price button shows: "200"; empty for a purchase, whose button says "Free".
 std::string priceText(const Sale& sale);
 // The picture of the price's currency.
 const art::ArtImage& currencyIcon(const Sale& sale);

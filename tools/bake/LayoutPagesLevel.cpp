@@ -160,7 +160,7 @@ LayoutWidget pageBoss() {
         root.add(insetRow(270, y));
         root.add(caption(choices[i].text, 80, y, 24).anchor(0, 0.5));
     }
-    root.add(smallButton(LayoutTags::BossOffer::HP_30, "Buy", Face::Honey, 388, 500));
+    root.add(smallButton(LayoutTags::BossOffer::HP_30, "Free", Face::Honey, 388, 500)); // granted at once
     root.add(
         priceButton(LayoutTags::BossOffer::HP_60, priceText(BOSS_HP_60), currencyIcon(BOSS_HP_60), 388, 400));
     root.add(

@@ -11,10 +11,10 @@ using namespace kit;
 
 namespace {
 
-// The button of a sale: its price in its currency, or "Buy" for a purchase.
+// The button of a sale: its price in its currency, or "Free" for one granted at once for nothing.
 W saleButton(int tag, const Sale& sale, double x, double y) {
     if (sale.currency == NOT_PAID) {
-        return smallButton(tag, "Buy", Face::Green, x, y);
+        return smallButton(tag, "Free", Face::Green, x, y);
     }
     return priceButton(tag, priceText(sale), currencyIcon(sale), x, y);
 }
@@ -26,6 +26,8 @@ W shopWithRows(const std::string& title, const ArtImage& goods, int countTag,
     root.add(dialog(art::kPanelLarge, 270, 480));
     root.add(ribbon(title, 270, 800));
     root.add(closeButton(LayoutTags::Shop::CLOSE, 490, 790));
+    // Why the shop opened, when it was opened for want of what it sells; empty otherwise.
+    root.add(value(LayoutTags::Shop::REASON, "", 270, 756, 18).name("reason"));
     root.add(caption("You have", 200, 716, 20).anchor(1, 0.5));
     root.add(icon(goods, 232, 716, 44));
     root.add(value(countTag, "0", 262, 716, 34).anchor(0, 0.5));
@@ -48,6 +50,7 @@ LayoutWidget pageShopTili() {
     root.add(dialog(art::kPanelMedium, 270, 480));
     root.add(ribbon("Lives", 270, 712));
     root.add(closeButton(LayoutTags::Shop::CLOSE, 490, 700));
+    root.add(value(LayoutTags::Shop::REASON, "", 270, 662, 18).name("reason"));
     root.add(icon(art::kIconLife, 236, 612, 64));
     root.add(value(LayoutTags::LifeShop::LIVES, "5", 276, 612, 44).anchor(0, 0.5).name("lives"));
 
@@ -104,7 +107,7 @@ LayoutWidget pageOffer(int kind) {
     root.add(caption(offer.detail, 270, 468, 19));
     if (kind == LayoutTags::Offer::MORE_MOVES) {
         // Turning down the last chance ends the level, so it says so instead of a bare cross.
-        root.add(bigButton(LayoutTags::Offer::BUY, "Buy", Face::Green, 270, 380));
+        root.add(bigButton(LayoutTags::Offer::BUY, "Free", Face::Green, 270, 380));
         root.add(bigButton(LayoutTags::Offer::CLOSE, "Give up", Face::Red, 270, 285).scale(0.8));
         return root;
     }
@@ -112,7 +115,7 @@ LayoutWidget pageOffer(int kind) {
     if (sale.currency != NOT_PAID) {
         root.add(bigPriceButton(LayoutTags::Offer::BUY, priceText(sale), currencyIcon(sale), 270, 345));
     } else {
-        root.add(bigButton(LayoutTags::Offer::BUY, "Buy", Face::Green, 270, 345));
+        root.add(bigButton(LayoutTags::Offer::BUY, "Free", Face::Green, 270, 345));
     }
     return root;
 }

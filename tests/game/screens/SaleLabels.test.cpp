@@ -16,8 +16,8 @@
 // written beside it, against what pressing it takes from the store and puts into it.
 class SaleLabelsTest : public ScreensFixture {
 protected:
-    // What a button shows: the number on its face (0 for "Buy"), the currency icon on its face
-    // ("" for "Buy"), and the number in the goods text beside it (1 for a lone prop's name).
+    // What a button shows: the number on its face (0 for "Free"), the currency icon on its face
+    // ("" for "Free"), and the number in the goods text beside it (1 for a lone prop's name).
     struct Shown {
         int price = 0;
         std::string currency;

@@ -9,6 +9,7 @@
 #include "game/screens/MessageSMS.h"
 #include "game/screens/ShopApple.h"
 #include "game/screens/ShopBuyView.h"
+#include "game/screens/ShopLayer.h"
 #include "game/screens/ShopTiLi.h"
 #include "game/screens/ShopZuanShi.h"
 
@@ -138,7 +139,28 @@ TEST_F(ShopsAndOffersTest, APurchaseTakesItsPriceOnlyWhenItIsThereAndShowsAtOnce
         }
         EXPECT_EQ(childOf<ShopZuanShi>(stayed) != nullptr, c.opens == OnTop::DiamondShop);
         EXPECT_EQ(childOf<ShopApple>(stayed) != nullptr, c.opens == OnTop::AppleShop);
+        // A shop opened for want of what it sells says so; one the player opened says nothing.
+        if (auto* onTop = childOf<ShopLayer>(stayed)) {
+            EXPECT_EQ(text(onTop->getLayout(), LayoutTags::Shop::REASON),
+                      c.opens == OnTop::DiamondShop ? ShopLayer::NO_DIAMONDS : ShopLayer::NO_APPLES);
+        }
+        if (auto* shop = dynamic_cast<ShopLayer*>(stayed)) {
+            EXPECT_EQ(text(shop->getLayout(), LayoutTags::Shop::REASON), "");
+        }
     }
+}
+
+TEST_F(ShopsAndOffersTest, PlayWithNoLivesOpensTheLifeShopSayingWhy) {
+    setStocks(0, 0, 0);
+    GameSelect* map = openMap();
+    press(map->rootLayout, LayoutTags::Map::levelButton(0));
+    seconds(0.5f);
+    press(map->twoView, LayoutTags::PreLevel::PLAY);
+    seconds(0.5f);
+    auto* shop = childOf<ShopTiLi>(map);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(text(shop->getLayout(), LayoutTags::Shop::REASON), ShopLayer::NO_LIVES);
+    EXPECT_EQ(runningLayer<GameSelect>(), map) << "a level started without a life";
 }
 
 TEST_F(ShopsAndOffersTest, TheSpoonBoosterGrantsItsPropAtOnceForItsApples) {
