@@ -47,7 +47,7 @@ bool FailView::init() {
                                    GameData::getInstance()->getLifeNum());
     if (auto* countdown =
             dynamic_cast<engine::Text*>(rootLayout->getChildByTag(LayoutTags::Lose::COUNTDOWN))) {
-        countdown->setString("0:0");
+        countdown->setString(LifeClock::FULL);
     }
     RefreshLifeData();
     scheduleUpdate();

@@ -53,6 +53,10 @@ constexpr int NUMBER_STYLE = 3;
 // A finger that travels further than this while on a level button scrolls the map instead.
 constexpr float TAP_SLOP = 12.0f;
 constexpr const char* STAR_IMAGE = "effe/star.png";
+constexpr const char* EMPTY_STAR_IMAGE = "ui/star_off.png";
+constexpr float STAR_SIZE = 30.0f;
+constexpr const char* CURRENT_RING_IMAGE = "circle.png";
+constexpr float CURRENT_RING_GROWTH = 1.45f;
 // Where the pre-level dialog shows the level's goals: between the boosters and the cost of a try.
 const engine::Vec2 PRE_LEVEL_GOALS{270.0f, 420.0f};
 
@@ -130,6 +134,8 @@ void GameSelect::initView() {
         }
     }
 
+    markCurrentLevel();
+
     topBar = engine::LayoutReader::load(LayoutTags::MapBar::FILE);
     if (!topBar) {
         return;
@@ -145,7 +151,7 @@ void GameSelect::initView() {
     }
     NodeTool::RefreshTextBMFontNum(topBar, LayoutTags::MapBar::LIVES, data->getLifeNum());
     if (auto* countdown = dynamic_cast<engine::Text*>(topBar->getChildByTag(LayoutTags::MapBar::COUNTDOWN))) {
-        countdown->setString("0:0");
+        countdown->setString(LifeClock::FULL);
     }
     RefreshLifeData();
     NodeTool::RefreshTextBMFontNum(topBar, LayoutTags::MapBar::APPLES, data->getAppleNum());
@@ -157,13 +163,36 @@ void GameSelect::paintStar(engine::Node* button, int stars) {
     if (!button) {
         return;
     }
-    for (int i = 0; i < std::min(stars, 3); ++i) {
-        if (engine::Sprite* star = engine::Sprite::create(STAR_IMAGE)) {
-            star->setScale(0.3f);
+    for (int i = 0; i < 3; ++i) {
+        // Earned stars, then empty places for the stars still to earn, of the same size.
+        const bool earned = i < stars;
+        if (engine::Sprite* star = engine::Sprite::create(earned ? STAR_IMAGE : EMPTY_STAR_IMAGE)) {
+            const float width = star->getContentSize().width;
+            star->setScale(width > 0 ? STAR_SIZE / width : 0.3f);
             star->setPosition(30.0f * static_cast<float>(i), 0.0f);
-            button->addChild(star, 2);
+            button->addChild(star, 2, earned ? STAR_TAG : EMPTY_STAR_TAG);
         }
     }
+}
+
+void GameSelect::markCurrentLevel() {
+    GameData* data = GameData::getInstance();
+    int current = 0;
+    while (current < LAST_LEVEL && data->getLevelOpen(current + 1)) {
+        ++current;
+    }
+    engine::Node* button =
+        rootLayout ? rootLayout->getChildByTag(LayoutTags::Map::levelButton(current)) : nullptr;
+    engine::Sprite* ring = button ? engine::Sprite::create(CURRENT_RING_IMAGE) : nullptr;
+    if (!ring) {
+        return;
+    }
+    // A glowing ring behind the button of the furthest open level: where the player is.
+    const engine::Size size = button->getContentSize();
+    const float width = ring->getContentSize().width;
+    ring->setScale(width > 0 ? size.width * CURRENT_RING_GROWTH / width : 1.0f);
+    ring->setPosition(size.width / 2, size.height / 2);
+    button->addChild(ring, -1, CURRENT_TAG);
 }
 
 // The drag listener sits on the top bar, in front of the map's buttons, and lets every touch pass on:

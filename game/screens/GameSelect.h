@@ -42,8 +42,13 @@ public:
 
     void initData();
     void initView();
-    // Draws stars (0..3) on a level button.
+    // Draws stars (0..3) on a level button, and empty places for the rest of the three.
     void paintStar(engine::Node* button, int stars);
+    // Rings the button of the furthest open level.
+    void markCurrentLevel();
+    static constexpr int STAR_TAG = 5301;
+    static constexpr int EMPTY_STAR_TAG = 5302;
+    static constexpr int CURRENT_TAG = 5303;
     void registerTouch();
     void registerBreak();
     // The keys of the map: the arrows and Tab walk the open levels, Enter opens one, Page Up, Page

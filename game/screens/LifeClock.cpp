@@ -22,6 +22,13 @@ void setText(engine::Node* layout, int tag, const char* text) {
 
 } // namespace
 
+std::string LifeClock::countdownText(int seconds) {
+    const int s = seconds > 0 ? seconds : 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d", s / 60, s % 60);
+    return text;
+}
+
 LifeClock::LifeClock(int lifeLabelTag, int countdownLabelTag)
     : _lifeLabel(lifeLabelTag), _countdownLabel(countdownLabelTag) {}
 
@@ -95,12 +102,9 @@ void LifeClock::updateTime(engine::Node* layout, float dt) {
             _periodsCounted = 1; // the period this life stands for
             RefreshLifeData(layout);
         }
-        const int s = static_cast<int>(lifeCountdown);
-        char text[32];
-        std::snprintf(text, sizeof text, "%d : %d", s / 60, s % 60);
-        setText(layout, _countdownLabel, text);
+        setText(layout, _countdownLabel, countdownText(static_cast<int>(lifeCountdown)).c_str());
     } else {
-        setText(layout, _countdownLabel, "0:0");
+        setText(layout, _countdownLabel, FULL);
         RefreshLifeData(layout);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace engine {
 class Node;
@@ -12,6 +13,10 @@ class Node;
 class LifeClock {
 public:
     static constexpr int PERIOD = 600;
+    // What the countdown says while the lives are at the cap.
+    static constexpr const char* FULL = "Full";
+    // Seconds as minutes and two-digit seconds, "10:00", "1:05"; below 0 reads "0:00".
+    static std::string countdownText(int seconds);
 
     // The labels of the screen's layout: its life count and its countdown.
     LifeClock(int lifeLabelTag, int countdownLabelTag);
@@ -20,7 +25,7 @@ public:
     void initGetLifeTime();
     // Shows the life count and moves the anchor to the latest whole period not after now.
     void RefreshLifeData(engine::Node* layout);
-    // The countdown of one frame: a life when it runs out, and its "m : s" label.
+    // The countdown of one frame: a life when it runs out, and its "m:ss" label.
     void updateTime(engine::Node* layout, float dt);
 
     float getCountdown() const { return lifeCountdown; }

@@ -212,7 +212,7 @@ LayoutWidget pageLose() {
     root.add(icon(art::kIconLife, 104, 470, 52));
     root.add(value(LayoutTags::Lose::LIVES, "5", 140, 470, 36).anchor(0, 0.5).name("lives"));
     root.add(caption("Next life in", 300, 488, 17));
-    root.add(value(LayoutTags::Lose::COUNTDOWN, "0:0", 300, 458, 24).name("countdown"));
+    root.add(value(LayoutTags::Lose::COUNTDOWN, "Full", 300, 458, 24).name("countdown"));
     root.add(W::button(art::kButtonPlus, art::kButtonPlusDown)
                  .tag(LayoutTags::Lose::LIFE_SHOP)
                  .at(440, 470)

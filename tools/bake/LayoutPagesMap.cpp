@@ -113,7 +113,7 @@ LayoutWidget pageMap1() {
                      .name("shop"));
     }
     root.add(icon(art::kIconClock, 130, 875, 22));
-    root.add(counter(LayoutTags::MapBar::COUNTDOWN, "0:0", 180, 875, 18).name("next life"));
+    root.add(counter(LayoutTags::MapBar::COUNTDOWN, "Full", 180, 875, 18).name("next life"));
     return root;
 }
 

@@ -163,7 +163,7 @@ TEST_F(GameRunScreenTest, TheNumbersFitTheScreenAtTheLargestValuesTheGameReaches
         {LayoutTags::BossPanel::FILE, LayoutTags::BossPanel::BOSS_HP, "160", 522},
         {LayoutTags::MapBar::FILE, LayoutTags::MapBar::APPLES, "99999", 536},
         {LayoutTags::MapBar::FILE, LayoutTags::MapBar::DIAMONDS, "99999", 536},
-        {LayoutTags::MapBar::FILE, LayoutTags::MapBar::COUNTDOWN, "10 : 0", 536},
+        {LayoutTags::MapBar::FILE, LayoutTags::MapBar::COUNTDOWN, "10:00", 536},
     };
     for (const Label& l : labels) {
         SCOPED_TRACE(std::string(l.file) + " " + std::to_string(l.tag) + " " + l.text);

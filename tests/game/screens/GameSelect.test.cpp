@@ -49,7 +49,7 @@ TEST_F(GameSelectTest, AFreshMapOpensTheFirstLevelOnlyAndShowsTheTopBar) {
         EXPECT_FALSE(hasNumber(levelButton(map, level))) << level;
     }
     EXPECT_EQ(text(map->topBar, LayoutTags::MapBar::LIVES), "5");
-    EXPECT_EQ(text(map->topBar, LayoutTags::MapBar::COUNTDOWN), "0:0");
+    EXPECT_EQ(text(map->topBar, LayoutTags::MapBar::COUNTDOWN), LifeClock::FULL);
     seconds(2.0f);
     EXPECT_EQ(map->rootLayout->getPositionY(), 0) << "level 1 sits on the first screen";
 
@@ -212,4 +212,29 @@ TEST_F(GameSelectTest, PlayNeverSpendsALifeAnotherCopyOfTheGameSpent) {
     sqlite3_finalize(lives);
     sqlite3_close(other);
     EXPECT_EQ(GameRun::gameRun, nullptr) << "the level scene built for nothing is gone";
+}
+
+TEST_F(GameSelectTest, OpenLevelsShowThreeStarPlacesAndTheFurthestOpenLevelIsRinged) {
+    const int rates[] = {2, 3, 0, 1};
+    for (int level = 0; level < 4; ++level) {
+        data->saveLevelOpen(level);
+        data->saveLevelRate(level, rates[level]);
+    }
+    GameSelect* map = openMap();
+    ASSERT_NE(map, nullptr);
+    for (int level = 0; level < 6; ++level) {
+        SCOPED_TRACE(level + 1);
+        int earned = 0;
+        int empty = 0;
+        int rings = 0;
+        for (engine::Node* child : levelButton(map, level)->getChildren()) {
+            earned += child->getTag() == GameSelect::STAR_TAG ? 1 : 0;
+            empty += child->getTag() == GameSelect::EMPTY_STAR_TAG ? 1 : 0;
+            rings += child->getTag() == GameSelect::CURRENT_TAG ? 1 : 0;
+        }
+        const bool open = level < 4;
+        EXPECT_EQ(earned, open ? rates[level] : 0);
+        EXPECT_EQ(earned + empty, open ? 3 : 0);
+        EXPECT_EQ(rings, level == 3 ? 1 : 0);
+    }
 }

@@ -17,12 +17,12 @@ TEST_F(LifeClockTest, LivesDueSinceTheAnchorAreCreditedUpToTheCap) {
         const char* label; // after one frame of 1/60 s
     };
     const Case cases[] = {
-        {"first start", 5, 5, 0, 5, 600, 0, "0:0"},
-        {"two of five, 1800 s ago", 2, 5, 1800, 5, 600, 1800, "0:0"},
-        {"four of five, 650 s ago", 4, 5, 650, 5, 600, 600, "0:0"},
-        {"one of five, 1250 s ago", 1, 5, 1250, 3, 550, 1200, "9 : 9"},
-        {"anchor 100 s ahead", 3, 5, -100, 3, 700, 0, "11 : 39"},
-        {"above the cap", 7, 5, 5000, 7, 600, 4800, "0:0"},
+        {"first start", 5, 5, 0, 5, 600, 0, "Full"},
+        {"two of five, 1800 s ago", 2, 5, 1800, 5, 600, 1800, "Full"},
+        {"four of five, 650 s ago", 4, 5, 650, 5, 600, 600, "Full"},
+        {"one of five, 1250 s ago", 1, 5, 1250, 3, 550, 1200, "9:09"},
+        {"anchor 100 s ahead", 3, 5, -100, 3, 700, 0, "11:39"},
+        {"above the cap", 7, 5, 5000, 7, 600, 4800, "Full"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -52,10 +52,10 @@ TEST_F(LifeClockTest, ACountdownThatRunsOutGivesOneLifeAndStartsAgain) {
     clock.updateTime(bar, 0.5f);
     EXPECT_EQ(data->getLifeNum(), 3);
     EXPECT_FLOAT_EQ(clock.getCountdown(), 600);
-    EXPECT_EQ(text(bar, LayoutTags::MapBar::COUNTDOWN), "10 : 0");
+    EXPECT_EQ(text(bar, LayoutTags::MapBar::COUNTDOWN), "10:00");
     clock.setCountdown(65.9f + 0.5f);
     clock.updateTime(bar, 0.5f);
-    EXPECT_EQ(text(bar, LayoutTags::MapBar::COUNTDOWN), "1 : 5");
+    EXPECT_EQ(text(bar, LayoutTags::MapBar::COUNTDOWN), "1:05");
 }
 
 TEST_F(LifeClockTest, TimeThatPassesWhileTheScreenStandsStillIsCountedOnceWhenTheAnchorMoves) {
@@ -113,10 +113,10 @@ TEST_F(LifeClockTest, AClockFarOffKeepsEveryCountAndCountdownInRange) {
         bool told;
     };
     const Case cases[] = {
-        {"anchor at the year 9999", 3, 253402300799, 3, 600, now, "9 : 59", true},
-        {"anchor one period ahead", 3, now + 600, 3, 1200, now + 600, "19 : 59", false},
-        {"lowest count, old anchor", -2147483647 - 1, now - 600000, -2147483647 - 1 + 1000, 600, now,
-         "9 : 59", false},
+        {"anchor at the year 9999", 3, 253402300799, 3, 600, now, "9:59", true},
+        {"anchor one period ahead", 3, now + 600, 3, 1200, now + 600, "19:59", false},
+        {"lowest count, old anchor", -2147483647 - 1, now - 600000, -2147483647 - 1 + 1000, 600, now, "9:59",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
