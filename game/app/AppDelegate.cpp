@@ -8,6 +8,7 @@
 #include "game/app/HostCalls.h"
 #include "game/app/SaveNotice.h"
 #include "game/app/SceneFlow.h"
+#include "game/audio/Audio.h"
 #include "game/data/GameData.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -41,7 +42,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // Reading it also tells whether it can be kept: if not, the player hears so on screen, once.
     director->getScheduler()->scheduleOnce(
         [director](float) {
-            GameData::getInstance();
+            // The sound effects' switch is the player's, kept with the progress.
+            Audio::isEffectsOn = GameData::getInstance()->getEffectsOn();
             director->getScheduler()->unschedule("saveTrouble", nullptr);
             SaveNotice::showIfUnsaved(director->getRunningScene());
         },

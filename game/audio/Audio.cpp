@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 
 bool Audio::isNoMusic = true;
+bool Audio::isEffectsOn = true;
 
 const char* const Audio::effectFiles[Audio::EFFECT_COUNT] = {
     "Music/erase1.mp3",  "Music/erase2.mp3",       "Music/erase3.mp3",  "Music/erase4.mp3",
@@ -71,13 +72,16 @@ void Audio::holdMusic(bool hold) {
 }
 
 void Audio::playEffect(int index) {
-    if (index < 0 || index >= EFFECT_COUNT) {
+    if (index < 0 || index >= EFFECT_COUNT || !isEffectsOn) {
         return;
     }
     engine::AudioEngine::getInstance().playEffect(effectFiles[index], false, 1.0f, 0.0f, 1.0f);
 }
 
 void Audio::palyStarEffect() {
+    if (!isEffectsOn) {
+        return;
+    }
     engine::AudioEngine::getInstance().playEffect(STAR_FILE, false, 1.0f, 0.0f, 1.0f);
 }
 

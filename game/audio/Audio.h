@@ -8,6 +8,9 @@ public:
 
     // Music is on while this is true. Set by the music switch and by the host's setSoundOn.
     static bool isNoMusic;
+    // Sound effects play while this is true: the player's switch, kept with the progress, which the
+    // game hands over once the progress is read and whenever the switch changes.
+    static bool isEffectsOn;
 
     // Preloads the button sound, and the menu music while music is on; the menu calls it each time
     // it is built.

@@ -101,6 +101,7 @@ void GameData::readAll() {
     readLastLev();
     readTeachbool();
     readHintOn();
+    readEffectsOn();
 }
 
 void GameData::readHintOn() {
@@ -114,6 +115,19 @@ bool GameData::getHintOn() const {
 void GameData::saveHintOn(bool on) {
     _hintOn = on;
     store().setBoolForKey(HINT_KEY, on);
+}
+
+void GameData::readEffectsOn() {
+    _effectsOn = store().getBoolForKey(EFFECTS_KEY, true);
+}
+
+bool GameData::getEffectsOn() const {
+    return _effectsOn;
+}
+
+void GameData::saveEffectsOn(bool on) {
+    _effectsOn = on;
+    store().setBoolForKey(EFFECTS_KEY, on);
 }
 
 void GameData::readLevelOpen() {

@@ -76,6 +76,10 @@ public:
     static constexpr const char* HINT_KEY = "z_hint";
     bool getHintOn() const;
     void saveHintOn(bool on);
+    // The sound effects' switch, on by default (Audio::isEffectsOn is what plays by it).
+    static constexpr const char* EFFECTS_KEY = "z_effects";
+    bool getEffectsOn() const;
+    void saveEffectsOn(bool on);
 
     // Each fills one field or table from the store, with the first-run defaults for missing keys.
     void readLevelOpen();
@@ -91,6 +95,7 @@ public:
     void readLastLev();
     void readTeachbool();
     void readHintOn();
+    void readEffectsOn();
     // Every read operation in the order of the first use.
     void readAll();
     // Drops the copy in memory, as a new process starts: the next getInstance() reads the store
@@ -123,4 +128,5 @@ private:
     int _lastLev = 0;
     bool _teachbool[TEACH_NUM] = {};
     bool _hintOn = true;
+    bool _effectsOn = true;
 };

@@ -10,6 +10,7 @@
 #include "game/app/SaveNotice.h"
 #include "game/app/SceneFlow.h"
 #include "game/audio/Audio.h"
+#include "game/data/GameData.h"
 #include "game/screens/GameSelect.h"
 #include "game/screens/Help.h"
 #include "game/ui/KeyFocus.h"
@@ -91,6 +92,8 @@ bool MenuLayer::init() {
     if (engine::Widget* music = attach(LayoutTags::Menu::MUSIC)) {
         music->setBright(Audio::isNoMusic);
     }
+    // Shown from the progress once the buttons show (bome_end), when the progress has been read.
+    attach(LayoutTags::Menu::SOUND);
     // Tab and the arrows walk the buttons and Enter presses one; the back key goes on to the menu.
     KeyFocus::attach(this, layout);
     registerBreak();
@@ -109,6 +112,13 @@ void MenuLayer::bome_end(engine::Animation*, engine::MovementEvent event, const 
     if (engine::Node* opening = sceneRoot->getChildByTag(LayoutTags::MenuScene::OPENING)) {
         opening->setVisible(false);
     }
+    engine::Node* buttons = sceneRoot->getChildByTag(LayoutTags::MenuScene::MENU);
+    engine::Widget* layout = buttons ? engine::SceneReader::getLayoutComponent(buttons) : nullptr;
+    if (auto* sound = layout ? dynamic_cast<engine::Widget*>(layout->getChildByTag(LayoutTags::Menu::SOUND))
+                             : nullptr) {
+        Audio::isEffectsOn = GameData::getInstance()->getEffectsOn();
+        sound->setBright(Audio::isEffectsOn);
+    }
 }
 
 void MenuLayer::touchEvent(engine::Ref* sender, int type) {
@@ -119,6 +129,13 @@ void MenuLayer::touchEvent(engine::Ref* sender, int type) {
         if (Help* help = Help::create()) {
             NodeTool::scaleSize(help);
             addChild(help, 3);
+        }
+    } else if (tag == LayoutTags::Menu::SOUND) {
+        const bool on = !GameData::getInstance()->getEffectsOn();
+        GameData::getInstance()->saveEffectsOn(on);
+        Audio::isEffectsOn = on;
+        if (auto* sound = dynamic_cast<engine::Widget*>(sender)) {
+            sound->setBright(on);
         }
     } else if (tag == LayoutTags::Menu::MUSIC) {
         const bool on = !Audio::isNoMusic;

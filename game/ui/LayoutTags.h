@@ -20,6 +20,7 @@ constexpr int DAILY = 10; // hidden
 constexpr int EXIT = 11;
 constexpr int MORE = 12; // hidden
 constexpr int MUSIC = 1840;
+constexpr int SOUND = 1841; // the sound effects' switch
 } // namespace Menu
 
 // The menu's scene file: the opening animation, the menu's layout and the scenery behind it.

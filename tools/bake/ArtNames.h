@@ -38,6 +38,8 @@ constexpr ArtImage kButtonPlusDown{"ui/btn_plus_down.png", 44, 44};
 // A note with sound waves, and the same note struck through.
 constexpr ArtImage kButtonMusicOn{"ui/btn_music_on.png", 72, 72};
 constexpr ArtImage kButtonMusicOff{"ui/btn_music_off.png", 72, 72};
+constexpr ArtImage kButtonSoundOn{"ui/btn_sound_on.png", 72, 72};
+constexpr ArtImage kButtonSoundOff{"ui/btn_sound_off.png", 72, 72};
 
 // Prop buttons of the level screen, in prop order: spoon, eat-bean man, magic stick, Rugt (the
 // multiplier boost), rainbow block. Round honey frames; the count label goes at the lower right.

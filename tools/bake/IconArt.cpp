@@ -274,6 +274,26 @@ void note(Canvas& c, bool off) {
     }
 }
 
+// A loudspeaker with two waves, or struck through.
+void speaker(Canvas& c, bool off) {
+    cairo_t* cr = c.cr();
+    c.polygon({{12, 25}, {22, 25}, {34, 14}, {34, 50}, {22, 39}, {12, 39}});
+    c.fill(pal::outline);
+    for (double r : {8.0, 15.0}) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 36, 32, r, -0.9, 0.9);
+        c.stroke(pal::outline, 4);
+    }
+    if (off) {
+        cairo_move_to(cr, 10, 10);
+        cairo_line_to(cr, 54, 54);
+        c.stroke(pal::outline, 9);
+        cairo_move_to(cr, 10, 10);
+        cairo_line_to(cr, 54, 54);
+        c.stroke(pal::apple, 5);
+    }
+}
+
 void pause(Canvas& c) {
     for (double x : {19.0, 36.0}) {
         c.roundedRect(x, 16, 10, 32, 3);
@@ -389,6 +409,12 @@ void drawIcon(Canvas& c, Icon icon, double x, double y, double size) {
         break;
     case Icon::NoteOff:
         note(c, true);
+        break;
+    case Icon::Speaker:
+        speaker(c, false);
+        break;
+    case Icon::SpeakerOff:
+        speaker(c, true);
         break;
     case Icon::Pause:
         pause(c);

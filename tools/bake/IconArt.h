@@ -25,6 +25,8 @@ enum class Icon {
     Bomb,
     Note,
     NoteOff,
+    Speaker,
+    SpeakerOff,
     Pause,
     Back,
     Plus,

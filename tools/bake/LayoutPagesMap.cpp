@@ -160,6 +160,12 @@ LayoutWidget pageMenu() {
                  .tag(LayoutTags::Menu::MUSIC)
                  .at(484, 56)
                  .name("music"));
+    // The sound effects' switch beside it, the same way round.
+    root.add(W::button(art::kButtonSoundOn)
+                 .disabledImage(art::kButtonSoundOff)
+                 .tag(LayoutTags::Menu::SOUND)
+                 .at(404, 56)
+                 .name("sound"));
     return root;
 }
 

@@ -199,11 +199,18 @@ bool bakeUi(const std::string& root) {
         bool pressed;
     };
     const Round rounds[] = {
-        {kButtonClose, pal::apple, Icon::Cross, false}, {kButtonCloseDown, pal::apple, Icon::Cross, true},
-        {kButtonPause, pal::leaf, Icon::Pause, false},  {kButtonPauseDown, pal::leaf, Icon::Pause, true},
-        {kButtonBack, pal::honey, Icon::Back, false},   {kButtonBackDown, pal::honey, Icon::Back, true},
-        {kButtonPlus, pal::leaf, Icon::Plus, false},    {kButtonPlusDown, pal::leaf, Icon::Plus, true},
-        {kButtonMusicOn, pal::sky, Icon::Note, false},  {kButtonMusicOff, pal::grey, Icon::NoteOff, false},
+        {kButtonClose, pal::apple, Icon::Cross, false},
+        {kButtonCloseDown, pal::apple, Icon::Cross, true},
+        {kButtonPause, pal::leaf, Icon::Pause, false},
+        {kButtonPauseDown, pal::leaf, Icon::Pause, true},
+        {kButtonBack, pal::honey, Icon::Back, false},
+        {kButtonBackDown, pal::honey, Icon::Back, true},
+        {kButtonPlus, pal::leaf, Icon::Plus, false},
+        {kButtonPlusDown, pal::leaf, Icon::Plus, true},
+        {kButtonMusicOn, pal::sky, Icon::Note, false},
+        {kButtonMusicOff, pal::grey, Icon::NoteOff, false},
+        {kButtonSoundOn, pal::sky, Icon::Speaker, false},
+        {kButtonSoundOff, pal::grey, Icon::SpeakerOff, false},
     };
     for (const Round& r : rounds)
         ok = write(root, r.img, [&](Canvas& c) { roundButton(c, r.colour, r.icon, r.pressed); }) && ok;

@@ -130,3 +130,29 @@ TEST_F(MenuLayerTest, AMapLayoutThatIsGoneIsToldOnScreen) {
         EXPECT_EQ(label->getString().find(c.words), 0u) << label->getString();
     }
 }
+
+TEST_F(MenuLayerTest, TheSoundSwitchSilencesTheEffectsAndIsKeptWithTheProgress) {
+    launch();
+    waitForTheOpening();
+    auto* sound = dynamic_cast<engine::Widget*>(buttons()->getChildByTag(LayoutTags::Menu::SOUND));
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(sound->isBright());
+    press(buttons(), LayoutTags::Menu::SOUND);
+    EXPECT_FALSE(sound->isBright());
+    audio->clearRecords();
+    Audio::getInstance()->playEffect(3);
+    Audio::getInstance()->palyStarEffect();
+    EXPECT_TRUE(audio->playedEffects().empty()) << "an effect played with the switch off";
+
+    // The next start reads the switch back from the store and hands it to the sound.
+    Audio::isEffectsOn = true;
+    data->readAll();
+    engine::Director::getInstance()->replaceScene(MenuLayer::scene());
+    frames(2);
+    waitForTheOpening();
+    sound = dynamic_cast<engine::Widget*>(buttons()->getChildByTag(LayoutTags::Menu::SOUND));
+    EXPECT_FALSE(sound->isBright());
+    press(buttons(), LayoutTags::Menu::SOUND);
+    Audio::getInstance()->playEffect(3);
+    EXPECT_EQ(audio->playedEffects().size(), 1u);
+}
