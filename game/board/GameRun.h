@@ -269,6 +269,9 @@ public:
     void propRugt();
     // While a prop is armed only its button can be pressed; otherwise all five can. Null does nothing.
     void setPropBtn(engine::Node* layout);
+    // While a prop waits for its piece, a line over the prop bar says to tap one
+    // (level/GameRunPropPrompt.cpp).
+    void showPropPrompt();
 
     // --- Keyboard and game pad (level/GameRunKeys.cpp) ---
 

@@ -127,6 +127,7 @@ void GameRun::setPropBtn(engine::Node* layout) {
             button->setBright(usable);
         }
     }
+    showPropPrompt();
 }
 
 void GameRun::showPropEffect(int movement, SushiSprite* piece) {

@@ -206,6 +206,7 @@ constexpr int PROP_OFFER = 233;
 constexpr int LESSON = 520;
 constexpr int GOAL_PANEL = 2122;
 constexpr int BOSS_OFFER = 2123;
+constexpr int PROP_PROMPT = 2124; // "Tap a piece" while a prop is armed
 constexpr int HERO_SHOT = 4000;
 constexpr int FIRST_GOAL_COUNT = 300; // 300 + goal
 constexpr int goalCount(int goal) {

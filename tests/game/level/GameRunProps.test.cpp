@@ -322,3 +322,23 @@ TEST_F(GameRunPropsTest, TouchesWhileTheEatBeanManCrossesPickTheirPieces) {
     dispatcher->queueTouch(engine::TouchPhase::Ended, cell(0, 0));
     frames(1);
 }
+
+TEST_F(GameRunPropsTest, AnArmedPropSaysToTapAPieceUntilItIsUsed) {
+    propBoard(MIXED);
+    auto prompt = [this] {
+        return dynamic_cast<engine::Text*>(run->getChildByTag(LayoutTags::LevelScene::PROP_PROMPT));
+    };
+    own(0, 1);
+    own(3, 1);
+    EXPECT_EQ(prompt(), nullptr);
+    pressProp(0);
+    ASSERT_NE(prompt(), nullptr);
+    EXPECT_EQ(prompt()->getString(), "Tap a piece to use it");
+    EXPECT_LT(prompt()->getPositionY(), cell(0, 0).y - SushiSprite::getContentHeigt() / 2)
+        << "over the board";
+    touchPiece(0, 2);
+    EXPECT_EQ(prompt(), nullptr) << "the prompt stayed after the spoon was used";
+    frames(60);
+    pressProp(3); // Rugt acts at once: nothing to tap
+    EXPECT_EQ(prompt(), nullptr);
+}
