@@ -17,11 +17,12 @@
 namespace {
 
 constexpr int CURSOR_Z = 6;
-// The cursor is a frame round the cell: white, and gold inside it while it holds a piece.
-constexpr float FRAME_WIDTH = 4.0f;
+// The cursor is a frame round the cell, dark outside and white inside so that it shows on light and
+// dark tiles alike, with a gold band inside it while it holds a piece.
+constexpr float FRAME_WIDTH = 3.0f;
 constexpr int HOLDING_TAG = 1;
 
-// Four bars of colour framing a w x h box whose lower-left corner is at inset, inset.
+// Four bars of colour framing a w x h box, inset from its edges.
 engine::Node* frameOf(const engine::Color4B& colour, float w, float h, float inset) {
     engine::Node* frame = engine::Node::create();
     const float side = w - 2 * inset;
@@ -91,8 +92,9 @@ void GameRun::onLevelKey(engine::KeyCode key) {
         // The first key shows the cursor in the middle of the board; it moves from the next one on.
         const float w = SushiSprite::getContentWidth();
         const float h = SushiSprite::getContentHeigt();
-        keyCursor = frameOf(engine::Color4B{255, 255, 255, 255}, w, h, 0);
-        engine::Node* holding = frameOf(engine::Color4B{255, 196, 0, 255}, w, h, FRAME_WIDTH);
+        keyCursor = frameOf(engine::Color4B{70, 40, 15, 255}, w, h, 0);
+        keyCursor->addChild(frameOf(engine::Color4B{255, 255, 255, 255}, w, h, FRAME_WIDTH));
+        engine::Node* holding = frameOf(engine::Color4B{255, 196, 0, 255}, w, h, 2 * FRAME_WIDTH);
         keyCursor->addChild(holding, 0, HOLDING_TAG);
         addChild(keyCursor, CURSOR_Z);
         cursorRow = rowNum / 2;
