@@ -13,6 +13,7 @@
 #include "engine/ui/Widget.h"
 #include "game/app/SceneFlow.h"
 #include "game/audio/Audio.h"
+#include "game/data/GameData.h"
 #include "game/level/Teach.h"
 #include "game/ui/KeyFocus.h"
 #include "game/ui/LayoutTags.h"
@@ -116,6 +117,13 @@ void showMusicState(engine::Widget* button) {
     }
 }
 
+// The same for the sound effects' switch.
+void showSoundState(engine::Widget* button) {
+    if (button) {
+        button->setBright(!Audio::isEffectsOn);
+    }
+}
+
 } // namespace
 
 void GameRun::stopView() {
@@ -123,7 +131,8 @@ void GameRun::stopView() {
     if (engine::Widget* menu = SceneKit::loadCentredLayout(LayoutTags::Pause::FILE)) {
         NodeTool::scaleSize(menu);
         pauseScene->addChild(menu, 1);
-        for (int tag : {LayoutTags::Pause::RESUME, LayoutTags::Pause::MAP, LayoutTags::Pause::MUSIC}) {
+        for (int tag : {LayoutTags::Pause::RESUME, LayoutTags::Pause::MAP, LayoutTags::Pause::MUSIC,
+                        LayoutTags::Pause::SOUND}) {
             if (auto* button = dynamic_cast<engine::Widget*>(menu->getChildByTag(tag))) {
                 button->addTouchEventListener(
                     [this](engine::Ref* sender, engine::Widget::TouchEventType type) {
@@ -132,6 +141,7 @@ void GameRun::stopView() {
             }
         }
         showMusicState(dynamic_cast<engine::Widget*>(menu->getChildByTag(LayoutTags::Pause::MUSIC)));
+        showSoundState(dynamic_cast<engine::Widget*>(menu->getChildByTag(LayoutTags::Pause::SOUND)));
         if (auto* help = dynamic_cast<engine::Widget*>(menu->getChildByTag(LayoutTags::Pause::HELP))) {
             help->setVisible(false);
             help->setTouchEnabled(false);
@@ -176,6 +186,10 @@ void GameRun::twoViewTouchEvent(engine::Ref* sender, int type) {
     } else if (tag == LayoutTags::Pause::MUSIC) {
         Audio::getInstance()->pause(!Audio::isNoMusic);
         showMusicState(dynamic_cast<engine::Widget*>(sender));
+    } else if (tag == LayoutTags::Pause::SOUND) {
+        Audio::isEffectsOn = !GameData::getInstance()->getEffectsOn();
+        GameData::getInstance()->saveEffectsOn(Audio::isEffectsOn);
+        showSoundState(dynamic_cast<engine::Widget*>(sender));
     }
 }
 

@@ -119,6 +119,7 @@ constexpr int RESUME = 773;
 constexpr int MAP = 942;
 constexpr int HELP = 944; // hidden
 constexpr int MUSIC = 946;
+constexpr int SOUND = 947; // the sound effects' switch
 } // namespace Pause
 
 // The goal banner: a holder, and inside it the banner on which the goals are drawn.

@@ -39,7 +39,8 @@ std::vector<LayoutCase> layoutCases() {
                       {LayoutTags::Menu::DAILY, "Button", true},
                       {LayoutTags::Menu::EXIT, "Button"},
                       {LayoutTags::Menu::MORE, "Button", true},
-                      {LayoutTags::Menu::MUSIC, "Button"}}});
+                      {LayoutTags::Menu::MUSIC, "Button"},
+                      {LayoutTags::Menu::SOUND, "Button"}}});
     cases.push_back({LayoutTags::Exit::FILE,
                      {{LayoutTags::Exit::CONFIRM, "Button"}, {LayoutTags::Exit::CANCEL, "Button"}}});
 
@@ -94,7 +95,8 @@ std::vector<LayoutCase> layoutCases() {
                      {{LayoutTags::Pause::RESUME, "Button"},
                       {LayoutTags::Pause::MAP, "Button"},
                       {LayoutTags::Pause::HELP, "Button", true},
-                      {LayoutTags::Pause::MUSIC, "Button"}}});
+                      {LayoutTags::Pause::MUSIC, "Button"},
+                      {LayoutTags::Pause::SOUND, "Button"}}});
     cases.push_back({LayoutTags::GoalBanner::FILE, {{LayoutTags::GoalBanner::HOLDER, "Panel"}}});
     cases.push_back({LayoutTags::BossOffer::FILE,
                      {{LayoutTags::BossOffer::FIGHT, "Button"},

@@ -113,9 +113,16 @@ LayoutWidget pageZanting() {
     root.add(W::button(art::kButtonMusicOff)
                  .disabledImage(art::kButtonMusicOn)
                  .tag(LayoutTags::Pause::MUSIC)
-                 .at(225, 345)
+                 .at(130, 345)
                  .name("music"));
-    root.add(caption("Music", 310, 345, 26));
+    root.add(caption("Music", 170, 345, 24).anchor(0, 0.5));
+    // The sound effects' switch beside it, the same way round.
+    root.add(W::button(art::kButtonSoundOff)
+                 .disabledImage(art::kButtonSoundOn)
+                 .tag(LayoutTags::Pause::SOUND)
+                 .at(300, 345)
+                 .name("sound"));
+    root.add(caption("Sound", 340, 345, 24).anchor(0, 0.5));
     root.add(smallButton(LayoutTags::Pause::HELP, "Help", Face::Honey, 270, 300).hidden());
     return root;
 }

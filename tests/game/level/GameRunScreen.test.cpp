@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/audio/Audio.h"
+#include "game/data/GameData.h"
 #include "game/ui/LayoutTags.h"
 
 class GameRunScreenTest : public BoardFixture {
@@ -119,7 +120,7 @@ TEST_F(GameRunScreenTest, ThePauseMenuStopsTheLevelUntilItIsResumed) {
     EXPECT_EQ(fired, 1);
 }
 
-TEST_F(GameRunScreenTest, ThePauseMenusMusicButtonShowsAndSwitchesTheMusic) {
+TEST_F(GameRunScreenTest, ThePauseMenusSwitchesShowAndSwitchTheMusicAndTheSoundEffects) {
     GameRun* level = readyLevel();
     ASSERT_NE(level, nullptr);
     Audio::isNoMusic = false; // music off
@@ -133,6 +134,17 @@ TEST_F(GameRunScreenTest, ThePauseMenusMusicButtonShowsAndSwitchesTheMusic) {
     press(pauseMenu(), LayoutTags::Pause::MUSIC);
     EXPECT_TRUE(Audio::isNoMusic);
     EXPECT_FALSE(music->isBright());
+
+    // The sound effects' switch beside it, the same way round, kept with the progress.
+    auto* sound = dynamic_cast<engine::Widget*>(pauseMenu()->getChildByTag(LayoutTags::Pause::SOUND));
+    ASSERT_NE(sound, nullptr);
+    EXPECT_FALSE(sound->isBright());
+    press(pauseMenu(), LayoutTags::Pause::SOUND);
+    EXPECT_FALSE(Audio::isEffectsOn);
+    EXPECT_FALSE(GameData::getInstance()->getEffectsOn());
+    EXPECT_TRUE(sound->isBright());
+    press(pauseMenu(), LayoutTags::Pause::SOUND);
+    EXPECT_TRUE(Audio::isEffectsOn);
 }
 
 TEST_F(GameRunScreenTest, LeavingThroughThePauseMenuOpensTheMapInPlaceOfTheLevel) {
