@@ -1,0 +1,308 @@
+// The engine's KeyValueStore on the web platform: the same keys, types and defaults, kept in the
+// browser's localStorage, one item a key ("orchard-cascade/<key>" holding "<type> <value>", the type
+// being the setter's: bool, int or double). Every set is written before it returns. A browser that
+// refuses storage (private windows, storage turned off, the quota full) is told once, and the game
+// plays on with its progress in memory.
+#include "engine/base/KeyValueStore.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Every stored item of the game as "key\ttype value\n" lines (malloc'd), or null with the browser's
+// reason in *problem (malloc'd) when storage is refused.
+EM_JS(char*, orchard_storage_load, (const char* prefix, char** problem), {
+    try {
+        var store = window.localStorage;
+        var head = UTF8ToString(prefix);
+        var text = "";
+        for (var i = 0; i < store.length; ++i) {
+            var name = store.key(i);
+            if (name != = null && name.indexOf(head) == = 0) {
+                text += name.substring(head.length) + "\t" + store.getItem(name) + "\n";
+            }
+        }
+        return orchardNewString(text);
+    } catch (e) {
+        HEAPU32[problem >> 2] = orchardNewString(String(e && e.message ? e.message : e));
+        return 0;
+    }
+});
+
+// 1 when the item was written, else 0 with the browser's reason in *problem (malloc'd).
+EM_JS(int, orchard_storage_set, (const char* name, const char* value, char** problem), {
+    try {
+        window.localStorage.setItem(UTF8ToString(name), UTF8ToString(value));
+        return 1;
+    } catch (e) {
+        HEAPU32[problem >> 2] = orchardNewString(String(e && e.message ? e.message : e));
+        return 0;
+    }
+});
+
+constexpr const char* kPrefix = "orchard-cascade/";
+constexpr const char* kPlace = "the browser's storage";
+constexpr const char* kKeptInMemory = "; progress is kept only until the page is closed";
+
+std::string takeProblem(char* problem) {
+    std::string text = problem ? problem : "no reason given";
+    std::free(problem);
+    return text;
+}
+
+int toInt(bool isReal, std::int64_t integer, double real, bool& clamped) {
+    constexpr auto lowest = std::numeric_limits<int>::min();
+    constexpr auto highest = std::numeric_limits<int>::max();
+    clamped = true;
+    if (isReal) {
+        if (std::isnan(real)) {
+            return 0;
+        }
+        if (real <= lowest) {
+            return lowest;
+        }
+        if (real >= highest) {
+            return highest;
+        }
+        clamped = false;
+        return static_cast<int>(real);
+    }
+    if (integer < lowest) {
+        return lowest;
+    }
+    if (integer > highest) {
+        return highest;
+    }
+    clamped = false;
+    return static_cast<int>(integer);
+}
+
+} // namespace
+
+KeyValueStore& KeyValueStore::getInstance() {
+    static KeyValueStore instance;
+    return instance;
+}
+
+KeyValueStore::~KeyValueStore() = default;
+
+void KeyValueStore::setPath(const std::string& path) {
+    _path = path;
+}
+
+std::string KeyValueStore::defaultPath() {
+    return kPlace;
+}
+
+void KeyValueStore::close() {}
+
+bool KeyValueStore::isInMemory() {
+    ensureOpen();
+    return _inMemory;
+}
+
+// Every value is in memory already: a scope reads nothing ahead.
+KeyValueStore::ReadScope::ReadScope(KeyValueStore& store) : _store(store), _began(store.ensureOpen()) {}
+
+KeyValueStore::ReadScope::~ReadScope() {
+    if (_began) {
+        _store.close();
+    }
+}
+
+bool KeyValueStore::ensureOpen() {
+    if (!_openPath.empty()) {
+        return true;
+    }
+    _openPath = kPlace;
+    _pending.clear();
+    if (_path == IN_MEMORY) {
+        return true;
+    }
+    char* problem = nullptr;
+    char* text = orchard_storage_load(kPrefix, &problem);
+    if (!text) {
+        _inMemory = true;
+        Log::message(std::string("KeyValueStore: ") + kPlace + " is refused (" + takeProblem(problem) + ")" +
+                     kKeptInMemory);
+        return true;
+    }
+    std::istringstream lines(text);
+    std::free(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos) {
+            continue;
+        }
+        const std::string key = line.substr(0, tab);
+        std::istringstream value(line.substr(tab + 1));
+        std::string type;
+        Pending stored;
+        stored.isSet = true;
+        value >> type;
+        if (type == "double") {
+            stored.isReal = true;
+            stored.type = "double";
+            value >> stored.real;
+        } else {
+            stored.type = type == "bool" ? "bool" : "int";
+            value >> stored.integer;
+        }
+        if (!value) {
+            Log::warnOnce(std::string(kPlace) + ":" + key,
+                          std::string("KeyValueStore: ") + kPlace + ": \"" + key +
+                              "\" does not hold a number; read as its default");
+            continue;
+        }
+        _pending[key] = stored;
+    }
+    return true;
+}
+
+void KeyValueStore::setValue(const std::string& key, const Pending& value) {
+    ensureOpen();
+    _pending[key] = value;
+    if (_inMemory || _path == IN_MEMORY) {
+        return;
+    }
+    std::ostringstream text;
+    text.precision(17);
+    text << value.type << ' ';
+    if (value.isReal) {
+        text << value.real;
+    } else {
+        text << value.integer;
+    }
+    char* problem = nullptr;
+    if (!orchard_storage_set((kPrefix + key).c_str(), text.str().c_str(), &problem)) {
+        const std::string reason = takeProblem(problem);
+        if (!_toldWriteFailure) {
+            _toldWriteFailure = true;
+            Log::message(std::string("KeyValueStore: ") + kPlace + " refused \"" + key + "\" (" + reason +
+                         ")" + kKeptInMemory);
+        }
+    }
+}
+
+bool KeyValueStore::readValue(const std::string& key, bool& isReal, std::int64_t& integer, double& real,
+                              bool& isNumber) {
+    isNumber = true;
+    const auto found = _pending.find(key);
+    if (found == _pending.end() || !found->second.isSet) {
+        return false;
+    }
+    isReal = found->second.isReal;
+    integer = found->second.integer;
+    real = found->second.real;
+    return true;
+}
+
+bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
+    bool isReal = false, isNumber = true;
+    std::int64_t integer = 0;
+    double real = 0.0;
+    if (!ensureOpen() || !readValue(key, isReal, integer, real, isNumber)) {
+        return defaultValue;
+    }
+    return isReal ? real != 0.0 : integer != 0;
+}
+
+int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
+    bool isReal = false, isNumber = true;
+    std::int64_t integer = 0;
+    double real = 0.0;
+    if (!ensureOpen() || !readValue(key, isReal, integer, real, isNumber)) {
+        return defaultValue;
+    }
+    bool clamped = false;
+    const int value = toInt(isReal, integer, real, clamped);
+    if (clamped) {
+        Log::warnOnce(std::string(kPlace) + ":" + key,
+                      std::string("KeyValueStore: ") + kPlace + ": \"" + key +
+                          "\" holds more than a whole number the game can hold; "
+                          "read as " +
+                          std::to_string(value));
+    }
+    return value;
+}
+
+double KeyValueStore::getDoubleForKey(const std::string& key, double defaultValue) {
+    bool isReal = false, isNumber = true;
+    std::int64_t integer = 0;
+    double real = 0.0;
+    if (!ensureOpen() || !readValue(key, isReal, integer, real, isNumber)) {
+        return defaultValue;
+    }
+    return isReal ? real : static_cast<double>(integer);
+}
+
+float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) {
+    const double value = getDoubleForKey(key, defaultValue);
+    constexpr double highest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::isnan(value) ? value : std::clamp(value, -highest, highest));
+}
+
+void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
+    Pending set;
+    set.isSet = true;
+    set.type = "bool";
+    set.integer = value ? 1 : 0;
+    setValue(key, set);
+}
+
+void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+    Pending set;
+    set.isSet = true;
+    set.integer = value;
+    setValue(key, set);
+}
+
+void KeyValueStore::setDoubleForKey(const std::string& key, double value) {
+    Pending set;
+    set.isSet = true;
+    set.type = "double";
+    set.isReal = true;
+    set.real = value;
+    setValue(key, set);
+}
+
+void KeyValueStore::setFloatForKey(const std::string& key, float value) {
+    setDoubleForKey(key, value);
+}
+
+bool KeyValueStore::addIntegerForKey(const std::string& key, int delta, int defaultValue, int& result) {
+    bool isReal = false, isNumber = true;
+    std::int64_t integer = defaultValue;
+    double real = 0.0;
+    ensureOpen();
+    if (!readValue(key, isReal, integer, real, isNumber)) {
+        integer = defaultValue;
+        isReal = false;
+    }
+    Pending set;
+    set.isSet = true;
+    if (isReal) {
+        set.type = "double";
+        set.isReal = true;
+        set.real = real + delta;
+    } else {
+        set.integer = integer + delta;
+    }
+    setValue(key, set);
+    bool clamped = false;
+    result = toInt(set.isReal, set.integer, set.real, clamped);
+    return true;
+}
+
+} // namespace engine

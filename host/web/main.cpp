@@ -1,0 +1,184 @@
+// The web host: starts the game in the page's canvas and runs its frames on the browser's animation
+// frame. The page's address may fix a run as the desktop's command line does:
+//   ?level=N        start on level N
+//   ?seed=S&clock=T the random seed, and a wall clock that starts at T and follows the frames
+//   ?replay=NAME    play the input script tests/replays/NAME frame for frame (every frame one 1/60 s
+//                   step, progress in memory only); its shots are written into the page's file system
+// What the page reads back: Module.orchardStatus (the first picture's time, the frames, the frame
+// times, the replay's end).
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/HostBridge.h"
+#include "engine/base/KeyValueStore.h"
+#include "engine/base/WallClock.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/InputPlayer.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/web/WebAudioBackend.h"
+#include "engine/platform/web/WebGlRenderer.h"
+#include "engine/platform/web/WebView.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/SceneFlow.h"
+#include "game/ui/NodeTool.h"
+
+namespace {
+
+constexpr int FRAMES_PER_SECOND = 60;
+
+// The value of name in the page's address, or "".
+EM_JS(char*, orchard_query, (const char* name), {
+    var value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
+    return value == = null ? 0 : orchardNewString(value);
+});
+
+std::string query(const char* name) {
+    char* value = orchard_query(name);
+    std::string text = value ? value : "";
+    std::free(value);
+    return text;
+}
+
+EM_JS(void, orchard_report_frame, (int frame, double updateMs, int drawn, int replayDone), {
+    var s = Module.orchardStatus;
+    if (drawn&& s.firstPictureMs == = null) {
+        s.firstPictureMs = performance.now();
+    }
+    s.frames = frame + 1;
+    s.frameMs.push(updateMs);
+    if (s.frameMs.length > 36000) {
+        s.frameMs.shift();
+    }
+    if (replayDone) {
+        s.replayDone = true;
+    }
+});
+
+EM_JS(void, orchard_status_init, (), {
+    Module.orchardStatus =
+        {firstPictureMs : null, frames : 0, frameMs : [], replayDone : false, ended : false, errors : []};
+});
+
+EM_JS(void, orchard_report_ended, (), { Module.orchardStatus.ended = true; });
+
+struct Run {
+    AppDelegate delegate;
+    std::unique_ptr<engine::Application> app;
+    std::unique_ptr<engine::InputPlayer> player;
+    engine::WebGlRenderer* renderer = nullptr;
+    bool fixedStep = false;
+    double last = 0;
+    std::int64_t clockStart = 0;
+};
+
+Run* theRun = nullptr;
+
+void frame(void* data) {
+    auto* run = static_cast<Run*>(data);
+    const double now = emscripten_get_now();
+    double dt = (now - run->last) / 1000.0;
+    run->last = now;
+    if (run->fixedStep || !(dt > 0)) {
+        dt = 1.0 / FRAMES_PER_SECOND;
+    }
+    dt = std::min(dt, 0.25);
+    const int number = run->app->getFrameCount();
+    const std::uint64_t drawnBefore = run->renderer->getFramesDrawn();
+    const bool goOn = run->app->step(dt);
+    const double took = emscripten_get_now() - now;
+    const bool replayDone = run->player && run->player->firstUnplayedLine() == 0;
+    orchard_report_frame(number, took, run->renderer->getFramesDrawn() > drawnBefore ? 1 : 0,
+                         replayDone ? 1 : 0);
+    if (!goOn) {
+        orchard_report_ended();
+        emscripten_cancel_main_loop();
+    }
+}
+
+} // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE int orchard_frame_count() {
+    return theRun && theRun->app ? theRun->app->getFrameCount() : 0;
+}
+
+int main() {
+    orchard_status_init();
+    engine::FileUtils::getInstance().setResourceRoot("/assets");
+    auto* run = new Run();
+    theRun = run;
+
+    const std::string replay = query("replay");
+    const std::string seed = query("seed");
+    const std::string clock = query("clock");
+    if (!replay.empty()) {
+        engine::InputScript script;
+        std::string error;
+        if (replay.find('/') != std::string::npos || !script.load("/replays/" + replay, error)) {
+            emscripten_log(EM_LOG_ERROR, "orchard: %s",
+                           error.empty() ? "a replay is named without folders" : error.c_str());
+            return 1;
+        }
+        run->player = std::make_unique<engine::InputPlayer>(std::move(script), "/shots");
+        // A replay starts from no progress and keeps none, as the desktop's replay does.
+        engine::KeyValueStore::getInstance().setPath(engine::KeyValueStore::IN_MEMORY);
+        run->fixedStep = true;
+    }
+    if (!clock.empty()) {
+        run->clockStart = std::strtoll(clock.c_str(), nullptr, 10);
+        run->fixedStep = true;
+        engine::WallClock::setSource([run] {
+            return run->clockStart + (run->app ? run->app->getFrameCount() : 0) / FRAMES_PER_SECOND;
+        });
+    }
+    if (!seed.empty()) {
+        const std::int64_t value = std::strtoll(seed.c_str(), nullptr, 10);
+        srand48(static_cast<long>(value));
+        NodeTool::setFixedSeed(value);
+    }
+
+    engine::Director* director = engine::Director::getInstance();
+    // A page is not closed by the game: the exit dialog's "quit" ends the frames.
+    engine::HostBridge::registerStaticMethod("HostActivity", "callGameExit", [director] { director->end(); });
+    engine::WebView* view = engine::WebView::create("Orchard Cascade", "#canvas");
+    if (!view) {
+        return 1;
+    }
+    run->renderer = view->getWebGlRenderer();
+    director->setView(view);
+    engine::AudioEngine::getInstance().setBackend(std::make_unique<engine::WebAudioBackend>());
+
+    run->app = std::make_unique<engine::Application>(run->delegate);
+    if (run->player) {
+        engine::InputPlayer* player = run->player.get();
+        run->app->setFrameHooks([player](int number) { player->beforeFrame(number); },
+                                [player, view](int number) { player->afterFrame(number, view); });
+    }
+    if (!run->app->launch()) {
+        emscripten_log(EM_LOG_ERROR, "orchard: the game did not start");
+        return 1;
+    }
+    const std::string level = query("level");
+    if (!level.empty()) {
+        const int number = std::atoi(level.c_str());
+        engine::Scene* scene = number > 0 ? SceneFlow::levelScene(number - 1) : nullptr;
+        if (!scene) {
+            emscripten_log(EM_LOG_ERROR, "orchard: level %s is not in data.json", level.c_str());
+            return 1;
+        }
+        director->replaceScene(scene);
+    }
+    // A still screen costs no drawing: a frame like the last is not drawn again.
+    if (!run->fixedStep) {
+        run->renderer->setSkipUnchangedFrames(true);
+    }
+    run->last = emscripten_get_now();
+    emscripten_set_main_loop_arg(frame, run, 0, true);
+    return 0;
+}
