@@ -43,7 +43,10 @@ orchard_set_warnings(game)
 # The page: orchard.js and orchard.wasm from the web host, orchard.data with the assets, and the
 # hand-written index.html (the compiler's own page generator is not used).
 set(ORCHARD_WEB_OUT ${CMAKE_BINARY_DIR}/site)
-add_executable(orchard ${CMAKE_SOURCE_DIR}/host/web/main.cpp)
+# The playtest bot comes along, so that the page can be played by it (?bot=1).
+add_executable(orchard ${CMAKE_SOURCE_DIR}/host/web/main.cpp
+               ${CMAKE_SOURCE_DIR}/tools/playtest/PlaytestBot.cpp ${CMAKE_SOURCE_DIR}/tools/playtest/SwapFinder.cpp
+               ${CMAKE_SOURCE_DIR}/tools/playtest/BoardInvariants.cpp)
 target_link_libraries(orchard PRIVATE game)
 orchard_set_warnings(orchard)
 set_target_properties(orchard PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${ORCHARD_WEB_OUT})
@@ -56,7 +59,7 @@ target_link_options(orchard PRIVATE
   -sENVIRONMENT=web
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/host/web/pre.js"
   -sEXPORTED_RUNTIME_METHODS=[ccall,FS]
-  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_orchard_frame_count,_orchard_audio_replay]
+  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_orchard_frame_count,_orchard_step,_orchard_shot,_orchard_audio_replay]
   "SHELL:--preload-file ${ORCHARD_WEB_ASSETS}/w540@/assets/w540"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/replays@/replays")
 configure_file(${CMAKE_SOURCE_DIR}/host/web/index.html ${ORCHARD_WEB_OUT}/index.html COPYONLY)

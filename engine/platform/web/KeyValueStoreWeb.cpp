@@ -21,6 +21,7 @@ namespace {
 
 // Every stored item of the game as "key\ttype value\n" lines (malloc'd), or null with the browser's
 // reason in *problem (malloc'd) when storage is refused.
+// clang-format off
 EM_JS(char*, orchard_storage_load, (const char* prefix, char** problem), {
     try {
         var store = window.localStorage;
@@ -28,7 +29,7 @@ EM_JS(char*, orchard_storage_load, (const char* prefix, char** problem), {
         var text = "";
         for (var i = 0; i < store.length; ++i) {
             var name = store.key(i);
-            if (name != = null && name.indexOf(head) == = 0) {
+            if (name !== null && name.indexOf(head) === 0) {
                 text += name.substring(head.length) + "\t" + store.getItem(name) + "\n";
             }
         }
@@ -38,8 +39,10 @@ EM_JS(char*, orchard_storage_load, (const char* prefix, char** problem), {
         return 0;
     }
 });
+// clang-format on
 
 // 1 when the item was written, else 0 with the browser's reason in *problem (malloc'd).
+// clang-format off
 EM_JS(int, orchard_storage_set, (const char* name, const char* value, char** problem), {
     try {
         window.localStorage.setItem(UTF8ToString(name), UTF8ToString(value));
@@ -49,6 +52,7 @@ EM_JS(int, orchard_storage_set, (const char* name, const char* value, char** pro
         return 0;
     }
 });
+// clang-format on
 
 constexpr const char* kPrefix = "orchard-cascade/";
 constexpr const char* kPlace = "the browser's storage";

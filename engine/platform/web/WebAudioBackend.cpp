@@ -11,6 +11,7 @@ namespace engine {
 
 namespace {
 
+// clang-format off
 EM_JS(void, orchard_audio_init, (), {
     if (Module.orchardAudio) {
         return;
@@ -23,7 +24,7 @@ EM_JS(void, orchard_audio_init, (), {
     }
     // Browsers keep a page's sound suspended until the player first touches it.
     var wake = function() {
-        if (a.ctx.state != = "running") {
+        if (a.ctx.state !== "running") {
             a.ctx.resume();
         }
     };
@@ -55,7 +56,9 @@ EM_JS(void, orchard_audio_init, (), {
         }
     };
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, orchard_audio_decode, (const char* name, const unsigned char* bytes, int length), {
     var a = Module.orchardAudio;
     if (!a.ctx) {
@@ -67,13 +70,15 @@ EM_JS(void, orchard_audio_decode, (const char* name, const unsigned char* bytes,
         copy,
         function(buffer) {
             a.buffers[key] = buffer;
-            if (a.music&& a.music.name == = key) {
+            if (a.music && a.music.name === key) {
                 a.startMusic();
             }
         },
         function() { console.warn(key + ": the browser cannot decode this sound"); });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, orchard_audio_music, (const char* name, int loop), {
     var a = Module.orchardAudio;
     if (!a.ctx) {
@@ -84,21 +89,23 @@ EM_JS(void, orchard_audio_music, (const char* name, int loop), {
         {name : UTF8ToString(name), loop : !!loop, paused : false, offset : 0, source : null, startedAt : 0};
     a.startMusic();
 });
+// clang-format on
 
 // 0 stop, 1 pause, 2 resume, 3 rewind.
+// clang-format off
 EM_JS(void, orchard_audio_music_control, (int what), {
     var a = Module.orchardAudio;
     if (!a.ctx || !a.music) {
         return;
     }
     var m = a.music;
-    if (what == = 0) {
+    if (what === 0) {
         a.stopMusic(false);
         a.music = null;
-    } else if (what == = 1) {
+    } else if (what === 1) {
         a.stopMusic(true);
         m.paused = true;
-    } else if (what == = 2) {
+    } else if (what === 2) {
         m.paused = false;
         a.startMusic();
     } else {
@@ -107,7 +114,9 @@ EM_JS(void, orchard_audio_music_control, (int what), {
         a.startMusic();
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, orchard_audio_effect, (const char* name, int loop, float pitch, float pan, float gain), {
     var a = Module.orchardAudio;
     var buffer = a.ctx ? a.buffers[UTF8ToString(name)] : null;
@@ -138,8 +147,10 @@ EM_JS(int, orchard_audio_effect, (const char* name, int loop, float pitch, float
     source.start();
     return id;
 });
+// clang-format on
 
 // Pausing stops every effect; the looping ones start again on resuming.
+// clang-format off
 EM_JS(void, orchard_audio_effects_control, (int resume), {
     var a = Module.orchardAudio;
     if (!a.ctx) {
@@ -166,6 +177,7 @@ EM_JS(void, orchard_audio_effects_control, (int resume), {
         });
     }
 });
+// clang-format on
 
 } // namespace
 

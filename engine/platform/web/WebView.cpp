@@ -222,7 +222,7 @@ void WebView::pointerDown(float cssX, float cssY, bool finger, long id) {
     _pointer = finger ? Pointer::Finger : Pointer::Mouse;
     _fingerId = id;
     _lastTouch = toDesign(cssX, cssY);
-    dispatcher()->queueTouch(TouchPhase::Began, _lastTouch);
+    queueTouch(TouchPhase::Began);
 }
 
 void WebView::pointerMove(float cssX, float cssY, bool finger, long id) {
@@ -230,7 +230,7 @@ void WebView::pointerMove(float cssX, float cssY, bool finger, long id) {
         return;
     }
     _lastTouch = toDesign(cssX, cssY);
-    dispatcher()->queueTouch(TouchPhase::Moved, _lastTouch);
+    queueTouch(TouchPhase::Moved);
 }
 
 void WebView::pointerUp(float cssX, float cssY, bool finger, long id) {
@@ -239,18 +239,38 @@ void WebView::pointerUp(float cssX, float cssY, bool finger, long id) {
     }
     _pointer = Pointer::None;
     _lastTouch = toDesign(cssX, cssY);
-    dispatcher()->queueTouch(TouchPhase::Ended, _lastTouch);
+    queueTouch(TouchPhase::Ended);
 }
 
 void WebView::pointerCancel() {
     if (_pointer != Pointer::None) {
         _pointer = Pointer::None;
+        // At once, not queued: the game hears of it before it goes to the background.
         dispatcher()->dispatchTouch(TouchPhase::Cancelled, _lastTouch);
+        tell(InputScript::Kind::Cancel);
     }
 }
 
 void WebView::keyReleased(KeyCode key) {
     dispatcher()->queueKeyReleased(key);
+    tell(key == KeyCode::Back ? InputScript::Kind::KeyBack : InputScript::Kind::Key, key);
+}
+
+void WebView::queueTouch(TouchPhase phase) {
+    dispatcher()->queueTouch(phase, _lastTouch);
+    tell(phase == TouchPhase::Began   ? InputScript::Kind::Down
+         : phase == TouchPhase::Moved ? InputScript::Kind::Move
+                                      : InputScript::Kind::Up);
+}
+
+void WebView::tell(InputScript::Kind kind, KeyCode key) {
+    if (_observer) {
+        InputScript::Event event;
+        event.kind = kind;
+        event.key = key;
+        event.location = _lastTouch;
+        _observer(event);
+    }
 }
 
 void WebView::visibilityChanged(bool hidden) {

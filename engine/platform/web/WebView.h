@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/base/Types.h"
 #include "engine/core/Event.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/View.h"
 
 namespace engine {
@@ -33,6 +36,11 @@ public:
     void updateFrameSize();
     WebGlRenderer* getWebGlRenderer() { return _renderer.get(); }
 
+    // Told of every touch phase and key release as it joins the input queue, in design units (the
+    // event's frame left for the observer to fill): what a recording hears.
+    using InputObserver = std::function<void(const InputScript::Event&)>;
+    void setInputObserver(InputObserver observer) { _observer = std::move(observer); }
+
     // What the page's event handlers call.
     void pointerDown(float cssX, float cssY, bool finger, long id);
     void pointerMove(float cssX, float cssY, bool finger, long id);
@@ -45,6 +53,8 @@ private:
     WebView() = default;
     bool init(const std::string& title, const std::string& selector);
     Vec2 toDesign(float cssX, float cssY) const;
+    void queueTouch(TouchPhase phase);
+    void tell(InputScript::Kind kind, KeyCode key = KeyCode::Back);
 
     std::string _selector;
     int _context = 0;
@@ -55,6 +65,7 @@ private:
     Pointer _pointer = Pointer::None;
     long _fingerId = 0;
     Vec2 _lastTouch;
+    InputObserver _observer;
     double _cssWidth = 1;
     double _cssHeight = 1;
 };
