@@ -57,15 +57,18 @@ std::string query(const char* name) {
 }
 
 // clang-format off
-EM_JS(void, orchard_report_frame, (int frame, double updateMs, int drawn, int replayDone), {
+// A frame's work (its update, drawing and presenting) and the time since the frame before it.
+EM_JS(void, orchard_report_frame, (int frame, double workMs, double intervalMs, int drawn, int replayDone), {
     var s = Module.orchardStatus;
     if (drawn && s.firstPictureMs === null) {
         s.firstPictureMs = performance.now();
     }
     s.frames = frame + 1;
-    s.frameMs.push(updateMs);
+    s.frameMs.push(workMs);
+    s.intervalMs.push(intervalMs);
     if (s.frameMs.length > 36000) {
         s.frameMs.shift();
+        s.intervalMs.shift();
     }
     if (replayDone) {
         s.replayDone = true;
@@ -76,7 +79,7 @@ EM_JS(void, orchard_report_frame, (int frame, double updateMs, int drawn, int re
 // clang-format off
 EM_JS(void, orchard_status_init, (), {
     Module.orchardStatus = {firstPictureMs: null, frames: 0, frameMs: [], replayDone: false, ended: false,
-                            bot: "", botTouches: []};
+                            bot: "", botTouches: [], intervalMs: []};
 });
 
 EM_JS(void, orchard_report_bot, (const char* outcome), { Module.orchardStatus.bot = UTF8ToString(outcome); });
@@ -111,7 +114,8 @@ Run* theRun = nullptr;
 // One frame; false once the game ended.
 bool runFrame(Run* run) {
     const double now = emscripten_get_now();
-    double dt = (now - run->last) / 1000.0;
+    const double interval = now - run->last;
+    double dt = interval / 1000.0;
     run->last = now;
     if (run->fixedStep || !(dt > 0)) {
         dt = 1.0 / FRAMES_PER_SECOND;
@@ -126,7 +130,7 @@ bool runFrame(Run* run) {
         orchard_report_bot(playtest::PlaytestBot::outcomeName(run->bot->afterFrame()));
     }
     const bool replayDone = run->player && run->player->firstUnplayedLine() == 0;
-    orchard_report_frame(number, took, run->renderer->getFramesDrawn() > drawnBefore ? 1 : 0,
+    orchard_report_frame(number, took, interval, run->renderer->getFramesDrawn() > drawnBefore ? 1 : 0,
                          replayDone ? 1 : 0);
     if (!goOn) {
         orchard_report_ended();

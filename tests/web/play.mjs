@@ -12,6 +12,7 @@
 // 4. The bot plays level 1 again in real time (the browser's own frames): the frame times; the
 //    progress it won is in the page's local storage and still there after a reload.
 // 5. A browser that refuses storage: the page says so and the game plays on.
+// 6. A finger: a tap on the menu's Play button reaches the game as a touch and opens the map.
 // Exits 1 when a check fails; prints the figures as it goes and writes them to OUT/report.json.
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
@@ -38,7 +39,7 @@ function option(name, fallback) {
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
 const site = path.resolve(option("--site", path.join(root, "build/web/site")));
-const native = option("--native", path.join(root, "build/dev/host/orchard"));
+const native = path.resolve(option("--native", path.join(root, "build/dev/host/orchard")));
 const out = path.resolve(option("--out", path.join(root, "build/web/check")));
 const replayFile = path.join(root, "tests/replays/level1-two-swaps.txt");
 fs.mkdirSync(out, { recursive: true });
@@ -91,8 +92,13 @@ async function openPage(query) {
   const page = await browser.newPage({ viewport: DESIGN, deviceScaleFactor: 1 });
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
+  // The engine tells of a file it cannot read (an image, a font, a property list, a sound) as a
+  // warning; the browser's note that sound waits for the player's first touch is no fault.
   page.on("console", (message) => {
-    if (message.type() === "error") errors.push(message.text());
+    const text = message.text();
+    if (message.type() === "error" || (message.type() === "warning" && !text.includes("AudioContext"))) {
+      errors.push(text);
+    }
   });
   await page.goto(base + query);
   await page.waitForFunction(() => window.Module && Module.orchardStatus && Module.calledRun, null, { timeout: 30000 });
@@ -184,7 +190,7 @@ function runNative(args, folder) {
   const run = spawnSync(native, ["--headless", "--seed", String(SEED), "--clock", String(CLOCK), ...args],
                         { cwd: folder, env: { ...process.env, SDL_VIDEODRIVER: "dummy", SDL_AUDIODRIVER: "dummy" },
                           encoding: "utf8" });
-  if (run.status !== 0) console.log(run.stderr);
+  if (run.status !== 0) console.log(run.error ? String(run.error) : run.stderr);
   return run.status === 0;
 }
 
@@ -247,7 +253,7 @@ try {
     await page.screenshot({ path: path.join(out, "menu-browser.png") });
     check(report.firstPictureMs < 2000, `first picture ${report.firstPictureMs.toFixed(0)} ms after the page opened`);
     check(report.downloadBytes < 12 * 1024 * 1024, `the page downloads ${(report.downloadBytes / 1048576).toFixed(2)} MiB`);
-    check(errors.length === 0, `no errors on the page${errors.length ? ": " + errors.join("; ") : ""}`);
+    check(errors.length === 0, `no errors or warnings on the page${errors.length ? ": " + errors.join("; ") : ""}`);
     await page.close();
   }
 
@@ -268,7 +274,7 @@ try {
 
   // 3. The bot plays level 1 to its end with the mouse; the desktop replays what the page heard.
   {
-    const { page } = await openPage(`?level=1&seed=${SEED}&clock=${CLOCK}&step=1&bot=1`);
+    const { page, errors } = await openPage(`?level=1&seed=${SEED}&clock=${CLOCK}&step=1&bot=1`);
     mouseAt = null;
     let status = null;
     for (;;) {
@@ -287,6 +293,7 @@ try {
     await pageShot(page, "level1-end-browser.png");
     const recorded = await page.evaluate(() => FS.readFile("/recorded.txt", { encoding: "utf8" }));
     await page.close();
+    check(errors.length === 0, `no errors or warnings while the bot plays${errors.length ? ": " + errors.join("; ") : ""}`);
     report.botOutcome = status.bot;
     report.botFrames = status.frames;
     check(status.bot === "won" || status.bot === "lost", `the bot played level 1 to its end with the mouse: ${status.bot} at frame ${status.frames}`);
@@ -302,8 +309,11 @@ try {
     const { page } = await openPage(`?level=1&seed=${SEED}&bot=1`);
     await page.waitForFunction(() => Module.orchardStatus.bot !== "playing" || Module.orchardStatus.ended, null,
                                { timeout: 300000, polling: 500 });
+    // The first frame is the launch (the menu's scene made before its first picture): reported apart.
     const times = await page.evaluate(() => Module.orchardStatus.frameMs);
-    report.realTime = { bot: await page.evaluate(() => Module.orchardStatus.bot), ...summary(times) };
+    const intervals = await page.evaluate(() => Module.orchardStatus.intervalMs);
+    report.realTime = { bot: await page.evaluate(() => Module.orchardStatus.bot), launchMs: times[0],
+                        ...summary(times.slice(1)), intervals: summary(intervals.slice(2)) };
     await page.screenshot({ path: path.join(out, "level1-end-realtime.png") });
     // The won level is written before the won screen shows; the page's own items survive a reload.
     const stored = () => page.evaluate(() => {
@@ -325,7 +335,10 @@ try {
     const r = report.realTime;
     console.log(`     frames while the bot plays in real time: ${r.frames}, median ${r.medianMs.toFixed(2)} ms, ` +
                 `95th ${r.p95Ms.toFixed(2)} ms, 99th ${r.p99Ms.toFixed(2)} ms, longest ${r.maxMs.toFixed(2)} ms, ${r.over16_7} over 16.7 ms`);
+    console.log(`     the launch frame ${r.launchMs.toFixed(1)} ms; between frames: median ${r.intervals.medianMs.toFixed(2)} ms, ` +
+                `95th ${r.intervals.p95Ms.toFixed(2)} ms, longest ${r.intervals.maxMs.toFixed(2)} ms`);
     check(r.bot === "won" || r.bot === "lost", `the bot played level 1 to its end in real time: ${r.bot}`);
+    check(r.p99Ms < 16.7, `99% of the level's frames take less than 16.7 ms of work (${r.p99Ms.toFixed(2)} ms)`);
   }
 
   // 5. Storage refused.
@@ -344,6 +357,25 @@ try {
     check(said.some((text) => text.includes("refused")) ,
           `a browser that refuses storage is told and the game plays on: "${said.find((t) => t.includes("refused")) || ""}"`);
     await page.close();
+  }
+
+  // 6. A finger on a touch screen.
+  {
+    const page = await browser.newPage({ viewport: DESIGN, hasTouch: true, isMobile: true });
+    await page.goto(base + "?step=1");
+    await page.waitForFunction(() => window.Module && Module.orchardStatus && Module.calledRun);
+    await stepTo(page, 180);
+    await pageShot(page, "touch-before.png");
+    const play = await toPage(page, 270, 450);
+    await page.touchscreen.tap(play.x, play.y);
+    await stepTo(page, 420);
+    await pageShot(page, "touch-after.png");
+    const heard = await page.evaluate(() => FS.readFile("/recorded.txt", { encoding: "utf8" }));
+    await page.close();
+    const lines = heard.split("\n").filter((l) => l && !l.startsWith("#"));
+    const d = await compare(path.join(out, "touch-before.png"), path.join(out, "touch-after.png"));
+    check(lines.length === 2 && / down 270 450$/.test(lines[0]) && / up 270 450$/.test(lines[1]) && d.share > 0.3,
+          `a tap of a finger on Play is the game's touch (${lines.join(", ")}) and the screen changes (${(d.share * 100).toFixed(0)}% of pixels)`);
   }
 } catch (error) {
   check(false, String(error && error.stack ? error.stack : error));

@@ -17,7 +17,7 @@ EM_JS(void, orchard_audio_init, (), {
         return;
     }
     var Context = window.AudioContext || window.webkitAudioContext;
-    var a = {ctx : Context ? new Context() : null, buffers : {}, music : null, effects : {}, next : 1};
+    var a = {ctx : Context ? new Context() : null, buffers : {}, waiting : {}, music : null, effects : {}, next : 1};
     Module.orchardAudio = a;
     if (!a.ctx) {
         return;
@@ -66,6 +66,7 @@ EM_JS(void, orchard_audio_decode, (const char* name, const unsigned char* bytes,
     }
     var key = UTF8ToString(name);
     var copy = HEAPU8.slice(bytes, bytes + length).buffer;
+    a.waiting[key] = [];
     a.ctx.decodeAudioData(
         copy,
         function(buffer) {
@@ -73,8 +74,15 @@ EM_JS(void, orchard_audio_decode, (const char* name, const unsigned char* bytes,
             if (a.music && a.music.name === key) {
                 a.startMusic();
             }
+            // Effects asked for while the sound was decoding start now, a moment late.
+            var waiting = a.waiting[key] || [];
+            delete a.waiting[key];
+            waiting.forEach(function(start) { start(buffer); });
         },
-        function() { console.warn(key + ": the browser cannot decode this sound"); });
+        function() {
+            console.warn(key + ": the browser cannot decode this sound");
+            delete a.waiting[key];
+        });
 });
 // clang-format on
 
@@ -119,32 +127,43 @@ EM_JS(void, orchard_audio_music_control, (int what), {
 // clang-format off
 EM_JS(int, orchard_audio_effect, (const char* name, int loop, float pitch, float pan, float gain), {
     var a = Module.orchardAudio;
-    var buffer = a.ctx ? a.buffers[UTF8ToString(name)] : null;
-    if (!buffer) {
+    var key = UTF8ToString(name);
+    if (!a.ctx || (!a.buffers[key] && !a.waiting[key])) {
         return 0;
     }
-    var source = a.ctx.createBufferSource();
-    source.buffer = buffer;
-    source.loop = !!loop;
-    source.playbackRate.value = pitch;
-    var level = a.ctx.createGain();
-    level.gain.value = gain;
-    var tail = level;
-    if (a.ctx.createStereoPanner) {
-        var panner = a.ctx.createStereoPanner();
-        panner.pan.value = pan;
-        level.connect(panner);
-        tail = panner;
-    }
-    source.connect(level);
-    tail.connect(a.ctx.destination);
     var id = a.next++;
-    a.effects[id] =
-        {source : source, name : UTF8ToString(name), loop : !!loop, pitch : pitch, pan : pan, gain : gain};
-    source.onended = function() {
-        delete a.effects[id];
+    var effect = {source: null, name: key, loop: !!loop, pitch: pitch, pan: pan, gain: gain};
+    a.effects[id] = effect;
+    var start = function(buffer) {
+        if (a.effects[id] !== effect) {
+            return; // stopped by a pause before its sound was decoded
+        }
+        var source = a.ctx.createBufferSource();
+        source.buffer = buffer;
+        source.loop = effect.loop;
+        source.playbackRate.value = pitch;
+        var level = a.ctx.createGain();
+        level.gain.value = gain;
+        var tail = level;
+        if (a.ctx.createStereoPanner) {
+            var panner = a.ctx.createStereoPanner();
+            panner.pan.value = pan;
+            level.connect(panner);
+            tail = panner;
+        }
+        source.connect(level);
+        tail.connect(a.ctx.destination);
+        source.onended = function() {
+            delete a.effects[id];
+        };
+        effect.source = source;
+        source.start();
     };
-    source.start();
+    if (a.buffers[key]) {
+        start(a.buffers[key]);
+    } else {
+        a.waiting[key].push(start);
+    }
     return id;
 });
 // clang-format on
@@ -163,8 +182,10 @@ EM_JS(void, orchard_audio_effects_control, (int resume), {
             if (e.loop) {
                 a.pausedLoops.push(e);
             }
-            e.source.onended = null;
-            e.source.stop();
+            if (e.source) {
+                e.source.onended = null;
+                e.source.stop();
+            }
             delete a.effects[id];
         });
     } else if (a.pausedLoops) {
@@ -260,7 +281,7 @@ unsigned WebAudioBackend::playEffect(const std::string& file, bool loop, float p
     if (!load(file)) {
         return 0;
     }
-    // An effect asked for before the browser finished decoding it is left out.
+    // An effect asked for while the browser still decodes its sound starts once it is decoded.
     return static_cast<unsigned>(
         orchard_audio_effect(playableName(file).c_str(), loop ? 1 : 0, pitch, pan, gain));
 }

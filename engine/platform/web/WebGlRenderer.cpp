@@ -1,6 +1,7 @@
 #include "engine/platform/web/WebGlRenderer.h"
 
 #include <GLES2/gl2.h>
+#include <emscripten.h>
 
 #include <algorithm>
 #include <cmath>
@@ -138,7 +139,7 @@ void WebGlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int 
         return;
     }
     const SDL_Texture* handle = texture ? texture->getHandle() : nullptr;
-    if (texture && !handle) {
+    if ((texture && !handle) || _warming) {
         return;
     }
     const unsigned int name = handle ? handle->glName : _white;
@@ -233,6 +234,20 @@ Texture* WebGlRenderer::makeTexture(int pixelWidth, int pixelHeight, const std::
     return Texture::create(handle, logicalWidth, logicalHeight);
 }
 
+bool WebGlRenderer::warm(Node* root, double budgetSeconds) {
+    if (!root || _warming) {
+        return true;
+    }
+    _warmDeadline = emscripten_get_now() + std::max(0.0, budgetSeconds) * 1000.0;
+    _warming = true;
+    _warmLeftSome = false;
+    _warmLoadedOne = false;
+    const Node* parent = root->getParent();
+    root->visit(*this, parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY, 255);
+    _warming = false;
+    return !_warmLeftSome;
+}
+
 Texture* WebGlRenderer::textureForFile(const std::string& file) {
     const auto found = _cache.find(file);
     if (found != _cache.end()) {
@@ -240,6 +255,13 @@ Texture* WebGlRenderer::textureForFile(const std::string& file) {
     }
     if (file.empty() || _failed.count(file)) {
         return nullptr;
+    }
+    if (_warming) {
+        if (_warmLoadedOne && emscripten_get_now() >= _warmDeadline) {
+            _warmLeftSome = true;
+            return nullptr; // the sprite asks again when it is drawn or warmed next
+        }
+        _warmLoadedOne = true;
     }
     const std::string path = FileUtils::getInstance().fullPathForFilename(file);
     if (path.empty()) {
@@ -297,12 +319,15 @@ Texture* WebGlRenderer::renderToTexture(Node* root) {
     std::vector<Batch> savedBatches;
     std::swap(savedVertices, _vertices);
     std::swap(savedBatches, _batches);
+    const bool wasWarming = _warming;
+    _warming = false;
     const Node* parent = root->getParent();
     root->visit(*this, parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY, 255);
     issue(_vertices, _batches, Color4B::BLACK,
           Mapping{scale, 0, 0, static_cast<float>(width), static_cast<float>(height)}, false);
     std::swap(savedVertices, _vertices);
     std::swap(savedBatches, _batches);
+    _warming = wasWarming;
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &framebuffer);

@@ -41,6 +41,8 @@ public:
     void setSkipUnchangedFrames(bool on) override { _skipUnchanged = on; }
     void invalidate() override { _shownValid = false; }
     bool wasFrameSkipped() const override { return _skipped; }
+    bool warm(Node* root, double budgetSeconds) override;
+    bool isWarming() const override { return _warming; }
 
     // Frames drawn so far (skipped ones not counted).
     std::uint64_t getFramesDrawn() const { return _framesDrawn; }
@@ -83,6 +85,11 @@ private:
     bool _shownValid = false;
     bool _skipUnchanged = false;
     bool _skipped = false;
+    // While warming, drawing gathers nothing and files load until the deadline passes.
+    bool _warming = false;
+    bool _warmLeftSome = false;
+    bool _warmLoadedOne = false;
+    double _warmDeadline = 0;                         // emscripten_get_now() milliseconds
     std::unordered_map<std::string, Texture*> _cache; // retained
     std::unordered_set<std::string> _failed;
     std::uint64_t _framesDrawn = 0;
