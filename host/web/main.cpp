@@ -91,7 +91,14 @@ EM_JS(void, orchard_bot_touch, (int phase, double x, double y), {
 // clang-format on
 
 // clang-format off
-EM_JS(void, orchard_report_ended, (), { Module.orchardStatus.ended = true; });
+// The game was quit (the menu's exit): the page says so, as no window closes.
+EM_JS(void, orchard_report_ended, (), {
+    Module.orchardStatus.ended = true;
+    var message = document.getElementById("message");
+    if (message) {
+        message.textContent = "The game has ended. Reload the page to play again.";
+    }
+});
 // clang-format on
 
 struct Run {
