@@ -25,6 +25,7 @@
 #include "engine/base/KeyValueStore.h"
 #include "engine/base/WallClock.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/InputPlayer.h"
 #include "engine/platform/InputRecorder.h"
@@ -114,6 +115,12 @@ struct Run {
     bool botTouched = false; // the bot asked for a touch in the frame just run
     double last = 0;
     std::int64_t clockStart = 0;
+    // A still screen: no frame runs until this time (emscripten_get_now()) or an event of the page.
+    double wakeAt = 0;
+    int unchangedFrames = 0;
+    // The longest step a frame may advance the game by: a stall does not throw everything forward at
+    // once, but a wait for a timer counts in full.
+    double longestStep = 0.25;
 };
 
 Run* theRun = nullptr;
@@ -127,7 +134,8 @@ bool runFrame(Run* run) {
     if (run->fixedStep || !(dt > 0)) {
         dt = 1.0 / FRAMES_PER_SECOND;
     }
-    dt = std::min(dt, 0.25);
+    dt = std::min(dt, run->longestStep);
+    run->longestStep = 0.25;
     const int number = run->app->getFrameCount();
     const std::uint64_t drawnBefore = run->renderer->getFramesDrawn();
     run->botTouched = false;
@@ -145,9 +153,36 @@ bool runFrame(Run* run) {
     return goOn;
 }
 
+// The browser's animation frame. While nothing can change the screen, frames are not run (as the
+// desktop's loop waits for an event or a timer): an event of the page or the next timer ends the wait.
+// A screen whose only work is per-frame updates is looked at kIdleRate times a second once a few
+// frames in a row drew nothing new.
 void frame(void* data) {
-    if (!runFrame(static_cast<Run*>(data))) {
+    auto* run = static_cast<Run*>(data);
+    const double now = emscripten_get_now();
+    if (run->wakeAt > 0) {
+        if (now < run->wakeAt && !run->view->takeWoken()) {
+            return;
+        }
+        run->wakeAt = 0;
+    }
+    if (!runFrame(run)) {
         emscripten_cancel_main_loop();
+        return;
+    }
+    constexpr int kUnchangedBeforeIdle = 6;
+    constexpr double kIdleRate = 10.0;
+    engine::Director* director = engine::Director::getInstance();
+    run->unchangedFrames = run->renderer->wasFrameSkipped() ? run->unchangedFrames + 1 : 0;
+    double idle = director->timeUntilNextChange();
+    if (run->unchangedFrames >= kUnchangedBeforeIdle && director->isOnlyUpdating()) {
+        idle = std::min(1.0 / kIdleRate, director->getScheduler()->timeUntilNextTimer());
+    }
+    if (idle > director->getAnimationInterval()) {
+        const double seconds = std::min(idle, 86400.0);
+        run->wakeAt = now + seconds * 1000.0;
+        run->longestStep = std::max(0.25, seconds);
+        run->view->takeWoken();
     }
 }
 

@@ -251,8 +251,14 @@ try {
     report.downloadBytes = bytesServed;
     await page.waitForTimeout(3000);
     await page.screenshot({ path: path.join(out, "menu-browser.png") });
+    // The menu stands still but for its pieces' idle loops: it is looked at, not run at 60 Hz.
+    const framesBefore = await page.evaluate(() => Module.orchardStatus.frames);
+    await page.waitForTimeout(3000);
+    report.stillMenuFramesPerSecond = ((await page.evaluate(() => Module.orchardStatus.frames)) - framesBefore) / 3;
     check(report.firstPictureMs < 2000, `first picture ${report.firstPictureMs.toFixed(0)} ms after the page opened`);
     check(report.downloadBytes < 12 * 1024 * 1024, `the page downloads ${(report.downloadBytes / 1048576).toFixed(2)} MiB`);
+    check(report.stillMenuFramesPerSecond < 20,
+          `the still menu runs ${report.stillMenuFramesPerSecond.toFixed(1)} frames a second`);
     check(errors.length === 0, `no errors or warnings on the page${errors.length ? ": " + errors.join("; ") : ""}`);
     await page.close();
   }
@@ -335,7 +341,7 @@ try {
     const r = report.realTime;
     console.log(`     frames while the bot plays in real time: ${r.frames}, median ${r.medianMs.toFixed(2)} ms, ` +
                 `95th ${r.p95Ms.toFixed(2)} ms, 99th ${r.p99Ms.toFixed(2)} ms, longest ${r.maxMs.toFixed(2)} ms, ${r.over16_7} over 16.7 ms`);
-    console.log(`     the launch frame ${r.launchMs.toFixed(1)} ms; between frames: median ${r.intervals.medianMs.toFixed(2)} ms, ` +
+    console.log(`     the launch frame ${r.launchMs.toFixed(1)} ms; between the frames run (a still screen waits): median ${r.intervals.medianMs.toFixed(2)} ms, ` +
                 `95th ${r.intervals.p95Ms.toFixed(2)} ms, longest ${r.intervals.maxMs.toFixed(2)} ms`);
     check(r.bot === "won" || r.bot === "lost", `the bot played level 1 to its end in real time: ${r.bot}`);
     check(r.p99Ms < 16.7, `99% of the level's frames take less than 16.7 ms of work (${r.p99Ms.toFixed(2)} ms)`);

@@ -202,6 +202,7 @@ void WebView::updateFrameSize() {
     const int width = std::max(1, static_cast<int>(std::lround(_cssWidth * density)));
     const int height = std::max(1, static_cast<int>(std::lround(_cssHeight * density)));
     emscripten_set_canvas_element_size(_selector.c_str(), width, height);
+    _woken = true;
     Director::getInstance()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
     if (_renderer) {
         _renderer->invalidate();
@@ -247,17 +248,20 @@ void WebView::pointerCancel() {
         _pointer = Pointer::None;
         // At once, not queued: the game hears of it before it goes to the background.
         dispatcher()->dispatchTouch(TouchPhase::Cancelled, _lastTouch);
+        _woken = true;
         tell(InputScript::Kind::Cancel);
     }
 }
 
 void WebView::keyReleased(KeyCode key) {
     dispatcher()->queueKeyReleased(key);
+    _woken = true;
     tell(key == KeyCode::Back ? InputScript::Kind::KeyBack : InputScript::Kind::Key, key);
 }
 
 void WebView::queueTouch(TouchPhase phase) {
     dispatcher()->queueTouch(phase, _lastTouch);
+    _woken = true;
     tell(phase == TouchPhase::Began   ? InputScript::Kind::Down
          : phase == TouchPhase::Moved ? InputScript::Kind::Move
                                       : InputScript::Kind::Up);
@@ -282,6 +286,7 @@ void WebView::visibilityChanged(bool hidden) {
         pointerCancel();
     }
     _lifecycle = hidden ? Lifecycle::Background : Lifecycle::Foreground;
+    _woken = true;
     if (_renderer) {
         _renderer->invalidate();
     }

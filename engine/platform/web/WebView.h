@@ -36,6 +36,14 @@ public:
     void updateFrameSize();
     WebGlRenderer* getWebGlRenderer() { return _renderer.get(); }
 
+    // Whether an event came (input, a resize, the page shown or hidden) since the last call: what
+    // ends the wait of a still screen.
+    bool takeWoken() {
+        const bool woken = _woken;
+        _woken = false;
+        return woken;
+    }
+
     // Told of every touch phase and key release as it joins the input queue, in design units (the
     // event's frame left for the observer to fill): what a recording hears.
     using InputObserver = std::function<void(const InputScript::Event&)>;
@@ -61,6 +69,7 @@ private:
     std::unique_ptr<WebGlRenderer> _renderer;
     Lifecycle _lifecycle = Lifecycle::None;
     bool _hidden = false;
+    bool _woken = false;
     enum class Pointer { None, Mouse, Finger };
     Pointer _pointer = Pointer::None;
     long _fingerId = 0;
