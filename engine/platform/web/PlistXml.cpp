@@ -40,14 +40,28 @@ const char* xml_parse_result::description() const {
     switch (status) {
     case status_ok:
         return "No error";
-    case status_end_element_mismatch:
-        return "Start-end tags mismatch";
     case status_unrecognized_tag:
         return "Could not determine tag type";
-    case status_bad_syntax:
-        break;
+    case status_bad_pi:
+        return "Error parsing document declaration/processing instruction";
+    case status_bad_comment:
+        return "Error parsing comment";
+    case status_bad_cdata:
+        return "Error parsing CDATA section";
+    case status_bad_doctype:
+        return "Error parsing document type declaration";
+    case status_bad_start_element:
+        return "Error parsing start element tag";
+    case status_bad_attribute:
+        return "Error parsing element attribute";
+    case status_bad_end_element:
+        return "Error parsing end element tag";
+    case status_end_element_mismatch:
+        return "Start-end tags mismatch";
+    case status_no_document_element:
+        return "No document element found";
     }
-    return "Error parsing document";
+    return "Unknown error";
 }
 
 xml_document::xml_document() {
@@ -140,7 +154,10 @@ xml_parse_result xml_document::load_buffer(const void* contents, std::size_t siz
     const char* const start = static_cast<const char*>(contents);
     const char* const end = start + size;
     const char* p = start;
+    // Faults found only at the end of the buffer are told at its last character, as the library does.
+    const char* const last = size > 0 ? end - 1 : start;
     xml_node_struct* current = _node;
+    bool anyElement = false;
     xml_parse_result result;
     const auto fail = [&](xml_parse_status status, const char* at) {
         result.status = status;
@@ -169,10 +186,7 @@ xml_parse_result xml_document::load_buffer(const void* contents, std::size_t siz
             for (const char* r = p; r < q; ++r) {
                 blank = blank && isSpace(*r);
             }
-            if (!blank) {
-                if (current == _node) {
-                    return fail(status_bad_syntax, p); // text outside the root element
-                }
+            if (!blank && current != _node) {
                 unescape(p, q, make(node_pcdata, current)->value);
             }
             p = q;
@@ -181,20 +195,20 @@ xml_parse_result xml_document::load_buffer(const void* contents, std::size_t siz
         if (startsWith(p, "<!--")) {
             const char* close = find(p + 4, "-->");
             if (!close) {
-                return fail(status_bad_syntax, p);
+                return fail(status_bad_comment, last);
             }
             p = close + 3;
         } else if (startsWith(p, "<![CDATA[")) {
             const char* close = find(p + 9, "]]>");
             if (!close) {
-                return fail(status_bad_syntax, p);
+                return fail(status_bad_cdata, p + 9);
             }
             make(node_cdata, current)->value.assign(p + 9, close);
             p = close + 3;
         } else if (startsWith(p, "<?")) {
             const char* close = find(p + 2, "?>");
             if (!close) {
-                return fail(status_bad_syntax, p);
+                return fail(status_bad_pi, last);
             }
             p = close + 2;
         } else if (startsWith(p, "<!")) {
@@ -202,10 +216,13 @@ xml_parse_result xml_document::load_buffer(const void* contents, std::size_t siz
             int depth = 0;
             const char* q = p + 2;
             for (; q < end && (*q != '>' || depth > 0); ++q) {
+                if (*q == '<' && depth == 0) {
+                    return fail(status_bad_doctype, q);
+                }
                 depth += *q == '[' ? 1 : *q == ']' ? -1 : 0;
             }
             if (q >= end) {
-                return fail(status_bad_syntax, p);
+                return fail(status_bad_doctype, last);
             }
             p = q + 1;
         } else if (startsWith(p, "</")) {
@@ -217,11 +234,11 @@ xml_parse_result xml_document::load_buffer(const void* contents, std::size_t siz
             while (q < end && isSpace(*q)) {
                 ++q;
             }
-            if (q >= end || *q != '>') {
-                return fail(status_bad_syntax, q);
-            }
             if (current == _node || current->name != name) {
-                return fail(status_end_element_mismatch, p);
+                return fail(status_end_element_mismatch, p + 2);
+            }
+            if (q >= end || *q != '>') {
+                return fail(status_bad_end_element, q < end ? q : last);
             }
             current = current->parent;
             p = q + 1;
@@ -231,22 +248,25 @@ xml_parse_result xml_document::load_buffer(const void* contents, std::size_t siz
                 ++q;
             }
             if (q == p + 1) {
-                return fail(status_unrecognized_tag, p);
+                return fail(status_unrecognized_tag, p + 1);
             }
+            anyElement = true;
             xml_node_struct* element = make(node_element, current);
             element->name.assign(p + 1, q);
             // Attributes are read past, quoted values and all.
             char quote = 0;
+            const char* value = nullptr;
             while (q < end && (quote || (*q != '>' && !(*q == '/' && q + 1 < end && q[1] == '>')))) {
                 if (quote) {
                     quote = *q == quote ? 0 : quote;
                 } else if (*q == '"' || *q == '\'') {
                     quote = *q;
+                    value = q + 1;
                 }
                 ++q;
             }
             if (q >= end) {
-                return fail(status_bad_syntax, p);
+                return quote ? fail(status_bad_attribute, value) : fail(status_bad_start_element, last);
             }
             if (*q == '/') {
                 p = q + 2;
@@ -257,7 +277,10 @@ xml_parse_result xml_document::load_buffer(const void* contents, std::size_t siz
         }
     }
     if (current != _node) {
-        return fail(status_end_element_mismatch, p);
+        return fail(status_end_element_mismatch, last);
+    }
+    if (!anyElement) {
+        return fail(status_no_document_element, start);
     }
     return result;
 }

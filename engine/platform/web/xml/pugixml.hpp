@@ -3,7 +3,8 @@
 // The part of the pugixml interface the engine reads its XML files (property lists) with, for the web
 // build, where the library itself is not at hand: elements, their text, comments, CDATA, the
 // declaration and the document type; attributes are read past. Parsing follows the library's
-// defaults: text that is only white space makes no node, entities are replaced.
+// defaults: text that is only white space makes no node, entities are replaced, text outside the
+// root element is left out; a fault gives the library's status, description and offset.
 
 #include <cstddef>
 #include <deque>
@@ -13,7 +14,20 @@ namespace pugi {
 
 enum xml_node_type { node_null, node_document, node_element, node_pcdata, node_cdata };
 
-enum xml_parse_status { status_ok, status_end_element_mismatch, status_bad_syntax, status_unrecognized_tag };
+// The library's statuses that a buffer can give, with its numbers.
+enum xml_parse_status {
+    status_ok = 0,
+    status_unrecognized_tag = 5,
+    status_bad_pi = 6,
+    status_bad_comment = 7,
+    status_bad_cdata = 8,
+    status_bad_doctype = 9,
+    status_bad_start_element = 11,
+    status_bad_attribute = 12,
+    status_bad_end_element = 13,
+    status_end_element_mismatch = 14,
+    status_no_document_element = 16
+};
 
 struct xml_node_struct {
     xml_node_type type = node_null;
