@@ -194,8 +194,9 @@ function runNative(args, folder) {
   return run.status === 0;
 }
 
-// Pixel difference of two PNG files, decoded by the browser.
-async function compare(pngA, pngB) {
+// Pixel difference of two PNG files, decoded by the browser; with diffPng, a picture of where they
+// differ (red, brighter for more) is written there.
+async function compare(pngA, pngB, diffPng) {
   const page = await browser.newPage();
   const result = await page.evaluate(async ([a, b]) => {
     const decode = async (base64) => {
@@ -208,6 +209,7 @@ async function compare(pngA, pngB) {
     const [x, y] = [await decode(a), await decode(b)];
     if (x.width !== y.width || x.height !== y.height) return { size: `${x.width}x${x.height} vs ${y.width}x${y.height}` };
     let sum = 0, differing = 0;
+    const diff = new ImageData(x.width, x.height);
     for (let i = 0; i < x.data.length; i += 4) {
       let most = 0;
       for (let k = 0; k < 3; ++k) {
@@ -216,11 +218,20 @@ async function compare(pngA, pngB) {
         most = Math.max(most, d);
       }
       if (most > 16) ++differing;
+      const grey = (x.data[i] + x.data[i + 1] + x.data[i + 2]) / 12;
+      diff.data.set([Math.min(255, grey + most * 4), grey, grey, 255], i);
     }
+    const canvas = new OffscreenCanvas(x.width, x.height);
+    canvas.getContext("2d").putImageData(diff, 0, 0);
+    const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: "image/png" })).arrayBuffer());
     const pixels = x.data.length / 4;
-    return { mean: sum / (pixels * 3), share: differing / pixels };
+    return { mean: sum / (pixels * 3), share: differing / pixels, diff: Array.from(bytes) };
   }, [fs.readFileSync(pngA).toString("base64"), fs.readFileSync(pngB).toString("base64")]);
   await page.close();
+  if (result.diff) {
+    if (diffPng) fs.writeFileSync(diffPng, Buffer.from(result.diff));
+    delete result.diff;
+  }
   return result;
 }
 
@@ -229,7 +240,7 @@ async function checkSame(what, browserPng, nativePng) {
     check(false, `${what}: the desktop wrote no ${path.basename(nativePng)}`);
     return;
   }
-  const d = await compare(browserPng, nativePng);
+  const d = await compare(browserPng, nativePng, browserPng.replace(/\.png$/, "-diff.png"));
   report[what] = d;
   check(d.mean !== undefined && d.mean <= MEAN_TOLERANCE && d.share <= SHARE_TOLERANCE,
         `${what}: ${d.size ? "sizes differ " + d.size : `mean difference ${d.mean.toFixed(2)}, ${(d.share * 100).toFixed(2)}% of pixels apart`}`);
