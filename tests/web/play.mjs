@@ -371,28 +371,37 @@ try {
     await page.goto(base);
     await page.waitForFunction(() => window.Module && Module.orchardStatus && Module.orchardStatus.frames > 120,
                                null, { timeout: 30000 });
-    check(said.some((text) => text.includes("refused")) ,
+    await page.screenshot({ path: path.join(out, "storage-refused.png") }); // the game's banner says so too
+    check(said.some((text) => text.includes("refused")),
           `a browser that refuses storage is told and the game plays on: "${said.find((t) => t.includes("refused")) || ""}"`);
     await page.close();
   }
 
-  // 6. A finger on a touch screen.
-  {
-    const page = await browser.newPage({ viewport: DESIGN, hasTouch: true, isMobile: true });
+  // 6. A finger on a touch screen: in a portrait phone's window, and in a landscape one of twice the
+  //    pixel density, where the game is letterboxed at the sides.
+  for (const screen of [{ width: 540, height: 960, density: 1 }, { width: 800, height: 600, density: 2 }]) {
+    const page = await browser.newPage({ viewport: { width: screen.width, height: screen.height },
+                                         deviceScaleFactor: screen.density, hasTouch: true, isMobile: true });
     await page.goto(base + "?step=1");
     await page.waitForFunction(() => window.Module && Module.orchardStatus && Module.calledRun);
+    const name = `touch-${screen.width}x${screen.height}`;
     await stepTo(page, 180);
-    await pageShot(page, "touch-before.png");
+    await pageShot(page, `${name}-before.png`);
     const play = await toPage(page, 270, 450);
     await page.touchscreen.tap(play.x, play.y);
     await stepTo(page, 420);
-    await pageShot(page, "touch-after.png");
+    await pageShot(page, `${name}-after.png`);
     const heard = await page.evaluate(() => FS.readFile("/recorded.txt", { encoding: "utf8" }));
     await page.close();
     const lines = heard.split("\n").filter((l) => l && !l.startsWith("#"));
-    const d = await compare(path.join(out, "touch-before.png"), path.join(out, "touch-after.png"));
-    check(lines.length === 2 && / down 270 450$/.test(lines[0]) && / up 270 450$/.test(lines[1]) && d.share > 0.3,
-          `a tap of a finger on Play is the game's touch (${lines.join(", ")}) and the screen changes (${(d.share * 100).toFixed(0)}% of pixels)`);
+    const near = (line, kind) => {
+      const [, k, x, y] = line.split(" ");
+      return k === kind && Math.abs(Number(x) - 270) < 2 && Math.abs(Number(y) - 450) < 2;
+    };
+    const d = await compare(path.join(out, `${name}-before.png`), path.join(out, `${name}-after.png`));
+    check(lines.length === 2 && near(lines[0], "down") && near(lines[1], "up") && d.share > 0.2,
+          `${screen.width}x${screen.height} at density ${screen.density}: a tap of a finger on Play is the game's touch ` +
+          `(${lines.join(", ")}) and the screen changes (${(d.share * 100).toFixed(0)}% of pixels)`);
   }
 } catch (error) {
   check(false, String(error && error.stack ? error.stack : error));
