@@ -49,6 +49,10 @@ bool HeadlessView::init(const std::string& title, int width, int height) {
     return true;
 }
 
+void HeadlessView::restoreFrameSize() {
+    Director::getInstance()->setFrameSize(static_cast<float>(_width), static_cast<float>(_height));
+}
+
 HeadlessView::~HeadlessView() {
     _renderer.reset(); // its textures go before the SDL renderer that made them
     if (_sdlRenderer) {

@@ -24,6 +24,7 @@ public:
 
     Renderer* getRenderer() override;
     void present() override;
+    void restoreFrameSize() override;
     // Writes the last drawn frame as PNG; false before the first frame or when the file cannot be written.
     bool saveScreenshot(const std::string& pngPath) override;
 

@@ -29,6 +29,10 @@ public:
     // it like pollEvents; false when the host was asked to quit. This base view has no events and
     // only sleeps.
     virtual bool waitEvents(double seconds);
+    // Sets the director's frame size to this view's own again (the application does after the
+    // launch, which fixes the frame at the design size for runs with no view of their own). This
+    // base view has no size and leaves it.
+    virtual void restoreFrameSize() {}
     // Shows the drawn frame (nothing when the renderer skipped it as unchanged).
     virtual void present() {}
     // Writes the last drawn frame as PNG; false when there is nothing to write.

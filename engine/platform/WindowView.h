@@ -46,6 +46,7 @@ public:
     bool waitEvents(double seconds) override;
     Lifecycle takeLifecycleChange() override;
     void present() override;
+    void restoreFrameSize() override { updateFrameSize(); }
     // Draws the running scene again and writes it as PNG (a window's shown frame cannot be read back).
     bool saveScreenshot(const std::string& pngPath) override;
 

@@ -293,8 +293,6 @@ int main() {
         emscripten_log(EM_LOG_ERROR, "orchard: the game did not start");
         return 1;
     }
-    // The launch sets the frame to the design size; the canvas's own size is the frame.
-    view->updateFrameSize();
     if (!level.empty()) {
         const int number = std::atoi(level.c_str());
         engine::Scene* scene = number > 0 ? SceneFlow::levelScene(number - 1) : nullptr;

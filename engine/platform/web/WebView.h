@@ -34,6 +34,7 @@ public:
 
     // Reads the canvas's size again (the page calls it on a resize).
     void updateFrameSize();
+    void restoreFrameSize() override { updateFrameSize(); }
     WebGlRenderer* getWebGlRenderer() { return _renderer.get(); }
 
     // Whether an event came (input, a resize, the page shown or hidden) since the last call: what
