@@ -332,6 +332,13 @@ try {
     report.realTime = { bot: await page.evaluate(() => Module.orchardStatus.bot), launchMs: times[0],
                         ...summary(times.slice(1)), intervals: summary(intervals.slice(2)) };
     await page.screenshot({ path: path.join(out, "level1-end-realtime.png") });
+    // The sound: the music's recording and the effects the level played were decoded by the browser
+    // (which keeps them silent until the player's first touch of the page).
+    const sound = await page.evaluate(() => ({ decoded: Object.keys(Module.orchardAudio.buffers),
+                                               started: Module.orchardAudio.next - 1 }));
+    report.sound = sound;
+    check(sound.decoded.includes("Music/scene.wav") && sound.decoded.length > 3 && sound.started > 0,
+          `the music and ${sound.decoded.length - 1} effects decoded, ${sound.started} effects started`);
     // The won level is written before the won screen shows; the page's own items survive a reload.
     const stored = () => page.evaluate(() => {
       const items = {};
