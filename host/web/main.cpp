@@ -12,6 +12,7 @@
 // What the page reads back: Module.orchardStatus (the first picture's time, the frames, the frame
 // times, the replay's end, the bot's outcome and the touches it asks for).
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -178,6 +179,9 @@ void frame(void* data) {
     if (run->unchangedFrames >= kUnchangedBeforeIdle && director->isOnlyUpdating()) {
         idle = std::min(1.0 / kIdleRate, director->getScheduler()->timeUntilNextTimer());
     }
+    if (run->fixedStep) {
+        idle = 0; // every frame runs, as a replay runs them
+    }
     if (idle > director->getAnimationInterval()) {
         const double seconds = std::min(idle, 86400.0);
         run->wakeAt = now + seconds * 1000.0;
@@ -236,6 +240,7 @@ int main() {
                            problem.empty() ? "a replay is named without folders" : problem.c_str());
             return 1;
         }
+        mkdir("/shots", 0755);
         run->player = std::make_unique<engine::InputPlayer>(std::move(script), "/shots");
         // A replay starts from no progress and keeps none, as the desktop's replay does.
         engine::KeyValueStore::getInstance().setPath(engine::KeyValueStore::IN_MEMORY);

@@ -289,6 +289,19 @@ try {
     }
   }
 
+  // 2b. The same script played by the page itself on the browser's own frames (?replay=): the same
+  //     pictures as the mouse's, to the byte.
+  {
+    const { page } = await openPage(`?level=1&seed=${SEED}&clock=${CLOCK}&replay=${path.basename(replayFile)}`);
+    await page.waitForFunction(() => Module.orchardStatus.replayDone, null, { timeout: 120000, polling: 200 });
+    for (const event of parseScript(fs.readFileSync(replayFile, "utf8")).filter((e) => e.kind === "shot")) {
+      const bytes = await page.evaluate((name) => Array.from(FS.readFile("/shots/" + name)), event.shot);
+      const mouse = fs.readFileSync(path.join(out, "browser-" + event.shot));
+      check(Buffer.from(bytes).equals(mouse), `${event.shot}: the page's own replay draws what the mouse's did`);
+    }
+    await page.close();
+  }
+
   // 3. The bot plays level 1 to its end with the mouse; the desktop replays what the page heard.
   {
     const { page, errors } = await openPage(`?level=1&seed=${SEED}&clock=${CLOCK}&step=1&bot=1`);
