@@ -35,8 +35,10 @@ target_include_directories(engine SYSTEM PRIVATE ${_web_headers} ${CMAKE_SOURCE_
 target_include_directories(engine SYSTEM PUBLIC ${_web_headers})
 orchard_set_warnings(engine)
 
+# The whole game in one: its objects are all linked, as the screens install their table of scene
+# changes before main() and nothing names them.
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
-add_library(game STATIC ${GAME_SOURCES})
+add_library(game OBJECT ${GAME_SOURCES})
 target_link_libraries(game PUBLIC engine)
 orchard_set_warnings(game)
 

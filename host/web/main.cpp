@@ -35,8 +35,8 @@
 #include "engine/platform/web/WebGlRenderer.h"
 #include "engine/platform/web/WebView.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/HostCalls.h"
 #include "game/app/SceneFlow.h"
-#include "game/ui/NodeTool.h"
 #include "tools/playtest/PlaytestBot.h"
 
 namespace {
@@ -228,6 +228,8 @@ int main() {
     const std::string clock = query("clock");
     const std::string level = query("level");
     run->stepMode = query("step") == "1";
+    // The progress lives in the page's storage, under the game's own folder name.
+    HostCalls::openProgress("");
     if (run->stepMode) {
         engine::KeyValueStore::getInstance().setPath(engine::KeyValueStore::IN_MEMORY);
         run->fixedStep = true;
@@ -256,7 +258,7 @@ int main() {
     if (!seed.empty()) {
         const std::int64_t value = std::strtoll(seed.c_str(), nullptr, 10);
         srand48(static_cast<long>(value));
-        NodeTool::setFixedSeed(value);
+        HostCalls::fixRandomSeed(value);
     }
 
     engine::Director* director = engine::Director::getInstance();

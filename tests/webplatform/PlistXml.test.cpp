@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "pugixml.hpp"
+#include "engine/platform/web/xml/pugixml.hpp"
 
 namespace {
 

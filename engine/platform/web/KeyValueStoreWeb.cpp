@@ -1,5 +1,5 @@
 // The engine's KeyValueStore on the web platform: the same keys, types and defaults, kept in the
-// browser's localStorage, one item a key ("orchard-cascade/<key>" holding "<type> <value>", the type
+// browser's localStorage, one item a key ("<save folder>/<key>" holding "<type> <value>", the type
 // being the setter's: bool, int or double). Every set is written before it returns. A browser that
 // refuses storage (private windows, storage turned off, the quota full) is told once, and the game
 // plays on with its progress in memory.
@@ -54,9 +54,18 @@ EM_JS(int, orchard_storage_set, (const char* name, const char* value, char** pro
 });
 // clang-format on
 
-constexpr const char* kPrefix = "orchard-cascade/";
 constexpr const char* kPlace = "the browser's storage";
 constexpr const char* kKeptInMemory = "; progress is kept only until the page is closed";
+
+std::string& saveFolder() {
+    static std::string folder;
+    return folder;
+}
+
+// The items of the program's store begin with its folder's name.
+std::string prefix() {
+    return saveFolder() + "/";
+}
 
 std::string takeProblem(char* problem) {
     std::string text = problem ? problem : "no reason given";
@@ -100,12 +109,16 @@ KeyValueStore& KeyValueStore::getInstance() {
 
 KeyValueStore::~KeyValueStore() = default;
 
+void KeyValueStore::setSaveFolder(const std::string& folder) {
+    saveFolder() = folder;
+}
+
 void KeyValueStore::setPath(const std::string& path) {
     _path = path;
 }
 
 std::string KeyValueStore::defaultPath() {
-    return kPlace;
+    return saveFolder().empty() ? "" : kPlace;
 }
 
 void KeyValueStore::close() {}
@@ -133,8 +146,14 @@ bool KeyValueStore::ensureOpen() {
     if (_path == IN_MEMORY) {
         return true;
     }
+    if (saveFolder().empty()) {
+        _inMemory = true;
+        Log::message(std::string("KeyValueStore: the program named no folder for its progress") +
+                     kKeptInMemory);
+        return true;
+    }
     char* problem = nullptr;
-    char* text = orchard_storage_load(kPrefix, &problem);
+    char* text = orchard_storage_load(prefix().c_str(), &problem);
     if (!text) {
         _inMemory = true;
         Log::message(std::string("KeyValueStore: ") + kPlace + " is refused (" + takeProblem(problem) + ")" +
@@ -189,7 +208,7 @@ void KeyValueStore::setValue(const std::string& key, const Pending& value) {
         text << value.integer;
     }
     char* problem = nullptr;
-    if (!orchard_storage_set((kPrefix + key).c_str(), text.str().c_str(), &problem)) {
+    if (!orchard_storage_set((prefix() + key).c_str(), text.str().c_str(), &problem)) {
         const std::string reason = takeProblem(problem);
         if (!_toldWriteFailure) {
             _toldWriteFailure = true;

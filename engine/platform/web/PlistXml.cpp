@@ -1,5 +1,5 @@
 // The parser behind engine/platform/web/xml/pugixml.hpp.
-#include "pugixml.hpp"
+#include "engine/platform/web/xml/pugixml.hpp"
 
 #include <cstdlib>
 #include <cstring>
