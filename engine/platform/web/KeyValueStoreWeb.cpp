@@ -150,6 +150,7 @@ bool KeyValueStore::ensureOpen() {
         _inMemory = true;
         Log::message(std::string("KeyValueStore: the program named no folder for its progress") +
                      kKeptInMemory);
+        tell(Trouble::InMemory, "there is no place for it");
         return true;
     }
     char* problem = nullptr;
@@ -158,6 +159,7 @@ bool KeyValueStore::ensureOpen() {
         _inMemory = true;
         Log::message(std::string("KeyValueStore: ") + kPlace + " is refused (" + takeProblem(problem) + ")" +
                      kKeptInMemory);
+        tell(Trouble::InMemory, "the browser keeps no data for this page");
         return true;
     }
     std::istringstream lines(text);
@@ -214,7 +216,21 @@ void KeyValueStore::setValue(const std::string& key, const Pending& value) {
             _toldWriteFailure = true;
             Log::message(std::string("KeyValueStore: ") + kPlace + " refused \"" + key + "\" (" + reason +
                          ")" + kKeptInMemory);
+            tell(Trouble::WriteFailed, "the browser's storage is full");
         }
+    }
+}
+
+KeyValueStore::Trouble KeyValueStore::getTrouble() {
+    ensureOpen();
+    return _trouble;
+}
+
+void KeyValueStore::tell(Trouble trouble, const std::string& reason) {
+    _trouble = trouble;
+    _troubleReason = reason;
+    if (_troubleListener) {
+        _troubleListener();
     }
 }
 
@@ -326,6 +342,43 @@ bool KeyValueStore::addIntegerForKey(const std::string& key, int delta, int defa
     bool clamped = false;
     result = toInt(set.isReal, set.integer, set.real, clamped);
     return true;
+}
+
+// One page runs the game at a time in this store's view: a take and a set-once need no lock.
+KeyValueStore::Take KeyValueStore::takeIntegerForKey(const std::string& key, int amount, int defaultValue,
+                                                     int& result) {
+    bool isReal = false, isNumber = true;
+    std::int64_t integer = defaultValue;
+    double real = 0.0;
+    ensureOpen();
+    if (!readValue(key, isReal, integer, real, isNumber)) {
+        integer = defaultValue;
+        isReal = false;
+    }
+    const double held = isReal ? real : static_cast<double>(integer);
+    bool clamped = false;
+    if (held < amount) {
+        result = toInt(isReal, integer, real, clamped);
+        return Take::NotEnough;
+    }
+    Pending set;
+    set.isSet = true;
+    set.integer = static_cast<std::int64_t>(held) - amount;
+    setValue(key, set);
+    result = toInt(false, set.integer, 0.0, clamped);
+    return Take::Taken;
+}
+
+KeyValueStore::Once KeyValueStore::setBoolOnceForKey(const std::string& key) {
+    bool isReal = false, isNumber = true;
+    std::int64_t integer = 0;
+    double real = 0.0;
+    ensureOpen();
+    if (readValue(key, isReal, integer, real, isNumber) && (isReal ? real != 0.0 : integer != 0)) {
+        return Once::WasSet;
+    }
+    setBoolForKey(key, true);
+    return Once::Set;
 }
 
 } // namespace engine
