@@ -172,7 +172,7 @@ void frame(void* data) {
         return;
     }
     constexpr int kUnchangedBeforeIdle = 6;
-    constexpr double kIdleRate = 10.0;
+    constexpr double kIdleRate = 4.0;
     engine::Director* director = engine::Director::getInstance();
     run->unchangedFrames = run->renderer->wasFrameSkipped() ? run->unchangedFrames + 1 : 0;
     double idle = director->timeUntilNextChange();

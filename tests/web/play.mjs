@@ -27,10 +27,12 @@ const DESIGN = { width: 540, height: 960 };
 // A frame whose pixels differ from the desktop's by more than this (mean absolute difference over
 // the channels, 0..255) fails. Both draw the same triangles, but the desktop's software renderer and
 // the browser's WebGL (SwiftShader) round edges and sampling differently, and the web build draws
-// text with stb_truetype where the desktop uses SDL_ttf (FreeType's hinting).
-const MEAN_TOLERANCE = 6;
+// text with stb_truetype where the desktop uses SDL_ttf (FreeType's hinting): the same screens
+// measured 1.0 to 1.3, in 1.4% to 1.8% of the pixels. A different score or star on the won screen
+// measured 2.2 in 2.8%: the bounds stay below that.
+const MEAN_TOLERANCE = 1.8;
 // At most this share of the pixels may differ by more than a sixteenth of the range.
-const SHARE_TOLERANCE = 0.08;
+const SHARE_TOLERANCE = 0.024;
 
 function option(name, fallback) {
   const at = process.argv.indexOf(name);

@@ -234,6 +234,18 @@ Texture* WebGlRenderer::makeTexture(int pixelWidth, int pixelHeight, const std::
     return Texture::create(handle, logicalWidth, logicalHeight);
 }
 
+void WebGlRenderer::releaseUnusedTextures() {
+    // A picture that only the cache holds belongs to no screen any more.
+    for (auto it = _cache.begin(); it != _cache.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = _cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 bool WebGlRenderer::warm(Node* root, double budgetSeconds) {
     if (!root || _warming) {
         return true;

@@ -41,6 +41,7 @@ public:
     void setSkipUnchangedFrames(bool on) override { _skipUnchanged = on; }
     void invalidate() override { _shownValid = false; }
     bool wasFrameSkipped() const override { return _skipped; }
+    void releaseUnusedTextures() override;
     bool warm(Node* root, double budgetSeconds) override;
     bool isWarming() const override { return _warming; }
 
