@@ -17,7 +17,12 @@
 namespace engine {
 
 bool Application::launch() {
-    return _delegate.applicationDidFinishLaunching();
+    const bool launched = _delegate.applicationDidFinishLaunching();
+    // The frame is the view's, whatever size the launch gave it.
+    if (View* view = Director::getInstance()->getView()) {
+        view->restoreFrameSize();
+    }
+    return launched;
 }
 
 void Application::enterBackground() {

@@ -50,6 +50,10 @@ bool HeadlessView::init(const std::string& title, int width, int height) {
 }
 
 void HeadlessView::setFrameSize(float, float) {
+    restoreFrameSize();
+}
+
+void HeadlessView::restoreFrameSize() {
     Director::getInstance()->setFrameSize(static_cast<float>(_width), static_cast<float>(_height));
 }
 

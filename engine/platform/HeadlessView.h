@@ -26,6 +26,7 @@ public:
     void present() override;
     // The picture keeps the size it was made with: the director is given that size.
     void setFrameSize(float width, float height) override;
+    void restoreFrameSize() override;
     // Writes the last drawn frame as PNG; false before the first frame or when the file cannot be written.
     bool saveScreenshot(const std::string& pngPath) override;
 

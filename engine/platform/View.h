@@ -33,6 +33,10 @@ public:
     // gives the director the size asked for; a view with pixels of its own keeps the size it really
     // has and gives the director that one, so that the picture is fitted to what is shown.
     virtual void setFrameSize(float width, float height);
+    // Sets the director's frame size to this view's own again (the application does after the
+    // launch, which fixes the frame at the design size for runs with no view of their own). This
+    // base view has no size and leaves it.
+    virtual void restoreFrameSize() {}
     // Shows the drawn frame (nothing when the renderer skipped it as unchanged).
     virtual void present() {}
     // Writes the last drawn frame as PNG; false when there is nothing to write.

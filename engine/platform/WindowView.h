@@ -49,6 +49,7 @@ public:
     // Resizes the window to width x height pixels, scaled down to fit the display, unless it is
     // fullscreen; the director is given the drawable's real size either way.
     void setFrameSize(float width, float height) override;
+    void restoreFrameSize() override { updateFrameSize(); }
     // Draws the running scene again and writes it as PNG (a window's shown frame cannot be read back).
     bool saveScreenshot(const std::string& pngPath) override;
 

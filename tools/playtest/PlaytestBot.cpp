@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <list>
+#include <utility>
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -45,7 +46,16 @@ std::string joinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
+PlaytestBot::TouchSink& touchSink() {
+    static PlaytestBot::TouchSink sink;
+    return sink;
+}
+
 void queueTouch(engine::TouchPhase phase, const engine::Vec2& at) {
+    if (touchSink()) {
+        touchSink()(phase, at);
+        return;
+    }
     engine::Director::getInstance()->getEventDispatcher()->queueTouch(phase, at);
 }
 
@@ -100,6 +110,10 @@ bool buttonCentre(engine::Node& screen, int tag, engine::Vec2& at) {
 constexpr int kPanelSettleFrames = 30;
 
 } // namespace
+
+void PlaytestBot::setTouchSink(TouchSink sink) {
+    touchSink() = std::move(sink);
+}
 
 PlaytestBot::PlaytestBot(std::uint64_t seed, int maxMoves, int offersToTake)
     : _random(seed), _maxMoves(maxMoves), _offersToTake(offersToTake) {}

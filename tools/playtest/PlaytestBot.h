@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "engine/core/Event.h"
 #include "tools/playtest/SwapFinder.h"
 
 class GameRun;
@@ -90,6 +91,11 @@ public:
     void setReporter(std::function<void(const MoveReport&)> reporter) { _reporter = std::move(reporter); }
 
     static const char* outcomeName(Outcome outcome);
+
+    // Where every bot's touches go: the director's input queue by default (null restores it). The
+    // browser test hands them to the page's real mouse instead.
+    using TouchSink = std::function<void(engine::TouchPhase, const engine::Vec2&)>;
+    static void setTouchSink(TouchSink sink);
 
 private:
     enum class Phase {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/platform/HeadlessView.h"
 #include "engine/platform/View.h"
+#include "engine/platform/WindowView.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -147,6 +150,36 @@ TEST_F(ApplicationTest, RunFramesStopsWhenTheHostQuitsOrTheDirectorEnds) {
         Application app(delegate);
         EXPECT_EQ(app.runFrames(10), c.expectedFrames);
         EXPECT_EQ(app.step(), c.expectedFrames == 10);
+    }
+}
+
+// A game's launch fixes the frame at its design size, for runs with no view of their own; a view's
+// frame stays the view's: a window opened smaller than the design (on a small display) or a
+// headless picture of another size is drawn at its own size, not cut off.
+TEST(ViewTest, TheFrameIsTheViewsOwnAfterTheLaunch) {
+    class DesignSizeDelegate : public ApplicationDelegate {
+    public:
+        bool applicationDidFinishLaunching() override {
+            Director::getInstance()->setFrameSize(540, 960);
+            return true;
+        }
+    };
+    const auto headless = [] { return static_cast<View*>(HeadlessView::create("Orchard", 270, 480)); };
+    const auto window = [] { return static_cast<View*>(WindowView::create("Orchard")); };
+    for (const auto& make : {std::function<View*()>(headless), std::function<View*()>(window)}) {
+        Director* director = Director::getInstance();
+        director->reset();
+        View* view = make();
+        ASSERT_NE(view, nullptr);
+        director->setView(view);
+        const Size own = director->getFrameSize();
+        ASSERT_FALSE(own.width == 540 && own.height == 960) << "the view should not be the design size";
+        DesignSizeDelegate delegate;
+        Application app(delegate);
+        ASSERT_TRUE(app.launch());
+        EXPECT_EQ(director->getFrameSize().width, own.width);
+        EXPECT_EQ(director->getFrameSize().height, own.height);
+        director->reset();
     }
 }
 

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds the game for the browser into build/web/site (static files: index.html, orchard.js,
+# orchard.wasm, orchard.data) and serves it on http://127.0.0.1:PORT/ (8026 unless --port says).
+# --no-serve only builds. The web build is its own command: the desktop build and tests never need it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+port=8026
+serve=1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --port) port="$2"; shift 2 ;;
+    --no-serve) serve=0; shift ;;
+    *) echo "web.sh: unknown option $1 (try --port N or --no-serve)" >&2; exit 2 ;;
+  esac
+done
+
+./scripts/deps.sh
+# The compiler to WebAssembly, the header-only image and font libraries, and the synthesiser that
+# renders the music to a recording the browser can play.
+web_packages=(emscripten libstb-dev fluidsynth timgm6mb-soundfont python3)
+missing=()
+for p in "${web_packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  "${sudo_cmd[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y "${missing[@]}"
+fi
+
+jobs="${ORCHARD_JOBS:-3}"
+# The assets are baked by the desktop build's baker.
+cmake -S . -B build/web-bake -DCMAKE_BUILD_TYPE=Release -DORCHARD_BUILD_TESTS=OFF -DORCHARD_BUILD_BENCH=OFF >/dev/null
+cmake --build build/web-bake --target bake_assets -j"$jobs"
+
+# The page's copy of the assets: the baked folder, with the MIDI music rendered beside it.
+staged=build/web/assets
+rm -rf "$staged"
+mkdir -p "$staged"
+cp -r build/web-bake/assets/w540 "$staged/"
+python3 scripts/web-render-music.py "$staged/w540/Music/scene.mid" "$staged/w540/Music/scene.wav"
+
+# The compiler's JS optimiser finds Debian's acorn only through NODE_PATH.
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DORCHARD_WEB_ASSETS="$PWD/$staged" >/dev/null
+cmake --build build/web -j"$jobs"
+
+site=build/web/site
+echo "web.sh: the page is in $site ($(du -sh "$site" | cut -f1) in all)"
+if [ "$serve" -eq 1 ]; then
+  echo "web.sh: serving http://127.0.0.1:$port/ (Ctrl-C stops)"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+fi
