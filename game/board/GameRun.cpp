@@ -22,18 +22,19 @@ engine::Scene* GameRun::createScene() {
 }
 
 namespace {
-GameRun::RulesFactory& rulesFactory() {
-    static GameRun::RulesFactory factory = nullptr;
+GameRunBoard::RulesFactory& rulesFactory() {
+    static GameRunBoard::RulesFactory factory = nullptr;
     return factory;
 }
 } // namespace
 
-void GameRun::installRules(RulesFactory makeRules) {
+void GameRunBoard::installRules(RulesFactory makeRules) {
     rulesFactory() = makeRules;
 }
 
-std::unique_ptr<BoardListener> GameRun::newRules(GameRun& run) {
-    return rulesFactory() ? rulesFactory()(run) : std::make_unique<BoardListener>();
+std::unique_ptr<BoardListener> GameRunBoard::newRules(GameRunBoard& board) {
+    // Only a GameRun is ever made: the board half is its base.
+    return rulesFactory() ? rulesFactory()(static_cast<GameRun&>(board)) : std::make_unique<BoardListener>();
 }
 
 GameRun::~GameRun() {

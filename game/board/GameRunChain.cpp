@@ -17,32 +17,32 @@ bool continuesLine(const SushiSprite* p, const SushiSprite* q) {
 
 } // namespace
 
-bool GameRun::isNoMoveBlock(int kind) {
+bool GameRunBoard::isNoMoveBlock(int kind) {
     return isBlockKind(kind) && blockKind(kind).holdsCell;
 }
 
-bool GameRun::isNoFrame(GridSprite* block) {
+bool GameRunBoard::isNoFrame(GridSprite* block) {
     if (!block) {
         return false;
     }
     return blockKind(block->getBlockTypeId()).frame;
 }
 
-SushiSprite* GameRun::sushiAt(int row, int col) const {
+SushiSprite* GameRunBoard::sushiAt(int row, int col) const {
     if (!matrix || row < 0 || row >= rowNum || col < 0 || col >= colNum) {
         return nullptr;
     }
     return matrix[row * colNum + col];
 }
 
-GridSprite* GameRun::blockAt(int row, int col) const {
+GridSprite* GameRunBoard::blockAt(int row, int col) const {
     if (!blockMatrix || row < 0 || row >= rowNum || col < 0 || col >= colNum) {
         return nullptr;
     }
     return blockMatrix[row * colNum + col];
 }
 
-void GameRun::getColChain(SushiSprite* piece, std::list<SushiSprite*>& line) {
+void GameRunBoard::getColChain(SushiSprite* piece, std::list<SushiSprite*>& line) {
     if (!piece) {
         return;
     }
@@ -64,7 +64,7 @@ void GameRun::getColChain(SushiSprite* piece, std::list<SushiSprite*>& line) {
     }
 }
 
-void GameRun::getRowChain(SushiSprite* piece, std::list<SushiSprite*>& line) {
+void GameRunBoard::getRowChain(SushiSprite* piece, std::list<SushiSprite*>& line) {
     if (!piece) {
         return;
     }
@@ -90,7 +90,7 @@ void GameRun::getRowChain(SushiSprite* piece, std::list<SushiSprite*>& line) {
     }
 }
 
-int GameRun::longestLineThrough(const SushiSprite* piece) const {
+int GameRunBoard::longestLineThrough(const SushiSprite* piece) const {
     if (!piece) {
         return 0;
     }

@@ -16,7 +16,7 @@ constexpr int OFFER_TAG = 233;
 
 } // namespace
 
-void GameRun::showOnlyInsideBoard() {
+void GameRunBoard::showOnlyInsideBoard() {
     if (rowNum <= 0 || colNum <= 0) {
         return;
     }
@@ -33,7 +33,7 @@ void GameRun::showOnlyInsideBoard() {
     }
 }
 
-void GameRun::update(float dt) {
+void GameRunBoard::update(float dt) {
     isBusy = false;
     for (int i = 0; i < rowNum * colNum; ++i) {
         if (matrix[i] && matrix[i]->getNumberOfRunningActions() > 0) {
@@ -56,10 +56,10 @@ void GameRun::update(float dt) {
         }
     }
     rules->frameEnded(dt);
-    if (isShowTwoView) {
-        isShowTwoView = false;
-        if (gameRun) {
-            if (engine::Node* offer = gameRun->getChildByTag(OFFER_TAG)) {
+    if (GameRun::isShowTwoView) {
+        GameRun::isShowTwoView = false;
+        if (GameRun::gameRun) {
+            if (engine::Node* offer = GameRun::gameRun->getChildByTag(OFFER_TAG)) {
                 offer->removeFromParent();
             }
         }
@@ -69,15 +69,15 @@ void GameRun::update(float dt) {
 namespace {
 
 // A cell that pieces may fall into and out of; a cell with no block counts as a wall.
-bool movable(const GameRun& run, int row, int col) {
+bool movable(const GameRunBoard& run, int row, int col) {
     const GridSprite* block = run.blockAt(row, col);
-    return block && !GameRun::isNoMoveBlock(block->getBlockTypeId());
+    return block && !GameRunBoard::isNoMoveBlock(block->getBlockTypeId());
 }
 
 // The block of a cell that stops falls and may serve as a slide wall; null otherwise.
-GridSprite* wallAt(const GameRun& run, int row, int col) {
+GridSprite* wallAt(const GameRunBoard& run, int row, int col) {
     GridSprite* block = run.blockAt(row, col);
-    return block && GameRun::isNoMoveBlock(block->getBlockTypeId()) ? block : nullptr;
+    return block && GameRunBoard::isNoMoveBlock(block->getBlockTypeId()) ? block : nullptr;
 }
 
 // A fall takes its drop in height at one window height per second, even when the piece starts off
@@ -93,7 +93,7 @@ float slantTime(const engine::Vec2& from, const engine::Vec2& to, float windowHe
 
 } // namespace
 
-void GameRun::fillVacancies() {
+void GameRunBoard::fillVacancies() {
     std::vector<int> topGaps(static_cast<std::size_t>(colNum), 0);
     for (int col = 0; col < colNum; ++col) {
         int k = 0;
@@ -131,7 +131,7 @@ void GameRun::fillVacancies() {
     }
 }
 
-void GameRun::chechSlant() {
+void GameRunBoard::chechSlant() {
     // slantPasses is read again before every pass: a slide refills, and the refill may owe more passes.
     for (int done = 0; done < slantPasses; ++done) {
         for (int row = 0; row < rowNum; ++row) {
@@ -142,7 +142,7 @@ void GameRun::chechSlant() {
     }
 }
 
-void GameRun::slantMoveSushi(int row, int col) {
+void GameRunBoard::slantMoveSushi(int row, int col) {
     SushiSprite* piece = sushiAt(row, col);
     if (!piece || !movable(*this, row, col)) {
         return;

@@ -54,7 +54,7 @@ void addBurst(engine::Node* layer, const std::string& file, const engine::Vec2& 
 
 } // namespace
 
-void GameRun::checkAndRemoveChain() {
+void GameRunBoard::checkAndRemoveChain() {
     const int cells = rowNum * colNum;
     for (int i = 0; i < cells; ++i) {
         if (matrix[i]) {
@@ -116,7 +116,7 @@ void GameRun::checkAndRemoveChain() {
     }
 }
 
-void GameRun::markRemove(SushiSprite* piece) {
+void GameRunBoard::markRemove(SushiSprite* piece) {
     if (!piece || piece->getIsNeedRemove() || piece->getIgnoreCheck()) {
         return;
     }
@@ -124,7 +124,7 @@ void GameRun::markRemove(SushiSprite* piece) {
     markLineOf(piece);
 }
 
-void GameRun::markLineOf(SushiSprite* piece) {
+void GameRunBoard::markLineOf(SushiSprite* piece) {
     auto spread = [this, piece](SushiSprite* q) {
         if (!q || q == piece) {
             return;
@@ -147,7 +147,7 @@ void GameRun::markLineOf(SushiSprite* piece) {
     }
 }
 
-void GameRun::markBlockRemove(SushiSprite* piece) {
+void GameRunBoard::markBlockRemove(SushiSprite* piece) {
     const int r = piece->getRow();
     const int c = piece->getCol();
     const int neighbours[4][2] = {{r + 1, c}, {r - 1, c}, {r, c - 1}, {r, c + 1}};
@@ -169,11 +169,11 @@ void GameRun::markBlockRemove(SushiSprite* piece) {
     }
 }
 
-void GameRun::scoreLine(const std::list<SushiSprite*>& line) {
+void GameRunBoard::scoreLine(const std::list<SushiSprite*>& line) {
     rules->lineCleared(line);
 }
 
-void GameRun::clearSushis(const std::list<SushiSprite*>& pieces) {
+void GameRunBoard::clearSushis(const std::list<SushiSprite*>& pieces) {
     for (SushiSprite* piece : pieces) {
         markRemove(piece);
     }
@@ -182,7 +182,7 @@ void GameRun::clearSushis(const std::list<SushiSprite*>& pieces) {
     removeGridBlock();
 }
 
-void GameRun::removeSushi() {
+void GameRunBoard::removeSushi() {
     isBusy = true;
     for (int i = 0; i < rowNum * colNum; ++i) {
         SushiSprite* piece = matrix[i];
@@ -204,11 +204,11 @@ void GameRun::removeSushi() {
 }
 
 // The removal pass of the level-end bonus sweep: the same steps as removeSushi.
-void GameRun::removeSushi2() {
+void GameRunBoard::removeSushi2() {
     removeSushi();
 }
 
-void GameRun::removeGridBlock() {
+void GameRunBoard::removeGridBlock() {
     isBusy = true;
     for (int i = 0; i < rowNum * colNum; ++i) {
         GridSprite* block = blockMatrix[i];
@@ -218,7 +218,7 @@ void GameRun::removeGridBlock() {
     }
 }
 
-void GameRun::explodeSushi(SushiSprite* piece) {
+void GameRunBoard::explodeSushi(SushiSprite* piece) {
     const SuShiIconType type = piece->getSuShiIconTypeId();
     if (type >= RAINBOW) {
         Audio::getInstance()->playEffect(type);
@@ -242,7 +242,7 @@ void GameRun::explodeSushi(SushiSprite* piece) {
     addBurst(this, "stars.plist", position);
 }
 
-void GameRun::actionEndCallback(engine::Node* node) {
+void GameRunBoard::actionEndCallback(engine::Node* node) {
     auto* piece = dynamic_cast<SushiSprite*>(node);
     if (!piece) {
         return;
@@ -284,17 +284,17 @@ void playSweep(engine::Node* layer, const engine::Vec2& position, const char* co
 
 } // namespace
 
-void GameRun::explodeSpecialH(const engine::Vec2& position) {
+void GameRunBoard::explodeSpecialH(const engine::Vec2& position) {
     static const char* const files[2] = {"colorHRight.png", "colorHLeft.png"};
     playSweep(this, position, files, engine::Vec2(_windowWidth, 0), 4.0f, 0.7f);
 }
 
-void GameRun::explodeSpecialV(const engine::Vec2& position) {
+void GameRunBoard::explodeSpecialV(const engine::Vec2& position) {
     static const char* const files[2] = {"colorVDown.png", "colorVUp.png"};
     playSweep(this, position, files, engine::Vec2(0, _windowHeight), 0.7f, 4.0f);
 }
 
-void GameRun::explodeGridBlock(GridSprite* block) {
+void GameRunBoard::explodeGridBlock(GridSprite* block) {
     const BlockType kind = block->getBlockTypeId();
     if (kind == HOLE) {
         return;

@@ -74,12 +74,12 @@ engine::Size imageSize(const char* file) {
 
 } // namespace
 
-bool GameRun::init() {
+bool GameRunBoard::init() {
     if (!Layer::init()) {
         return false;
     }
     readJson::readandCreat("data.json");
-    if (!getCurScenes(curlev)) {
+    if (!GameRun::getCurScenes(GameRun::curlev)) {
         return false;
     }
     initData();
@@ -91,17 +91,17 @@ bool GameRun::init() {
     return true;
 }
 
-void GameRun::initData() {
+void GameRunBoard::initData() {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     _windowWidth = win.width;
     _windowHeight = win.height;
-    score = 0;
+    GameRun::score = 0;
     colNum = curScenesData->getCol();
     rowNum = curScenesData->getRow();
     zhenxin = curScenesData->getZhenXing();
-    m_colorType = curScenesData->getColorType();
+    GameRun::m_colorType = curScenesData->getColorType();
     const int* stars = curScenesData->getStarNum();
-    maxScore = stars ? stars[2] * 100 / 80 : 0;
+    GameRun::maxScore = stars ? stars[2] * 100 / 80 : 0;
     taskdata = curScenesData->getTaskData();
     isBoss = curScenesData->getIsBoss();
     stepNum = curScenesData->getStepNum();
@@ -133,7 +133,7 @@ void GameRun::initData() {
     }
 }
 
-void GameRun::initJellyType() {
+void GameRunBoard::initJellyType() {
     taskCount = 0;
     for (int i = 0; i < 4; ++i) {
         if (taskdata && taskdata[i] && taskdata[i][0] > 0) {
@@ -145,49 +145,50 @@ void GameRun::initJellyType() {
     }
 
     // The goals' colours first, then the rest drawn from the colours no goal has taken.
-    constexpr int slots = static_cast<int>(sizeof colorTypeArray / sizeof colorTypeArray[0]);
+    constexpr int slots =
+        static_cast<int>(sizeof GameRun::colorTypeArray / sizeof GameRun::colorTypeArray[0]);
     std::list<int> pool = {COLOR_1, COLOR_2, COLOR_3, COLOR_4, COLOR_5};
     int l = 0;
     for (int i = 0; i < taskCount && l < slots; ++i) {
         const int kind = taskList[i][0];
         if (isColourGoal(kind)) {
-            colorTypeArray[l++] = goalColour(kind);
+            GameRun::colorTypeArray[l++] = goalColour(kind);
             pool.remove(goalColour(kind));
         } else if (kind == THREE_HIT_GOAL) {
-            colorTypeArray[l++] = THREE_HIT;
+            GameRun::colorTypeArray[l++] = THREE_HIT;
         }
     }
-    while (l < m_colorType && l < slots && !pool.empty()) {
+    while (l < GameRun::m_colorType && l < slots && !pool.empty()) {
         NodeTool::seedRandom();
         auto it = pool.begin();
         std::advance(it, lrand48() % static_cast<long>(pool.size()));
-        colorTypeArray[l++] = *it;
+        GameRun::colorTypeArray[l++] = *it;
         pool.erase(it);
     }
     // A record asking for more colours than there are (the checked level file never does) draws
     // from those it got; one whose goals need more draws from all of them, so every goal can be met.
-    m_colorType = l;
+    GameRun::m_colorType = l;
 
     if (boardLessonPending()) {
         for (int i = 0; i < LESSON_COLOURS && i < slots; ++i) {
-            colorTypeArray[i] = i;
+            GameRun::colorTypeArray[i] = i;
         }
-        m_colorType = std::max(m_colorType, LESSON_COLOURS);
+        GameRun::m_colorType = std::max(GameRun::m_colorType, LESSON_COLOURS);
     }
 }
 
-void GameRun::initSushiSeq() {
+void GameRunBoard::initSushiSeq() {
     for (int col = 0; col < colNum; ++col) {
         sushiSeq[col] = 0;
     }
 }
 
-void GameRun::startGame() {
+void GameRunBoard::startGame() {
     initBlockMatrix();
     scheduleOnce([this](float dt) { startGameMatrix(dt); }, 2.5f, "startGameMatrix");
 }
 
-void GameRun::startGameMatrix(float) {
+void GameRunBoard::startGameMatrix(float) {
     initMatrix();
     // With no rules to present the goals, the board takes touches once they would have been shown.
     scheduleOnce(
@@ -199,7 +200,7 @@ void GameRun::startGameMatrix(float) {
         1.0f, isBoss ? "showBoss" : "targetView");
 }
 
-void GameRun::initBlockMatrix() {
+void GameRunBoard::initBlockMatrix() {
     for (int row = 0; row < rowNum; ++row) {
         for (int col = 0; col < colNum; ++col) {
             createTSFloor(row, col);
@@ -212,7 +213,7 @@ void GameRun::initBlockMatrix() {
     }
 }
 
-void GameRun::createTSFloor(int row, int col) {
+void GameRunBoard::createTSFloor(int row, int col) {
     const engine::Vec2 target = positionOfItem(row, col);
     const engine::Vec2 start = posBlockStart(row, col);
     GridSprite* block = GridSprite::create(row, col, codeAt(row, col, rowNum, colNum));
@@ -238,7 +239,7 @@ void GameRun::createTSFloor(int row, int col) {
     blockMatrix[row * colNum + col] = block;
 }
 
-void GameRun::createFrame(int row, int col) {
+void GameRunBoard::createFrame(int row, int col) {
     GridSprite* block = blockAt(row, col);
     if (!block) {
         return;
@@ -285,7 +286,7 @@ void GameRun::createFrame(int row, int col) {
     }
 }
 
-void GameRun::createNullFrameJiao(int row, int col) {
+void GameRunBoard::createNullFrameJiao(int row, int col) {
     GridSprite* block = blockAt(row, col);
     if (!block) {
         return;
@@ -325,7 +326,7 @@ void GameRun::createNullFrameJiao(int row, int col) {
     }
 }
 
-void GameRun::initMatrix() {
+void GameRunBoard::initMatrix() {
     NodeTool::seedRandom();
     const bool lesson = boardLessonPending();
     for (int row = 0; row < rowNum; ++row) {
@@ -346,7 +347,7 @@ void GameRun::initMatrix() {
     isMoveChecked = false;
 }
 
-void GameRun::placeWornPieces() {
+void GameRunBoard::placeWornPieces() {
     if (!curScenesData) {
         return;
     }
@@ -367,7 +368,7 @@ void GameRun::placeWornPieces() {
     }
 }
 
-void GameRun::createAndDropSushi(int row, int col) {
+void GameRunBoard::createAndDropSushi(int row, int col) {
     const engine::Vec2 bottom = positionOfItem(0, col);
     const engine::Vec2 target = positionOfItem(row, col);
     SushiSprite* piece = SushiSprite::create(row, col);
@@ -418,7 +419,7 @@ void exchange(SushiSprite** matrix, int colNum, SushiSprite* a, SushiSprite* b) 
 
 } // namespace
 
-void GameRun::startNoConnect() {
+void GameRunBoard::startNoConnect() {
     auto hasLine = [this](SushiSprite* piece) {
         std::list<SushiSprite*> horizontal;
         getColChain(piece, horizontal);
@@ -453,7 +454,7 @@ void GameRun::startNoConnect() {
     }
 }
 
-void GameRun::againMove(SushiSprite* piece) {
+void GameRunBoard::againMove(SushiSprite* piece) {
     if (!piece) {
         return;
     }
@@ -469,14 +470,14 @@ void GameRun::againMove(SushiSprite* piece) {
     }));
 }
 
-engine::Vec2 GameRun::positionOfItem(int row, int col) const {
+engine::Vec2 GameRunBoard::positionOfItem(int row, int col) const {
     const float w = SushiSprite::getContentWidth();
     const float h = SushiSprite::getContentHeigt();
     return engine::Vec2(originX + w * static_cast<float>(col) + w / 2,
                         originY + h * static_cast<float>(row) + h / 2);
 }
 
-engine::Vec2 GameRun::posBlockStart(int row, int col) const {
+engine::Vec2 GameRunBoard::posBlockStart(int row, int col) const {
     const engine::Vec2 centre(originX + SushiSprite::getContentWidth() * static_cast<float>(colNum) / 2,
                               originY + SushiSprite::getContentHeigt() * static_cast<float>(rowNum) / 2);
     const engine::Vec2 cell = positionOfItem(row, col);

@@ -28,7 +28,7 @@ constexpr float SHUFFLE_TIME = 0.4f;
 constexpr int NOTICE_Z = 30;
 constexpr const char* NOTICE = "No more moves! Shuffling";
 
-bool hasLineThrough(GameRun& run, SushiSprite* piece) {
+bool hasLineThrough(GameRunBoard& run, SushiSprite* piece) {
     std::list<SushiSprite*> horizontal;
     run.getColChain(piece, horizontal);
     if (horizontal.size() > 2) {
@@ -40,7 +40,7 @@ bool hasLineThrough(GameRun& run, SushiSprite* piece) {
 }
 
 // Puts piece into cell (row, col) of the grid, as far as the grid and the piece know.
-void place(GameRun& run, SushiSprite* piece, int row, int col) {
+void place(GameRunBoard& run, SushiSprite* piece, int row, int col) {
     run.matrix[row * run.colNum + col] = piece;
     piece->setRow(row);
     piece->setCol(col);
@@ -48,7 +48,7 @@ void place(GameRun& run, SushiSprite* piece, int row, int col) {
 
 } // namespace
 
-bool GameRun::hasReadyLine() {
+bool GameRunBoard::hasReadyLine() {
     for (int i = 0; i < rowNum * colNum; ++i) {
         if (matrix[i] && hasLineThrough(*this, matrix[i])) {
             return true;
@@ -57,7 +57,7 @@ bool GameRun::hasReadyLine() {
     return false;
 }
 
-bool GameRun::hasPossibleSwap() {
+bool GameRunBoard::hasPossibleSwap() {
     bool any = false;
     forEachPossibleSwap([&any](SushiSprite*, SushiSprite*) {
         any = true;
@@ -66,7 +66,7 @@ bool GameRun::hasPossibleSwap() {
     return any;
 }
 
-void GameRun::forEachPossibleSwap(const std::function<bool(SushiSprite*, SushiSprite*)>& visit) {
+void GameRunBoard::forEachPossibleSwap(const std::function<bool(SushiSprite*, SushiSprite*)>& visit) {
     auto unlocked = [this](int row, int col) {
         SushiSprite* piece = sushiAt(row, col);
         return piece && !isNoFrame(blockAt(row, col)) ? piece : nullptr;
@@ -100,7 +100,7 @@ void GameRun::forEachPossibleSwap(const std::function<bool(SushiSprite*, SushiSp
     }
 }
 
-bool GameRun::shuffleBoard() {
+bool GameRunBoard::shuffleBoard() {
     std::vector<int> cells;
     std::vector<SushiSprite*> pieces;
     for (int i = 0; i < rowNum * colNum; ++i) {
@@ -137,9 +137,9 @@ bool GameRun::shuffleBoard() {
     }
     // No arrangement of these pieces plays: the plain ones take new colours of the level instead.
     std::vector<SuShiIconType> colours;
-    for (int i = 0; i < m_colorType; ++i) {
-        if (colorTypeArray[i] <= COLOR_5) {
-            colours.push_back(static_cast<SuShiIconType>(colorTypeArray[i]));
+    for (int i = 0; i < GameRun::m_colorType; ++i) {
+        if (GameRun::colorTypeArray[i] <= COLOR_5) {
+            colours.push_back(static_cast<SuShiIconType>(GameRun::colorTypeArray[i]));
         }
     }
     for (int attempt = 0; attempt < RECOLOUR_TRIES && !done && !colours.empty(); ++attempt) {

@@ -26,7 +26,7 @@ bool inCell(const engine::Vec2& point, float left, float bottom, float width, fl
 
 // A listener of our own rather than the layer's touch switch: the layer's switch would swallow every
 // touch, while the board claims only the touches that begin on it under the rules below.
-void GameRun::registerTouch() {
+void GameRunBoard::registerTouch() {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
         return onTouchBegan(touch, event);
@@ -38,7 +38,7 @@ void GameRun::registerTouch() {
                                                                                                   this);
 }
 
-bool GameRun::onTouchBegan(engine::Touch* touch, engine::Event*) {
+bool GameRunBoard::onTouchBegan(engine::Touch* touch, engine::Event*) {
     rules->touchStarted();
     if (isJiangLi || !isReady) {
         return false;
@@ -59,7 +59,7 @@ bool GameRun::onTouchBegan(engine::Touch* touch, engine::Event*) {
     return canTouch;
 }
 
-void GameRun::onTouchMoved(engine::Touch* touch, engine::Event*) {
+void GameRunBoard::onTouchMoved(engine::Touch* touch, engine::Event*) {
     if (!firstSushi || !canTouch) {
         return;
     }
@@ -87,7 +87,7 @@ void GameRun::onTouchMoved(engine::Touch* touch, engine::Event*) {
     }
 }
 
-SushiSprite* GameRun::sushiOfPoint(const engine::Vec2& point) {
+SushiSprite* GameRunBoard::sushiOfPoint(const engine::Vec2& point) {
     const float w = SushiSprite::getContentWidth();
     const float h = SushiSprite::getContentHeigt();
     for (int i = 0; i < rowNum * colNum; ++i) {
@@ -103,7 +103,7 @@ SushiSprite* GameRun::sushiOfPoint(const engine::Vec2& point) {
     return nullptr;
 }
 
-bool GameRun::pointInRect(const engine::Vec2& point, const engine::Rect& rect) {
+bool GameRunBoard::pointInRect(const engine::Vec2& point, const engine::Rect& rect) {
     const float cx = rect.origin.x;
     const float cy = rect.origin.y;
     const float halfW = rect.size.width / 2;
@@ -111,7 +111,7 @@ bool GameRun::pointInRect(const engine::Vec2& point, const engine::Rect& rect) {
     return cx - halfW <= point.x && point.x < cx + halfW && cy - halfH <= point.y && point.y < cy + halfH;
 }
 
-void GameRun::swapSushi() {
+void GameRunBoard::swapSushi() {
     isBusy = true;
     canTouch = false;
     if (!firstSushi || !secondSushi) {

@@ -1,5 +1,6 @@
 #include "tools/bake/LevelSource.h"
 
+#include "game/data/BlockKinds.h"
 #include "game/data/GoalKinds.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ namespace {
 
 // One character per cell code, 0 to 12. A hole is also written as a space.
 constexpr char kCells[] = ".osmiF*SMjknN";
+static_assert(sizeof kCells - 1 == BLOCK_KIND_COUNT, "one character per block kind");
 constexpr int kMaxMoves = 99;
 
 std::vector<std::string> words(const std::string& line) {
@@ -84,7 +86,7 @@ int cellCode(char c) {
     if (c == ' ') {
         return 0;
     }
-    for (int code = 0; code <= 12; ++code) {
+    for (int code = 0; code < BLOCK_KIND_COUNT; ++code) {
         if (kCells[code] == c) {
             return code;
         }
@@ -93,7 +95,7 @@ int cellCode(char c) {
 }
 
 char cellChar(int code) {
-    return code >= 0 && code <= 12 ? kCells[code] : '?';
+    return isBlockKind(code) ? kCells[code] : '?';
 }
 
 std::vector<Level> read(const std::string& file, const std::string& text,

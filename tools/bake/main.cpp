@@ -3,6 +3,7 @@
 #include "tools/bake/LevelBaker.h"
 #include "tools/bake/ParticleBaker.h"
 #include "tools/bake/SceneFileBaker.h"
+#include "tools/cli/CommandLine.h"
 
 #include <chrono>
 #include <cstdio>
@@ -13,11 +14,17 @@
 // bake OUTDIR: writes the whole asset folder into OUTDIR. Every part runs even after one fails,
 // so a single run lists every problem; the exit status is non-zero if any failed.
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
-        return 2;
+    std::string root;
+    CLI::App commandLine("", "bake");
+    cli::describe(commandLine,
+                  "Writes the game's whole asset folder: pictures, sounds, music, layouts, animations, "
+                  "particle files and the level file.");
+    commandLine.add_option("OUTDIR", root, "the folder to write into")
+        ->required()
+        ->check(cli::nonEmpty("OUTDIR needs a folder name"));
+    if (const int status = cli::parseOrExit(commandLine, argc, argv); status >= 0) {
+        return status;
     }
-    const std::string root = argv[1];
     std::error_code error;
     std::filesystem::create_directories(root, error);
     if (error) {

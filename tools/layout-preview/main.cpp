@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/ui/LayoutTags.h"
+#include "tools/cli/CommandLine.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -309,14 +310,18 @@ std::vector<Preview> previews() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s ASSET_ROOT OUTDIR\n", argv[0]);
-        return 2;
+    std::string assets;
+    std::string out;
+    CLI::App commandLine("", "layout-preview");
+    cli::describe(commandLine, "Renders every layout of the baked asset folder into PNG pictures.");
+    commandLine.add_option("ASSET_ROOT", assets, "the folder that holds w540/")->required();
+    commandLine.add_option("OUTDIR", out, "the folder to write the pictures into")->required();
+    if (const int status = cli::parseOrExit(commandLine, argc, argv); status >= 0) {
+        return status;
     }
-    const std::string out = argv[2];
     std::error_code error;
     std::filesystem::create_directories(out, error);
-    engine::FileUtils::getInstance().setResourceRoot(argv[1]);
+    engine::FileUtils::getInstance().setResourceRoot(assets);
     engine::FileUtils::getInstance().setSearchPaths({"w540"});
 
     engine::Director* director = engine::Director::getInstance();
