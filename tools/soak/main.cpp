@@ -110,6 +110,19 @@ std::string brokenBoard() {
     return lines.empty() ? "" : lines + playtest::describeBoard(*run);
 }
 
+// A back key of the noise paused the level; a player who pressed it by mistake presses it again,
+// which resumes. True when it did so.
+bool resumeIfPaused() {
+    const GameRun* run = GameRun::gameRun;
+    if (!run || !run->pauseScene) {
+        return false;
+    }
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->queueKeyReleased(engine::KeyCode::Back);
+    dispatcher->processQueuedInput();
+    return true;
+}
+
 // The board refuses touches: its opening, a swap gliding, cascades and refills, the bonus wave.
 bool boardBusy() {
     const GameRun* run = GameRun::gameRun;
@@ -137,6 +150,9 @@ void playLevel(int level, long seed, Totals& totals) {
     while (running && bot.outcome() == playtest::PlaytestBot::Outcome::Playing &&
            session.frames() < MAX_LEVEL_FRAMES) {
         running = session.frame();
+        if (running && resumeIfPaused()) {
+            continue;
+        }
         // Delivered at once, while the board is busy for certain: queued, it would arrive in the next
         // frame's input step, after the actions that may have freed the board for the bot's next drag.
         if (running && bot.afterFrame() == playtest::PlaytestBot::Outcome::Playing && boardBusy() &&
@@ -155,6 +171,9 @@ void playLevel(int level, long seed, Totals& totals) {
     // The level's end and whatever screen follows it, under noise on every frame.
     for (int frame = 0; running && frame < TAIL_FRAMES; ++frame) {
         running = session.frame();
+        if (running && resumeIfPaused()) {
+            continue;
+        }
         const std::string broken = brokenBoard();
         if (!broken.empty()) {
             totals.failures.push_back(name + ", after the bot, frame " + std::to_string(session.frames()) +
