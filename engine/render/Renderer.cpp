@@ -1,5 +1,9 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+
+#include "engine/core/Director.h"
+
 namespace engine {
 
 void Renderer::drawQuad(Texture* texture, const AffineTransform& nodeToWorld, const Rect& rect,
@@ -20,6 +24,24 @@ void Renderer::drawQuad(Texture* texture, const AffineTransform& nodeToWorld, co
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     drawTriangles(texture, vertices, 4, kIndices, 6, blend);
+}
+
+bool Renderer::isOutOfSight(const AffineTransform& nodeToWorld, const Rect& rect) {
+    const Vec2 corners[4] = {
+        nodeToWorld.apply(Vec2(rect.getMinX(), rect.getMinY())),
+        nodeToWorld.apply(Vec2(rect.getMaxX(), rect.getMinY())),
+        nodeToWorld.apply(Vec2(rect.getMaxX(), rect.getMaxY())),
+        nodeToWorld.apply(Vec2(rect.getMinX(), rect.getMaxY())),
+    };
+    float left = corners[0].x, right = corners[0].x, bottom = corners[0].y, top = corners[0].y;
+    for (const Vec2& corner : corners) {
+        left = std::min(left, corner.x);
+        right = std::max(right, corner.x);
+        bottom = std::min(bottom, corner.y);
+        top = std::max(top, corner.y);
+    }
+    const Size design = Director::getInstance()->getWinSize();
+    return right <= 0 || left >= design.width || top <= 0 || bottom >= design.height;
 }
 
 } // namespace engine

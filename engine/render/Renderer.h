@@ -43,6 +43,9 @@ public:
     // texture, or a plain fill when texture is null, in colour.
     void drawQuad(Texture* texture, const AffineTransform& nodeToWorld, const Rect& rect, const QuadUV& uv,
                   const Color4B& colour, BlendMode blend);
+    // Whether the node-space rectangle rect through nodeToWorld lies wholly outside the design area,
+    // so drawing it would show nothing (a part of a long map scrolled away).
+    static bool isOutOfSight(const AffineTransform& nodeToWorld, const Rect& rect);
     // The texture of an image file through the texture cache; null (reported once) when it cannot load.
     virtual Texture* textureForFile(const std::string& file) = 0;
 

@@ -140,6 +140,11 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::u
     if (w <= 0 || h <= 0) {
         return;
     }
+    // A picture off the screen shows nothing, and its pixels need not be loaded until it comes in
+    // sight (the backgrounds of a map far from where it is scrolled).
+    if (Renderer::isOutOfSight(nodeToWorld, Rect(0, 0, w, h))) {
+        return;
+    }
     if (displayedOpacity == 0) {
         if (renderer.isWarming()) {
             resolveTexture(renderer);

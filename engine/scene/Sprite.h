@@ -11,8 +11,8 @@ class Texture;
 
 // An image, a frame of an atlas, or a texture made at run time (a snapshot). The content size comes
 // from the PNG file's header, so it is known with no renderer; the pixels are loaded the first time
-// the sprite is drawn. A missing or broken image gives an empty sprite (size 0, nothing drawn) and one
-// message naming the file.
+// the sprite is drawn in sight of the screen. A missing or broken image gives an empty sprite (size 0,
+// nothing drawn) and one message naming the file.
 class Sprite : public Node {
 public:
     static Sprite* create();

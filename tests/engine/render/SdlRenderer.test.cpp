@@ -414,6 +414,47 @@ TEST_F(UnchangedFramesTest, ThePicturesOnlyTheSceneThatLeftShowedAreLetGoAndLoad
     kept->release();
 }
 
+TEST_F(UnchangedFramesTest, APictureOutOfSightIsNeitherDrawnNorLoadedUntilItComesInSight) {
+    openView();
+    // A map four screens tall, scrolled to its foot: one picture per screen (the third one turned,
+    // its corners still above the screen), and one that reaches a pixel into the screen.
+    const char* files[] = {"p0.png", "p1.png", "p2.png", "p3.png", "edge.png"};
+    for (const char* file : files) {
+        writeImage(file, 20, 20, [](int, int) { return engine::Color4B::WHITE; });
+    }
+    engine::Node* map = engine::Node::create();
+    scene->addChild(map);
+    for (int i = 0; i < 4; ++i) {
+        engine::Sprite* picture = engine::Sprite::create(files[i]);
+        picture->setPosition(270.0f, 480.0f + 960.0f * static_cast<float>(i));
+        picture->setRotation(i == 2 ? 45.0f : 0.0f);
+        map->addChild(picture);
+    }
+    engine::Sprite* edge = engine::Sprite::create("edge.png");
+    edge->setPosition(-9, 500);
+    map->addChild(edge);
+    const auto loaded = [this](const char* file) { return renderer()->getTextureCache().isCached(file); };
+
+    EXPECT_TRUE(renderer()->warm(scene, 1.0));
+    drawFrame();
+    EXPECT_TRUE(loaded("p0.png"));
+    EXPECT_TRUE(loaded("edge.png")) << "a pixel of it shows";
+    EXPECT_EQ(at(-9 + 10 - 0.5f, 500), engine::Color4B::WHITE);
+    for (const char* file : {"p1.png", "p2.png", "p3.png"}) {
+        EXPECT_FALSE(loaded(file)) << file;
+    }
+    const std::size_t count = renderer()->getTextureCount();
+
+    // Scrolled up by two screens: the third picture comes in sight and is drawn; the first stays.
+    map->setPositionY(-1920);
+    drawFrame();
+    EXPECT_TRUE(loaded("p2.png"));
+    EXPECT_FALSE(loaded("p1.png")) << "scrolled past between two frames";
+    EXPECT_FALSE(loaded("p3.png"));
+    EXPECT_EQ(at(270, 480), engine::Color4B::WHITE);
+    EXPECT_EQ(renderer()->getTextureCount(), count + 1);
+}
+
 TEST_F(UnchangedFramesTest, WarmingLoadsPicturesWithinItsBudgetAndDrawsNothing) {
     openView();
     drawFrame();
