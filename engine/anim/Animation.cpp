@@ -6,6 +6,7 @@
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -46,6 +47,7 @@ bool Animation::initWithName(const std::string& name) {
         _parts.push_back(sprite);
     }
     _shownFrames.assign(_parts.size(), std::string());
+    _stillShown.assign(_parts.size(), StillSpan{});
     applyPose(0);
     return true;
 }
@@ -147,17 +149,38 @@ void Animation::applyPose(double t) {
     if (!_data) {
         return;
     }
+    const auto time = static_cast<float>(t);
     for (std::size_t i = 0; i < _parts.size(); ++i) {
+        // A part that holds still shows what it showed: nothing to sample or set (a piece between
+        // two glints of its idle loop).
+        StillSpan& shown = _stillShown[i];
+        if (shown.key && shown.movement == _movement && time >= shown.begin && time < shown.end) {
+            continue;
+        }
         const AnimationPart& part = _data->parts[i];
-        AnimationPose pose = part.pose;
-        std::string frame = part.frame;
+        const AnimationTrack* track = nullptr;
         if (_movement) {
-            for (const AnimationTrack& track : _movement->tracks) {
-                if (static_cast<std::size_t>(track.part) == i) {
-                    track.sample(static_cast<float>(t), pose, frame);
+            for (const AnimationTrack& candidate : _movement->tracks) {
+                if (static_cast<std::size_t>(candidate.part) == i) {
+                    track = &candidate;
                     break;
                 }
             }
+        }
+        StillSpan now{&part, _movement, -std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::infinity()};
+        if (track) {
+            now.key = track->stillKeyAt(time, now.begin, now.end);
+        }
+        if (now.key && now.key == shown.key && now.movement == shown.movement) {
+            shown = now;
+            continue;
+        }
+        shown = now;
+        AnimationPose pose = part.pose;
+        std::string frame = part.frame;
+        if (track) {
+            track->sample(time, pose, frame);
         }
         Sprite* sprite = _parts[i];
         if (frame != _shownFrames[i]) {

@@ -69,7 +69,15 @@ protected:
     const AnimationMovement* _movement = nullptr;
     std::vector<Sprite*> _parts;           // children; the scene graph keeps them alive
     std::vector<std::string> _shownFrames; // per part, to switch frames only when they change
-    std::uint64_t _generation = 0;         // bumped by every play and stop
+    // Per part, the still span it shows (a key of the movement, or the rest pose), from begin to
+    // end; key is null while the part moves.
+    struct StillSpan {
+        const void* key = nullptr;
+        const AnimationMovement* movement = nullptr;
+        float begin = 0, end = 0;
+    };
+    std::vector<StillSpan> _stillShown;
+    std::uint64_t _generation = 0; // bumped by every play and stop
     bool _reportingStart = false;
     bool _startPending = false;
 };

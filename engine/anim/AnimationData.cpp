@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "engine/base/FileUtils.h"
@@ -21,6 +22,15 @@ AnimationPose AnimationPose::lerp(const AnimationPose& a, const AnimationPose& b
     p.opacity = mix(a.opacity, b.opacity);
     return p;
 }
+
+namespace {
+
+bool samePose(const AnimationPose& a, const AnimationPose& b) {
+    return a.x == b.x && a.y == b.y && a.scaleX == b.scaleX && a.scaleY == b.scaleY &&
+           a.rotation == b.rotation && a.opacity == b.opacity;
+}
+
+} // namespace
 
 void AnimationTrack::sample(float t, AnimationPose& pose, std::string& frame) const {
     if (keys.empty()) {
@@ -42,6 +52,25 @@ void AnimationTrack::sample(float t, AnimationPose& pose, std::string& frame) co
     }
     float span = after->t - from.t;
     pose = span > 0 ? AnimationPose::lerp(from.pose, after->pose, (t - from.t) / span) : after->pose;
+}
+
+const AnimationKey* AnimationTrack::stillKeyAt(float t, float& spanBegin, float& spanEnd) const {
+    spanBegin = -std::numeric_limits<float>::infinity();
+    spanEnd = std::numeric_limits<float>::infinity();
+    if (keys.empty()) {
+        return nullptr;
+    }
+    auto after = std::upper_bound(keys.begin(), keys.end(), t,
+                                  [](float time, const AnimationKey& key) { return time < key.t; });
+    if (after != keys.end()) {
+        spanEnd = after->t;
+    }
+    if (after == keys.begin()) {
+        return &keys.front(); // before the first key, which it holds
+    }
+    const AnimationKey& from = *(after - 1);
+    spanBegin = from.t;
+    return after == keys.end() || samePose(from.pose, after->pose) ? &from : nullptr;
 }
 
 const AnimationMovement* AnimationData::findMovement(int index) const {

@@ -33,6 +33,11 @@ struct AnimationTrack {
     // The pose and frame at time t (clamped to the first and last keys). frame is the frame of
     // the last key at or before t, possibly "".
     void sample(float t, AnimationPose& pose, std::string& frame) const;
+    // When the pose and frame stay the same all through the span between keys that holds t (before
+    // the first key, after the last, or between two keys of one pose), the key whose pose and frame
+    // they are, the same key for every t of that span; null while the part moves. The span runs
+    // from spanBegin (inclusive) to spanEnd (exclusive), either one infinite past the last key.
+    const AnimationKey* stillKeyAt(float t, float& spanBegin, float& spanEnd) const;
 };
 
 struct AnimationMovement {

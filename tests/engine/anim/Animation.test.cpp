@@ -237,6 +237,47 @@ TEST_F(AnimationTest, AnimationPausesWithItsScene) {
     EXPECT_EQ(events.back().type, MovementEvent::Complete);
 }
 
+TEST_F(AnimationTest, APartShowsTheSampledPoseOnEveryFrameThroughStillAndMovingSpans) {
+    // An idle loop that holds still, glints, holds, and wiggles at its end; a second part that this
+    // movement leaves at rest; then a movement that starts from the pose the first one ends in.
+    write("gem/gem.ExportJson", R"({
+      "parts": [ { "name": "body" }, { "name": "shine", "x": 3 } ],
+      "movements": [
+        { "index": 0, "duration": 1, "loop": true, "tracks": [ { "part": "body", "keys": [
+            { "t": 0, "x": 1 }, { "t": 0.3, "y": 0 }, { "t": 0.5, "x": 1 }, { "t": 0.7, "x": 9, "rotation": 20 },
+            { "t": 0.8, "x": 1, "rotation": 0 } ] } ] },
+        { "index": 1, "duration": 0.5, "loop": false, "tracks": [ { "part": "body", "keys": [
+            { "t": 0, "x": 1 }, { "t": 0.25, "x": 1, "opacity": 255 }, { "t": 0.5, "opacity": 0 } ] } ] } ] })");
+    ASSERT_TRUE(engine::AnimationCache::getInstance().registerFiles("", "", "gem/gem.ExportJson"));
+    Animation* animation = Animation::create("gem");
+    ASSERT_NE(animation, nullptr);
+    scene->addChild(animation);
+    const auto data = engine::AnimationCache::getInstance().findShared("gem");
+    const auto expectSampled = [&](int movement, int frameNo) {
+        const engine::AnimationMovement* m = data->findMovement(movement);
+        engine::AnimationPose pose = data->parts[0].pose;
+        std::string name;
+        m->tracks[0].sample(animation->getMovementTime(), pose, name);
+        const engine::Sprite* body = animation->getParts()[0];
+        const engine::Sprite* shine = animation->getParts()[1];
+        SCOPED_TRACE("movement " + std::to_string(movement) + ", frame " + std::to_string(frameNo));
+        EXPECT_FLOAT_EQ(body->getPositionX(), pose.x);
+        EXPECT_FLOAT_EQ(body->getRotation(), pose.rotation);
+        EXPECT_EQ(body->getOpacity(), static_cast<int>(pose.opacity + 0.5f));
+        EXPECT_FLOAT_EQ(shine->getPositionX(), 3.0f);
+    };
+    animation->play(0);
+    for (int i = 0; i < 150; ++i) {
+        step(1);
+        expectSampled(0, i);
+    }
+    animation->play(1);
+    for (int i = 0; i < 40; ++i) {
+        step(1);
+        expectSampled(1, i);
+    }
+}
+
 TEST_F(AnimationTest, FramesSwitchAtTheirKeysAndPartsRestBeforeThePlay) {
     write("hand/hand0.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
