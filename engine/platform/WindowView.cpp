@@ -595,10 +595,16 @@ void WindowView::present() {
     if (_renderer->wasFrameSkipped()) {
         return; // the window still shows this frame
     }
-    SDL_Rect area;
-    if (_renderer->getRedrawnArea(area.x, area.y, area.w, area.h) && SDL_RenderFlush(_sdlRenderer) == 0 &&
-        SDL_UpdateWindowSurfaceRects(_window, &area, 1) == 0) {
-        return; // the software renderer draws into the window's surface: only what changed goes out
+    const auto& redrawn = _renderer->getRedrawnRects();
+    if (!redrawn.empty() && SDL_RenderFlush(_sdlRenderer) == 0) {
+        std::vector<SDL_Rect> areas;
+        for (const auto& r : redrawn) {
+            areas.push_back(SDL_Rect{r.x, r.y, r.width, r.height});
+        }
+        // The software renderer draws into the window's surface: only what changed goes out.
+        if (SDL_UpdateWindowSurfaceRects(_window, areas.data(), static_cast<int>(areas.size())) == 0) {
+            return;
+        }
     }
     SDL_RenderPresent(_sdlRenderer);
 }

@@ -186,6 +186,7 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
 
 void SdlRenderer::issueBegin(const Color4B& clearColor) {
     _partial = false;
+    _redrawnRects.clear();
     updateWindowMapping();
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
@@ -269,20 +270,30 @@ void SdlRenderer::endFrame() {
     _recording = false;
     _skipped = _shownValid && _frame.sameAs(_shown);
     if (_skipped) {
+        _redrawnRects.clear();
         return;
     }
     // Every texture recorded is still alive: drawing changes nothing, and the pool drains later.
     const Mapping current = _mapping;
-    SDL_Rect area;
-    _partial = findChangedArea(area);
+    _partial = findChangedArea(_redrawnRects);
     if (_partial) {
         _mapping = _frame.mapping;
-        issueArea(area);
-        _redrawn[0] = area.x;
-        _redrawn[1] = area.y;
-        _redrawn[2] = area.w;
-        _redrawn[3] = area.h;
+        int left = _redrawnRects.front().x, top = _redrawnRects.front().y;
+        int right = left, bottom = top;
+        for (const PixelRect& area : _redrawnRects) {
+            issueArea(area);
+            left = std::min(left, area.x);
+            top = std::min(top, area.y);
+            right = std::max(right, area.x + area.width);
+            bottom = std::max(bottom, area.y + area.height);
+        }
+        ++_framesDrawn;
+        _redrawn[0] = left;
+        _redrawn[1] = top;
+        _redrawn[2] = right - left;
+        _redrawn[3] = bottom - top;
     } else {
+        _redrawnRects.clear();
         issueBegin(_frame.clearColor);
         _mapping = _frame.mapping;
         for (const RecordedDraw& draw : _frame.draws) {
@@ -322,7 +333,8 @@ SdlRenderer::Bounds SdlRenderer::boundsOf(const FrameRecord& frame, const Record
     return b;
 }
 
-bool SdlRenderer::findChangedArea(SDL_Rect& area) const {
+bool SdlRenderer::findChangedArea(std::vector<PixelRect>& areas) const {
+    areas.clear();
     // Only a target that keeps its pixels can be drawn over in part: SDL's software renderer's. And
     // only at the design size, pixel for pixel: a scaled blit clipped to an area samples its picture
     // a fraction of a pixel off from the same blit drawn whole.
@@ -334,12 +346,22 @@ bool SdlRenderer::findChangedArea(SDL_Rect& area) const {
         std::memcmp(&_frame.mapping, &_shown.mapping, sizeof(Mapping)) != 0) {
         return false;
     }
-    Bounds changed{INFINITY, INFINITY, -INFINITY, -INFINITY};
-    const auto add = [&changed](const Bounds& b) {
-        changed.left = std::min(changed.left, b.left);
-        changed.top = std::min(changed.top, b.top);
-        changed.right = std::max(changed.right, b.right);
-        changed.bottom = std::max(changed.bottom, b.bottom);
+    // Each changed draw's old and new places, a pixel of margin around for the edges that smoothing
+    // touches, within the design area on screen; overlapping ones are merged below.
+    const Size design = Director::getInstance()->getWinSize();
+    const Mapping& m = _frame.mapping;
+    const float designLeft = m.offsetX;
+    const float designRight = m.offsetX + design.width * m.scaleX;
+    const float designTop = m.offsetY + design.height * m.scaleY;
+    const float designBottom = m.offsetY;
+    std::vector<Bounds> changed;
+    const auto add = [&](const Bounds& b) {
+        const Bounds clipped{
+            std::max(designLeft, std::floor(b.left) - 1), std::max(designTop, std::floor(b.top) - 1),
+            std::min(designRight, std::ceil(b.right) + 1), std::min(designBottom, std::ceil(b.bottom) + 1)};
+        if (clipped.right > clipped.left && clipped.bottom > clipped.top) {
+            changed.push_back(clipped);
+        }
     };
     for (std::size_t i = 0; i < _frame.draws.size(); ++i) {
         const RecordedDraw& a = _frame.draws[i];
@@ -357,31 +379,54 @@ bool SdlRenderer::findChangedArea(SDL_Rect& area) const {
             add(boundsOf(_shown, b));
         }
     }
-    // Within the design area on screen, a pixel of margin for the edges that smoothing touches.
-    const Size design = Director::getInstance()->getWinSize();
-    const Mapping& m = _frame.mapping;
-    const float designLeft = m.offsetX;
-    const float designRight = m.offsetX + design.width * m.scaleX;
-    const float designTop = m.offsetY + design.height * m.scaleY;
-    const float designBottom = m.offsetY;
-    const float left = std::max(designLeft, std::floor(changed.left) - 1);
-    const float top = std::max(designTop, std::floor(changed.top) - 1);
-    const float right = std::min(designRight, std::ceil(changed.right) + 1);
-    const float bottom = std::min(designBottom, std::ceil(changed.bottom) + 1);
-    if (!(right > left && bottom > top)) {
+    // Rectangles that overlap or touch become one, until none do; many changes (a board refilling)
+    // are taken as the one rectangle around them all.
+    constexpr std::size_t kMostApart = 16;
+    if (changed.size() > kMostApart) {
+        Bounds all = changed.front();
+        for (const Bounds& b : changed) {
+            all = Bounds{std::min(all.left, b.left), std::min(all.top, b.top), std::max(all.right, b.right),
+                         std::max(all.bottom, b.bottom)};
+        }
+        changed.assign(1, all);
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < changed.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < changed.size(); ++j) {
+                Bounds& a = changed[i];
+                const Bounds& b = changed[j];
+                if (a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom) {
+                    a = Bounds{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                               std::max(a.bottom, b.bottom)};
+                    changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (changed.empty()) {
         return false;
     }
     // A large change is drawn whole: clipping saves little there.
     const float whole = (designRight - designLeft) * (designBottom - designTop);
-    if ((right - left) * (bottom - top) > whole / 3) {
+    float covered = 0;
+    for (const Bounds& b : changed) {
+        covered += (b.right - b.left) * (b.bottom - b.top);
+    }
+    if (covered > whole / 3) {
         return false;
     }
-    area = SDL_Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                    static_cast<int>(bottom - top)};
+    for (const Bounds& b : changed) {
+        areas.push_back(PixelRect{static_cast<int>(b.left), static_cast<int>(b.top),
+                                  static_cast<int>(b.right - b.left), static_cast<int>(b.bottom - b.top)});
+    }
     return true;
 }
 
-void SdlRenderer::issueArea(const SDL_Rect& area) {
+void SdlRenderer::issueArea(const PixelRect& pixels) {
+    const SDL_Rect area{pixels.x, pixels.y, pixels.width, pixels.height};
     SDL_RenderSetClipRect(_renderer, &area);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     _drawBlend = SDL_BLENDMODE_NONE;
@@ -401,7 +446,6 @@ void SdlRenderer::issueArea(const SDL_Rect& area) {
                        _frame.indices.data() + draw.firstIndex, draw.indexCount, draw.blend);
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
-    ++_framesDrawn;
 }
 
 void SdlRenderer::issueEnd() {

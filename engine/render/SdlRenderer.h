@@ -52,6 +52,12 @@ public:
     // target keeping the frame before; then presenting that rectangle is enough. Only SDL's software
     // renderer, whose target keeps its pixels from frame to frame, draws such frames.
     bool getRedrawnArea(int& x, int& y, int& width, int& height) const;
+    // The rectangles of that area, apart from each other (changes far apart are drawn apart); empty
+    // when the last frame was drawn whole or skipped.
+    struct PixelRect {
+        int x, y, width, height;
+    };
+    const std::vector<PixelRect>& getRedrawnRects() const { return _redrawnRects; }
     TextureCache& getTextureCache() { return *_cache; }
     // Frames finished with endFrame so far.
     std::uint64_t getFramesDrawn() const { return _framesDrawn; }
@@ -103,9 +109,9 @@ private:
     // Where the frame being ended differs from the one shown, when the two are alike but for a few
     // draws that changed (moved, changed colour or picture); false when the whole frame must be
     // drawn again.
-    bool findChangedArea(SDL_Rect& area) const;
+    bool findChangedArea(std::vector<PixelRect>& areas) const;
     // Draws again only what lies in area, clipped to it.
-    void issueArea(const SDL_Rect& area);
+    void issueArea(const PixelRect& area);
 
     SDL_Renderer* _renderer;
     std::unique_ptr<TextureCache> _cache;
@@ -128,6 +134,7 @@ private:
     bool _skipped = false;
     bool _partial = false; // the last frame drawn redrew only _redrawn
     int _redrawn[4] = {0, 0, 0, 0};
+    std::vector<PixelRect> _redrawnRects;
     FrameRecord _frame;
     FrameRecord _shown;
 };

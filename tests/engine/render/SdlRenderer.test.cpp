@@ -353,6 +353,14 @@ TEST_F(UnchangedFramesTest, ASmallChangeRedrawsOnlyItsAreaAndShowsWhatAWholeFram
                 continue;
             }
             EXPECT_LT(w * h, static_cast<int>(frame.width * frame.height) / 4) << "only the changed area";
+            // Changes far apart are drawn apart: the hand and the glow, not the screen between them.
+            const auto& rects = renderer()->getRedrawnRects();
+            int drawn = 0;
+            for (const auto& r : rects) {
+                drawn += r.width * r.height;
+            }
+            EXPECT_EQ(rects.size(), std::string(change.what).find(" and ") != std::string::npos ? 2u : 1u);
+            EXPECT_LT(drawn, 100 * 100);
             const auto partial = pixels();
             renderer()->invalidate();
             drawFrame();
