@@ -64,7 +64,11 @@ void GameRun::onLevelKey(engine::KeyCode key) {
     }
     // The pause key and a lost focus open the pause menu as its button does, and so not while a
     // lesson shows, whose overlay keeps the panel to its one button.
-    const bool canPause = isReady && !isLevelOver && !Teach::teaching;
+    // Nor while the level is not the scene on screen (a fade to or from it, an overlay over it): a
+    // pause menu pushed then would outlive the level it belongs to.
+    engine::Director* director = engine::Director::getInstance();
+    const bool canPause = isReady && !isLevelOver && !Teach::teaching && !director->isInTransition() &&
+                          director->getRunningScene() == getScene();
     if (key == KeyCode::FocusLost) {
         // Away from the game: the level stops under its pause menu, and so does the music.
         Audio::getInstance()->holdMusic(true);

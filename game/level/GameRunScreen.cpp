@@ -127,6 +127,13 @@ void showSoundState(engine::Widget* button) {
 } // namespace
 
 void GameRun::stopView() {
+    // Only over the level itself while it is played: a pause menu pushed over another overlay, during a
+    // fade or after the level's end would outlive the level it belongs to.
+    engine::Director* director = engine::Director::getInstance();
+    if (isLevelOver || pauseScene || director->isInTransition() ||
+        director->getRunningScene() != getScene()) {
+        return;
+    }
     pauseScene = getTwoScene();
     if (engine::Widget* menu = SceneKit::loadCentredLayout(LayoutTags::Pause::FILE)) {
         NodeTool::scaleSize(menu);

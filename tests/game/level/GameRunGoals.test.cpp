@@ -76,3 +76,14 @@ TEST_F(GameRunGoalsTest, ALastMoveThatMeetsTheGoalsWinsWhileItsCreditsAreStillFl
     EXPECT_EQ(run->iconTypeNum[0], 3);
     EXPECT_EQ(effectCount(16), 0) << "the loss test ran before the credits arrived";
 }
+
+TEST_F(GameRunGoalsTest, NoPauseMenuOpensOverTheEndOfALevel) {
+    board({"012", "120"});
+    live();
+    run->stepLeft = 0;
+    ASSERT_TRUE(until([this] { return endShown() != End::None; }, 120));
+    run->stopView(); // the pause button or a back key, tapped as the offer opens
+    frames(2);
+    EXPECT_EQ(run->pauseScene, nullptr);
+    EXPECT_EQ(endShown(), End::MoreMoves);
+}
