@@ -36,55 +36,32 @@ void define(CLI::App& app, HostOptions& o) {
         ->type_name("FILE")
         ->check(cli::nonEmpty("option --save needs a file name"));
     app.add_flag("--headless", o.headless, "run with no display for --frames frames, then stop");
-    app.add_option_function<std::string>(
-           "--frames",
-           [&o](const std::string& text) {
-               long long value = 0;
-               cli::wholeNumber(text, 1, FRAMES_MAX, value);
-               o.frames = static_cast<int>(value);
-               o.framesGiven = true;
-           },
-           "frames to run headless (default 60, at 1/60 s each)")
-        ->type_name("N")
-        ->check(
-            cli::whole(1, FRAMES_MAX, "option --frames takes a whole number of frames from 1 to 10000000"));
+    cli::wholeOption(app, "--frames", "N", 1, FRAMES_MAX,
+                     "frames to run headless (default 60, at 1/60 s each)",
+                     "option --frames takes a whole number of frames from 1 to 10000000", [&o](long long v) {
+                         o.frames = static_cast<int>(v);
+                         o.framesGiven = true;
+                     });
     app.add_option("--screenshot", o.screenshot, "write the last headless frame to FILE as PNG")
         ->type_name("FILE")
         ->check(cli::nonEmpty("option --screenshot needs a file name"));
-    app.add_option_function<std::string>(
-           "--level",
-           [&o](const std::string& text) {
-               long long value = 0;
-               cli::wholeNumber(text, 1, LEVEL_COUNT, value);
-               o.level = static_cast<int>(value);
-           },
-           "start straight into level N (1 to " + std::to_string(LEVEL_COUNT) + "), for development")
-        ->type_name("N")
-        ->check(cli::whole(1, LEVEL_COUNT,
-                           "option --level takes a level from 1 to " + std::to_string(LEVEL_COUNT)));
-    app.add_option_function<std::string>(
-           "--seed",
-           [&o](const std::string& text) {
-               long long value = 0;
-               cli::wholeNumber(text, 0, SEED_MAX, value);
-               o.seed = value;
-               o.hasSeed = true;
-           },
-           "seed every random draw of the run from S (0 to 4294967295), not the clock")
-        ->type_name("S")
-        ->check(cli::whole(0, SEED_MAX, "option --seed takes a whole number from 0 to 4294967295"));
-    app.add_option_function<std::string>(
-           "--clock",
-           [&o](const std::string& text) {
-               long long value = 0;
-               cli::wholeNumber(text, 0, CLOCK_MAX, value);
-               o.clock = value;
-               o.hasClock = true;
-           },
-           "start the wall clock at T seconds since 1970; it advances 1 s every 60 frames")
-        ->type_name("T")
-        ->check(
-            cli::whole(0, CLOCK_MAX, "option --clock takes whole seconds since 1970 (0 to 253402300799)"));
+    cli::wholeOption(app, "--level", "N", 1, LEVEL_COUNT,
+                     "start straight into level N (1 to " + std::to_string(LEVEL_COUNT) +
+                         "), for development",
+                     "option --level takes a level from 1 to " + std::to_string(LEVEL_COUNT),
+                     [&o](long long v) { o.level = static_cast<int>(v); });
+    cli::wholeOption(app, "--seed", "S", 0, SEED_MAX,
+                     "seed every random draw of the run from S (0 to 4294967295), not the clock",
+                     "option --seed takes a whole number from 0 to 4294967295", [&o](long long v) {
+                         o.seed = v;
+                         o.hasSeed = true;
+                     });
+    cli::wholeOption(app, "--clock", "T", 0, CLOCK_MAX,
+                     "start the wall clock at T seconds since 1970; it advances 1 s every 60 frames",
+                     "option --clock takes whole seconds since 1970 (0 to 253402300799)", [&o](long long v) {
+                         o.clock = v;
+                         o.hasClock = true;
+                     });
     app.add_option("--record", o.recordFile,
                    "(window) write every touch and key to FILE with its frame number; F12 also writes a "
                    "screenshot and records it")

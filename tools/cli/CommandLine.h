@@ -39,6 +39,24 @@ inline CLI::Validator whole(long long low, long long high, const std::string& me
         "");
 }
 
+// An option NAME taking a whole number from low to high, shown as TYPE in the help; a good value is
+// handed to set, a bad one fails with "MESSAGE, not 'TEXT'".
+template <class Set>
+CLI::Option* wholeOption(CLI::App& app, const std::string& name, const std::string& type, long long low,
+                         long long high, const std::string& help, const std::string& message, Set set) {
+    return app
+        .add_option_function<std::string>(
+            name,
+            [low, high, set](const std::string& text) {
+                long long value = 0;
+                wholeNumber(text, low, high, value);
+                set(value);
+            },
+            help)
+        ->type_name(type)
+        ->check(whole(low, high, message));
+}
+
 // Passes any value but the empty one; otherwise fails with message.
 inline CLI::Validator nonEmpty(const std::string& message) {
     return CLI::Validator([message](std::string& text) { return text.empty() ? message : std::string(); },
