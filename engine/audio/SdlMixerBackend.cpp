@@ -13,10 +13,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "engine/audio/FrameClock.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/core/Scheduler.h"
 
 namespace engine {
 
@@ -124,29 +123,27 @@ SdlMixerBackend::SdlMixerBackend(Options options) : _options(std::move(options))
 
 SdlMixerBackend::~SdlMixerBackend() {
     if (!_deferred.empty()) {
-        Director::getInstance()->getScheduler()->unschedule(kDeferredTimer, nullptr);
+        FrameClock::get().unschedule(kDeferredTimer);
     }
     close();
 }
 
 bool SdlMixerBackend::defer(std::function<void()> call) {
     if (!_options.openAfterFirstFrame || _runningDeferred || _state != State::Closed ||
-        (_deferred.empty() && Director::getInstance()->getTotalFrames() > 0)) {
+        (_deferred.empty() && FrameClock::get().getTotalFrames() > 0)) {
         return false;
     }
     if (_deferred.empty()) {
-        Director::getInstance()->getScheduler()->scheduleOnce([this](float) { runDeferred(); }, nullptr, 0.0f,
-                                                              kDeferredTimer);
+        FrameClock::get().scheduleOnce([this](float) { runDeferred(); }, 0.0f, kDeferredTimer);
     }
     _deferred.push_back(std::move(call));
     return true;
 }
 
 void SdlMixerBackend::runDeferred() {
-    if (Director::getInstance()->getTotalFrames() == 0) {
+    if (FrameClock::get().getTotalFrames() == 0) {
         // Fired inside the first frame, before it was drawn: once more, at the start of the next.
-        Director::getInstance()->getScheduler()->scheduleOnce([this](float) { runDeferred(); }, nullptr, 0.0f,
-                                                              kDeferredTimer);
+        FrameClock::get().scheduleOnce([this](float) { runDeferred(); }, 0.0f, kDeferredTimer);
         return;
     }
     std::vector<std::function<void()>> calls;

@@ -5,10 +5,11 @@
 
 #include "engine/action/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/core/DirectorServices.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TransitionFade.h"
-#include "engine/platform/View.h"
+#include "engine/core/View.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -16,7 +17,10 @@ namespace engine {
 
 namespace {
 const Size kDefaultDesignSize{540, 960};
-}
+// The folders below the director reach its scheduler, action manager, event dispatcher, fitting and
+// frame count only through the services it installs here, before main().
+[[maybe_unused]] const bool g_servicesInstalled = DirectorServices::install();
+} // namespace
 
 Director* Director::getInstance() {
     // Never destroyed: nodes released during static destruction still find their scheduler.

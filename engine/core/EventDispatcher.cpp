@@ -5,10 +5,10 @@
 #include <unordered_map>
 
 #include "engine/core/Director.h"
-#include "engine/core/EventListener.h"
 #include "engine/core/Scheduler.h"
-#include "engine/core/Touch.h"
+#include "engine/scene/EventListener.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Touch.h"
 
 namespace engine {
 

@@ -10,8 +10,8 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/View.h"
 #include "engine/platform/FrameTimeLog.h"
-#include "engine/platform/View.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

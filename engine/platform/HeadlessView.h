@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/base/Types.h"
-#include "engine/platform/View.h"
+#include "engine/core/View.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

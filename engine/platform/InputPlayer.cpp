@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/platform/View.h"
+#include "engine/core/View.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
-#include "engine/core/Event.h"
+#include "engine/scene/Event.h"
 
 namespace engine {
 

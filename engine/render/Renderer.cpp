@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Director.h"
+#include "engine/render/ScreenFitting.h"
 
 namespace engine {
 
@@ -40,7 +40,7 @@ bool Renderer::isOutOfSight(const AffineTransform& nodeToWorld, const Rect& rect
         bottom = std::min(bottom, corner.y);
         top = std::max(top, corner.y);
     }
-    const Size design = Director::getInstance()->getWinSize();
+    const Size design = ScreenFitting::get().getWinSize();
     return right <= 0 || left >= design.width || top <= 0 || bottom >= design.height;
 }
 

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class Node;
+class Drawable;
 class Texture;
 
 enum class BlendMode { Normal, Additive };
@@ -59,7 +59,7 @@ public:
     // Draws root (with its parent's world transform) once into a new texture of the design size,
     // rows stored bottom first (upside down); autoreleased. Null when the renderer has no off-screen
     // targets.
-    virtual Texture* renderToTexture([[maybe_unused]] Node* root) { return nullptr; }
+    virtual Texture* renderToTexture([[maybe_unused]] Drawable* root) { return nullptr; }
 
     // While on, a frame whose draw calls equal those of the last frame drawn is not drawn again
     // (endFrame issues nothing and wasFrameSkipped says so), so a still screen costs no drawing and
@@ -82,7 +82,7 @@ public:
     // Loads what drawing root would need (the textures of its images) without drawing anything,
     // loading for about budgetSeconds at most (at least one file); true once nothing is left to load.
     // The director warms a scene this way during the fade that leads to it.
-    virtual bool warm([[maybe_unused]] Node* root, [[maybe_unused]] double budgetSeconds) { return true; }
+    virtual bool warm([[maybe_unused]] Drawable* root, [[maybe_unused]] double budgetSeconds) { return true; }
     // True while warm() visits: a picture that is shown but fully transparent now (the first pose of
     // a fade-in) still has its texture loaded, since it will be drawn in a moment.
     virtual bool isWarming() const { return false; }

@@ -7,10 +7,10 @@
 #include <SDL.h>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/ScreenFitting.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/Node.h"
 
 namespace engine {
 
@@ -129,10 +129,10 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::updateWindowMapping() {
-    const Director* director = Director::getInstance();
-    const float scale = director->getFitScale();
-    const Vec2 offset = director->getLetterboxOffset();
-    const float frameHeight = director->getFrameSize().height;
+    const ScreenFitting& fitting = ScreenFitting::get();
+    const float scale = fitting.getFitScale();
+    const Vec2 offset = fitting.getLetterboxOffset();
+    const float frameHeight = fitting.getFrameSize().height;
     // Window pixels run down from the top; design units run up from the bottom.
     _mapping = Mapping{scale, offset.x, -scale, frameHeight - offset.y};
 }
@@ -191,7 +191,7 @@ void SdlRenderer::issueBegin(const Color4B& clearColor) {
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
     if (!(clearColor == Color4B::BLACK)) {
-        const Size design = Director::getInstance()->getWinSize();
+        const Size design = ScreenFitting::get().getWinSize();
         const SDL_FRect area{_mapping.offsetX, _mapping.offsetY + design.height * _mapping.scaleY,
                              design.width * _mapping.scaleX, -design.height * _mapping.scaleY};
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
@@ -348,7 +348,7 @@ bool SdlRenderer::findChangedArea(std::vector<PixelRect>& areas) const {
     }
     // Each changed draw's old and new places, a pixel of margin around for the edges that smoothing
     // touches, within the design area on screen; overlapping ones are merged below.
-    const Size design = Director::getInstance()->getWinSize();
+    const Size design = ScreenFitting::get().getWinSize();
     const Mapping& m = _frame.mapping;
     const float designLeft = m.offsetX;
     const float designRight = m.offsetX + design.width * m.scaleX;
@@ -450,9 +450,9 @@ void SdlRenderer::issueArea(const PixelRect& pixels) {
 
 void SdlRenderer::issueEnd() {
     // Whatever was drawn past the design area is covered: the margins stay black.
-    const Director* director = Director::getInstance();
-    const Size frame = director->getFrameSize();
-    const Size design = director->getWinSize();
+    const ScreenFitting& fitting = ScreenFitting::get();
+    const Size frame = fitting.getFrameSize();
+    const Size design = fitting.getWinSize();
     const float left = _mapping.offsetX;
     const float right = left + design.width * _mapping.scaleX;
     const float bottom = _mapping.offsetY;
@@ -491,7 +491,7 @@ Texture* SdlRenderer::textureForFile(const std::string& file) {
     return _cache->textureForFile(file);
 }
 
-bool SdlRenderer::warm(Node* root, double budgetSeconds) {
+bool SdlRenderer::warm(Drawable* root, double budgetSeconds) {
     if (!root || _warming) {
         return true;
     }
@@ -502,8 +502,7 @@ bool SdlRenderer::warm(Node* root, double budgetSeconds) {
     _warmLoadedOne = false;
     const bool wasRecording = _recording;
     _recording = false;
-    const Node* parent = root->getParent();
-    root->visit(*this, parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY, 255);
+    root->drawInPlace(*this);
     _recording = wasRecording;
     _warming = false;
     return !_warmLeftSome;
@@ -581,13 +580,13 @@ Texture* SdlRenderer::createTexture(int pixelWidth, int pixelHeight, const std::
     return texture;
 }
 
-Texture* SdlRenderer::renderToTexture(Node* root) {
+Texture* SdlRenderer::renderToTexture(Drawable* root) {
     if (!root) {
         return nullptr;
     }
-    const Director* director = Director::getInstance();
-    const Size design = director->getWinSize();
-    float scale = director->getFitScale();
+    const ScreenFitting& fitting = ScreenFitting::get();
+    const Size design = fitting.getWinSize();
+    float scale = fitting.getFitScale();
     if (!(scale > 0)) {
         scale = 1;
     }
@@ -612,8 +611,7 @@ Texture* SdlRenderer::renderToTexture(Node* root) {
     SDL_RenderClear(_renderer);
     // Design y grows with the pixel row, so the picture is stored bottom row first.
     _mapping = Mapping{scale, 0, scale, 0};
-    const Node* parent = root->getParent();
-    root->visit(*this, parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY, 255);
+    root->drawInPlace(*this);
     SDL_SetRenderTarget(_renderer, previousTarget);
     _mapping = previousMapping;
     _recording = wasRecording;

@@ -37,11 +37,11 @@ public:
     Texture* textureForFile(const std::string& file) override;
     Texture* createTexture(int pixelWidth, int pixelHeight, const std::uint8_t* rgba, int logicalWidth,
                            int logicalHeight) override;
-    Texture* renderToTexture(Node* root) override;
+    Texture* renderToTexture(Drawable* root) override;
     void setSkipUnchangedFrames(bool on) override;
     void invalidate() override { _shownValid = false; }
     bool wasFrameSkipped() const override { return _skipped; }
-    bool warm(Node* root, double budgetSeconds) override;
+    bool warm(Drawable* root, double budgetSeconds) override;
     bool isWarming() const override { return _warming; }
     void releaseUnusedTextures() override;
     std::size_t getTextureBytes() const override;

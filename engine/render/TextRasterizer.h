@@ -6,13 +6,17 @@
 #include <vector>
 
 #include "engine/base/Types.h"
-#include "engine/scene/Label.h"
 
 namespace engine {
 
+enum class TextAlign { Left, Center, Right };
+
 // How a block of text looks. Lines are split at '\n' and aligned within the widest one.
 struct TextStyle {
-    std::string fontFile = Label::DEFAULT_FONT;
+    // The font of text that names none (labels, buttons, layouts).
+    static constexpr const char* DEFAULT_FONT = "fonts/DejaVuSans-Bold.ttf";
+
+    std::string fontFile = DEFAULT_FONT;
     float fontSize = 24.0f;
     Color3B color;
     TextAlign align = TextAlign::Center;

@@ -1,7 +1,7 @@
 #include "engine/scene/Label.h"
 
-#include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenFitting.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/render/Texture.h"
@@ -109,7 +109,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::ui
         return;
     }
     // Drawn at the window's pixel density, so the text stays crisp in a window larger than the design.
-    float scale = Director::getInstance()->getFitScale();
+    float scale = ScreenFitting::get().getFitScale();
     if (!(scale > 0)) {
         scale = 1;
     }

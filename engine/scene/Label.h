@@ -2,20 +2,19 @@
 
 #include <string>
 
+#include "engine/render/TextRasterizer.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 class Texture;
 
-enum class TextAlign { Left, Center, Right };
-
 // A line (or lines, split at '\n') of text in a TrueType font from the assets, drawn crisp at 1:1.
 // The content size is the text's measured size, or the fixed dimensions when set; it is measured
 // with no renderer. A missing font is reported once and the label draws nothing.
 class Label : public Node {
 public:
-    static constexpr const char* DEFAULT_FONT = "fonts/DejaVuSans-Bold.ttf";
+    static constexpr const char* DEFAULT_FONT = TextStyle::DEFAULT_FONT;
 
     static Label* create(const std::string& text, const std::string& fontFile = DEFAULT_FONT,
                          float fontSize = 24.0f);

@@ -1,8 +1,8 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListener.h"
+#include "engine/render/ScreenFitting.h"
+#include "engine/scene/EventListener.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ bool Layer::init() {
     }
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(ScreenFitting::get().getWinSize());
     return true;
 }
 
@@ -39,8 +39,7 @@ void Layer::setTouchEnabled(bool enabled) {
     _touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
     _touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
     _touchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener,
-                                                                                          this);
+    NodeServices::get().addEventListenerWithSceneGraphPriority(_touchListener, this);
 }
 
 void Layer::setSwallowsTouches(bool swallows) {
@@ -73,7 +72,7 @@ void Layer::dropTouchListener() {
     }
     EventListenerTouchOneByOne* listener = _touchListener;
     _touchListener = nullptr;
-    Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+    NodeServices::get().removeEventListener(listener);
     listener->release();
 }
 

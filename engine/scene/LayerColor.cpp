@@ -1,12 +1,12 @@
 #include "engine/scene/LayerColor.h"
 
-#include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenFitting.h"
 
 namespace engine {
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    const Size size = Director::getInstance()->getWinSize();
+    const Size size = ScreenFitting::get().getWinSize();
     return create(color, size.width, size.height);
 }
 
@@ -21,7 +21,7 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
 }
 
 bool LayerColor::init() {
-    const Size size = Director::getInstance()->getWinSize();
+    const Size size = ScreenFitting::get().getWinSize();
     return initWithColor(Color4B{0, 0, 0, 0}, size.width, size.height);
 }
 

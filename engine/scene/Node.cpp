@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/action/Action.h"
-#include "engine/action/ActionManager.h"
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/Scheduler.h"
+#include "engine/scene/NodeServices.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -18,14 +14,8 @@ namespace {
 // across parents, which the event dispatcher relies on.
 std::uint64_t g_nextOrderOfArrival = 1;
 
-Scheduler* scheduler() {
-    return Director::getInstance()->getScheduler();
-}
-ActionManager* actionManager() {
-    return Director::getInstance()->getActionManager();
-}
-EventDispatcher* eventDispatcher() {
-    return Director::getInstance()->getEventDispatcher();
+NodeServices& services() {
+    return NodeServices::get();
 }
 
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
@@ -56,11 +46,11 @@ Node::~Node() {
     _children.clear();
     // Whatever still refers to this node by address goes now, so nothing calls back into freed memory
     // and a new node at the same address starts clean.
-    actionManager()->removeAllActionsFromTarget(this);
-    Scheduler* s = scheduler();
-    s->unscheduleAllForTarget(this);
-    s->resumeTarget(this);
-    eventDispatcher()->removeEventListenersForTarget(this);
+    NodeServices& s = services();
+    s.removeAllActionsFromTarget(this);
+    s.unscheduleAllForTarget(this);
+    s.resumeTimers(this);
+    s.removeEventListenersForTarget(this);
 }
 
 void Node::setPosition(const Vec2& position) {
@@ -251,7 +241,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanupToo) {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    eventDispatcher()->removeEventListenersForTarget(this);
+    services().removeEventListenersForTarget(this);
     // A copy: releasing the actions may run destructors that change the tree.
     const std::vector<Node*> children = _children;
     for (Node* child : children) {
@@ -311,77 +301,77 @@ Action* Node::runAction(Action* action) {
     if (!action) {
         return nullptr;
     }
-    actionManager()->addAction(action, this, !_running || scheduler()->isTargetPaused(this));
+    services().addAction(action, this, !_running || services().areTimersPaused(this));
     return action;
 }
 
 void Node::stopAllActions() {
-    actionManager()->removeAllActionsFromTarget(this);
+    services().removeAllActionsFromTarget(this);
 }
 
 void Node::stopAction(Action* action) {
-    actionManager()->removeAction(action);
+    services().removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {
-    actionManager()->removeActionByTag(tag, this);
+    services().removeActionByTag(tag, this);
 }
 
 Action* Node::getActionByTag(int tag) const {
-    return actionManager()->getActionByTag(tag, this);
+    return services().getActionByTag(tag, this);
 }
 
 std::size_t Node::getNumberOfRunningActions() const {
-    return actionManager()->getNumberOfRunningActionsInTarget(this);
+    return services().getNumberOfRunningActionsInTarget(this);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
-    scheduler()->scheduleOnce(std::move(callback), this, delay, key);
+    services().scheduleOnce(std::move(callback), this, delay, key);
     if (!_running) {
-        scheduler()->pauseTarget(this); // waits until the node enters the running scene
+        services().pauseTimers(this); // waits until the node enters the running scene
     }
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
-    scheduler()->schedule(std::move(callback), this, interval, key);
+    services().schedule(std::move(callback), this, interval, key);
     if (!_running) {
-        scheduler()->pauseTarget(this);
+        services().pauseTimers(this);
     }
 }
 
 void Node::unschedule(const std::string& key) {
-    scheduler()->unschedule(key, this);
+    services().unschedule(key, this);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    return scheduler()->isScheduled(key, this);
+    return services().isScheduled(key, this);
 }
 
 void Node::unscheduleAllCallbacks() {
-    scheduler()->unscheduleAllForTarget(this);
+    services().unscheduleAllForTarget(this);
 }
 
 void Node::scheduleUpdate() {
-    scheduler()->scheduleUpdate(this);
+    services().scheduleUpdate(this);
     if (!_running) {
-        scheduler()->pauseTarget(this);
+        services().pauseTimers(this);
     }
 }
 
 void Node::unscheduleUpdate() {
-    scheduler()->unscheduleUpdate(this);
+    services().unscheduleUpdate(this);
 }
 
 void Node::update(float) {}
 
 void Node::pause() {
-    scheduler()->pauseTarget(this);
-    actionManager()->pauseTarget(this);
+    services().pauseTimers(this);
+    services().pauseActions(this);
 }
 
 void Node::resume() {
-    scheduler()->resumeTarget(this);
-    actionManager()->resumeTarget(this);
+    services().resumeTimers(this);
+    services().resumeActions(this);
 }
 
 void Node::onEnter() {
@@ -422,6 +412,11 @@ Scene* Node::getScene() const {
         root = root->_parent;
     }
     return dynamic_cast<Scene*>(const_cast<Node*>(root));
+}
+
+void Node::drawInPlace(Renderer& renderer) {
+    const Node* parent = getParent();
+    visit(renderer, parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY, 255);
 }
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, std::uint8_t parentOpacity) {

@@ -7,6 +7,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/render/Drawable.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ class Scene;
 // their insertion order. Children with a negative z-order are drawn before their parent.
 // Timers and actions belong to the node: they run only while the node is in the running scene, and
 // are dropped when the node is removed with cleanup or destroyed, so no callback outlives its node.
-class Node : public Ref {
+class Node : public Ref, public Drawable {
 public:
     static constexpr int INVALID_TAG = -1;
 
@@ -143,6 +144,9 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld, std::uint8_t parentOpacity);
     // Draws this node alone with its world transform and displayed opacity.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity);
+    // Draws the subtree with the parent's world transform and full opacity (an off-screen picture,
+    // a scene warmed ahead).
+    void drawInPlace(Renderer& renderer) override;
 
     // Calls fn for this node and every visible descendant in drawing order (back to front).
     void forEachInDrawOrder(const std::function<void(Node*)>& fn);

@@ -1,6 +1,6 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/core/Director.h"
+#include "engine/render/ScreenFitting.h"
 
 namespace engine {
 
@@ -15,7 +15,7 @@ bool Scene::init() {
     // Bottom-left at the position, turning and scaling about the centre of the design area.
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(ScreenFitting::get().getWinSize());
     return true;
 }
 

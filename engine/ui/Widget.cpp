@@ -2,10 +2,10 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListener.h"
-#include "engine/core/Touch.h"
+#include "engine/scene/EventListener.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Touch.h"
 
 namespace engine {
 

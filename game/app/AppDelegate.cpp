@@ -4,7 +4,7 @@
 #include "engine/base/KeyValueStore.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
-#include "engine/platform/View.h"
+#include "engine/core/View.h"
 #include "game/app/HostCalls.h"
 #include "game/app/SaveNotice.h"
 #include "game/app/SceneFlow.h"

@@ -3,7 +3,7 @@
 #include <list>
 #include <string>
 
-#include "engine/core/Event.h"
+#include "engine/scene/Event.h"
 #include "game/board/GameRunBoard.h"
 #include "game/data/GoalKinds.h"
 

@@ -7,8 +7,8 @@
 #include "engine/action/Sequence.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListener.h"
-#include "engine/core/Touch.h"
+#include "engine/scene/EventListener.h"
+#include "engine/scene/Touch.h"
 #include "game/board/GridSprite.h"
 #include "game/board/SushiSprite.h"
 

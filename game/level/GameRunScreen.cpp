@@ -5,8 +5,8 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListener.h"
 #include "engine/particle/ParticleSystem.h"
+#include "engine/scene/EventListener.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Types.h"
-#include "engine/core/Event.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Layer.h"
 #include "game/data/Goods.h"
 #include "game/screens/LifeClock.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListener.h"
+#include "engine/scene/EventListener.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "game/ui/NodeTool.h"

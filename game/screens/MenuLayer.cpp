@@ -2,7 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListener.h"
+#include "engine/scene/EventListener.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/SceneReader.h"
 #include "engine/ui/Widget.h"

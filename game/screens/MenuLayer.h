@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/anim/Animation.h"
-#include "engine/core/Event.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {

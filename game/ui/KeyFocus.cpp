@@ -5,7 +5,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListener.h"
+#include "engine/scene/EventListener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
 

@@ -1,7 +1,7 @@
 #include "game/ui/SceneKit.h"
 
 #include "engine/core/Director.h"
-#include "engine/render/Snapshot.h"
+#include "engine/core/Snapshot.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
-#include "engine/core/Event.h"
+#include "engine/scene/Event.h"
 #include "tools/playtest/SwapFinder.h"
 
 class GameRun;

@@ -2,8 +2,8 @@
 
 #include "engine/base/Types.h"
 #include "engine/core/Director.h"
-#include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/scene/Event.h"
 
 namespace soak {
 

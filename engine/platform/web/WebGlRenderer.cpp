@@ -12,6 +12,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 
@@ -246,7 +247,7 @@ void WebGlRenderer::releaseUnusedTextures() {
     }
 }
 
-bool WebGlRenderer::warm(Node* root, double budgetSeconds) {
+bool WebGlRenderer::warm(Drawable* root, double budgetSeconds) {
     if (!root || _warming) {
         return true;
     }
@@ -254,8 +255,7 @@ bool WebGlRenderer::warm(Node* root, double budgetSeconds) {
     _warming = true;
     _warmLeftSome = false;
     _warmLoadedOne = false;
-    const Node* parent = root->getParent();
-    root->visit(*this, parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY, 255);
+    root->drawInPlace(*this);
     _warming = false;
     return !_warmLeftSome;
 }
@@ -305,7 +305,7 @@ Texture* WebGlRenderer::createTexture(int pixelWidth, int pixelHeight, const std
     return makeTexture(pixelWidth, pixelHeight, rgba, logicalWidth, logicalHeight, false);
 }
 
-Texture* WebGlRenderer::renderToTexture(Node* root) {
+Texture* WebGlRenderer::renderToTexture(Drawable* root) {
     if (!root) {
         return nullptr;
     }
@@ -333,8 +333,7 @@ Texture* WebGlRenderer::renderToTexture(Node* root) {
     std::swap(savedBatches, _batches);
     const bool wasWarming = _warming;
     _warming = false;
-    const Node* parent = root->getParent();
-    root->visit(*this, parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY, 255);
+    root->drawInPlace(*this);
     issue(_vertices, _batches, Color4B::BLACK,
           Mapping{scale, 0, 0, static_cast<float>(width), static_cast<float>(height)}, false);
     std::swap(savedVertices, _vertices);

@@ -37,12 +37,12 @@ public:
     Texture* textureForFile(const std::string& file) override;
     Texture* createTexture(int pixelWidth, int pixelHeight, const std::uint8_t* rgba, int logicalWidth,
                            int logicalHeight) override;
-    Texture* renderToTexture(Node* root) override;
+    Texture* renderToTexture(Drawable* root) override;
     void setSkipUnchangedFrames(bool on) override { _skipUnchanged = on; }
     void invalidate() override { _shownValid = false; }
     bool wasFrameSkipped() const override { return _skipped; }
     void releaseUnusedTextures() override;
-    bool warm(Node* root, double budgetSeconds) override;
+    bool warm(Drawable* root, double budgetSeconds) override;
     bool isWarming() const override { return _warming; }
 
     // Frames drawn so far (skipped ones not counted).

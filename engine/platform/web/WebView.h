@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "engine/base/Types.h"
-#include "engine/core/Event.h"
+#include "engine/core/View.h"
 #include "engine/platform/InputScript.h"
-#include "engine/platform/View.h"
+#include "engine/scene/Event.h"
 
 namespace engine {
 

@@ -12,11 +12,11 @@
 #include "engine/action/MoveBy.h"
 #include "engine/action/Sequence.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListener.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TransitionFade.h"
-#include "engine/platform/View.h"
+#include "engine/core/View.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/EventListener.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "tests/engine/support/CaseName.h"
@@ -57,12 +57,12 @@ public:
     }
     void endFrame() override { calls.push_back({"end", {}, {}}); }
     Texture* textureForFile(const std::string&) override { return nullptr; }
-    bool warm(Node* root, double) override {
+    bool warm(Drawable* root, double) override {
         warmed.push_back(root);
         return static_cast<int>(warmed.size()) >= warmCallsNeeded;
     }
     std::vector<Call> calls;
-    std::vector<Node*> warmed;
+    std::vector<Drawable*> warmed;
     int warmCallsNeeded = 1;
     std::function<void()> onDraw;
 };
@@ -466,7 +466,7 @@ TEST_F(DirectorTest, TheFirstSceneAndAFadesIncomingSceneAreWarmedBeforeTheyShow)
     director()->replaceSceneWithFade(next, 0.5f, Color3B::WHITE);
     frames(10);
     ASSERT_EQ(view->renderer.warmed.size(), 3u) << "warmed each frame until everything was loaded";
-    for (Node* warmed : view->renderer.warmed) {
+    for (Drawable* warmed : view->renderer.warmed) {
         EXPECT_EQ(warmed, next);
     }
     frames(30);

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/core/Director.h"
-#include "engine/core/EventListener.h"
-#include "engine/core/Touch.h"
+#include "engine/scene/EventListener.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Touch.h"
 #include "tests/engine/support/CaseName.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 #include "engine/action/MoveBy.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListener.h"
+#include "engine/scene/EventListener.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "tests/engine/support/CaseName.h"

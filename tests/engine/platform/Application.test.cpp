@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/core/View.h"
 #include "engine/platform/HeadlessView.h"
-#include "engine/platform/View.h"
 #include "engine/platform/WindowView.h"
 #include "engine/scene/Scene.h"
 

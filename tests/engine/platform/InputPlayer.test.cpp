@@ -9,11 +9,11 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListener.h"
-#include "engine/core/Touch.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessView.h"
+#include "engine/scene/EventListener.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Touch.h"
 #include "tests/engine/support/TestAssets.h"
 
 namespace engine {

@@ -1,7 +1,8 @@
-#include "engine/render/Snapshot.h"
+#include "engine/core/Snapshot.h"
 
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/Snapshot.h"
+#include "engine/core/Snapshot.h"
 
 #include "tests/engine/render/RenderTestSupport.h"
 

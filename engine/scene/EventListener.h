@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/base/Ref.h"
-#include "engine/core/Event.h"
+#include "engine/scene/Event.h"
 
 namespace engine {
 
