@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a file reaches into a room above its own, or spells an include so that the other rules
-# could miss it. The engine knows no game; SDL is named only in engine/render, engine/audio and
+# could miss it. The engine knows no game; its folders go base, audio, render, scene, action, anim,
+# particle, core, ui, platform from the bottom and each includes only those below it (every folder
+# of engine/ has its place); SDL is named only in engine/render, engine/audio and
 # engine/platform, and never in an engine header; the game never names SDL nor reaches the host, the
 # tools or the tests; inside game/ the rooms go data, audio, ui, app, board, level, screens from the
 # bottom and each includes only those below it, except that the board does not see app/; the host opens the game through app/ alone. Every
@@ -53,6 +55,22 @@ report "an include not by path from the source root" \
 
 report "engine/ includes the game, the host or the tools" \
     "$(includes_of 'engine/' '"(game|host|tools|tests|bench)/')"
+# The folders of engine/, bottom first: each includes only the folders before it. What a folder needs
+# of one above it (the nodes of the frame loop, the renderer of the fitting, the audio of the frame
+# count) comes through an interface it declares and the director installs.
+engine_folders=(base audio render scene action anim particle core ui platform)
+for ((i = 0; i < ${#engine_folders[@]}; ++i)); do
+    above=$(IFS='|'; echo "${engine_folders[*]:i+1}")
+    [ -n "$above" ] || continue
+    report "engine/${engine_folders[i]}/ includes a folder above it ($above)" \
+        "$(includes_of "engine/${engine_folders[i]}/" "\"engine/($above)/")"
+done
+if [ -d engine ]; then
+    known=$(IFS='|'; echo "${engine_folders[*]}")
+    report "a folder of engine/ with no place in the engine's order ($known)" \
+        "$(find engine -mindepth 2 -type f \( -name '*.h' -o -name '*.cpp' \) | sort | grep -vE "^engine/($known)/")"
+fi
+
 report "SDL named in engine/ outside render, audio and platform" \
     "$(sources '\bSDL_[A-Za-z]+|#[[:space:]]*include[[:space:]]*[<"]SDL' |
         grep -E '^engine/' | grep -vE '^engine/(render|audio|platform)/')"

@@ -10,17 +10,21 @@ failures=0
 
 clean_tree() {
     rm -rf "$work/src"
-    mkdir -p "$work/src"/{engine/base,engine/scene,engine/render,game/data,game/ui,game/app,game/board,game/level,game/screens,host,tools}
+    mkdir -p "$work/src"/{engine/base,engine/scene,engine/render,engine/core,engine/platform/web,game/data,game/ui,game/app,game/board,game/level,game/screens,host,tools}
     printf '#include "engine/base/Ref.h"\n#include <vector>\n' >"$work/src/game/data/Good.cpp"
     printf '#include "game/data/Good.h"\n#include "rapidjson/document.h"\n' >"$work/src/game/ui/Good.cpp"
     printf '#include "game/app/AppDelegate.h"\n' >"$work/src/host/main.cpp"
     printf '#include <SDL.h>\nvoid draw() { SDL_RenderPresent(nullptr); }\n' >"$work/src/engine/render/Good.cpp"
+    printf '#include "engine/render/Renderer.h"\n#include "engine/base/Ref.h"\n' >"$work/src/engine/scene/Good.cpp"
+    printf '#include "engine/scene/Node.h"\n#include "engine/audio/FrameClock.h"\n' >"$work/src/engine/core/Good.cpp"
+    printf '#include "engine/core/Director.h"\n#include "engine/ui/Widget.h"\n' >"$work/src/engine/platform/web/Good.cpp"
     printf '#include "game/level/Boss.h"\n#include "game/screens/Total.h"\n' >"$work/src/tools/Good.cpp"
 }
 
 # expect_refused NAME FILE CONTENT: the check fails and names FILE.
 expect_refused() {
     clean_tree
+    mkdir -p "$(dirname "$work/src/$2")"
     printf '%b\n' "$3" >"$work/src/$2"
     output=$("$check" "$work/src" 2>&1)
     if [ $? -eq 0 ] || ! grep -q "$2" <<<"$output"; then
@@ -54,6 +58,15 @@ expect_refused "the game reaching the tools" game/level/Bad.cpp '#include "tools
 expect_refused "the game naming SDL" game/ui/Bad.cpp 'int k = SDL_GetTicks();'
 expect_refused "the engine reaching the game" engine/base/Bad.cpp '#include "game/data/GameData.h"'
 expect_refused "SDL in the scene graph" engine/scene/Bad.cpp '#include <SDL.h>'
+expect_refused "the renderer reaching the scene graph" engine/render/Bad.cpp '#include "engine/scene/Node.h"'
+expect_refused "the renderer reaching the director" engine/render/Bad.cpp '#include "engine/core/Director.h"'
+expect_refused "the scene graph reaching the director" engine/scene/Bad.cpp '#include "engine/core/Scheduler.h"'
+expect_refused "the scene graph reaching the actions" engine/scene/Bad.h '#include "engine/action/ActionManager.h"'
+expect_refused "the director reaching the platform" engine/core/Bad.cpp '#include "engine/platform/View.h"'
+expect_refused "the audio reaching the director" engine/audio/Bad.cpp '#include "engine/core/Director.h"'
+expect_refused "the base reaching the audio" engine/base/Bad.cpp '#include "engine/audio/AudioEngine.h"'
+expect_refused "the particles reaching the screen kit" engine/particle/Bad.cpp '#include "engine/ui/Widget.h"'
+expect_refused "an engine folder with no place in the order" engine/physics/Bad.cpp '#include "engine/base/Ref.h"'
 expect_refused "SDL in an engine header" engine/render/Bad.h '#include <SDL.h>'
 expect_refused "the host reaching the screens" host/Bad.cpp '#include "game/screens/MenuLayer.h"'
 expect_refused "the host reaching data" host/Bad.cpp '#include "game/data/GameData.h"'
