@@ -1,5 +1,5 @@
-// Linked with one room of the game whole and only the rooms below it: the link fails when the room
-// calls into a room above its own.
+// Linked with one room of the game (or one folder of the engine) whole and only the rooms (folders)
+// below it: the link fails when it calls into one above its own.
 int main() {
     return 0;
 }
