@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "engine/audio/FrameClock.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
@@ -78,7 +79,7 @@ std::string roomFor(const std::string& path) {
     for (char& c : extension) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    const char* soundFonts = Mix_GetSoundFonts();
+    const char* soundFonts = MixerLibrary::getSoundFonts();
     if ((extension != "mid" && extension != "midi") || !soundFonts) {
         return "";
     }
@@ -161,6 +162,11 @@ bool SdlMixerBackend::open() {
     }
     _state = State::Silent;
 
+    std::string why;
+    if (!MixerLibrary::load(&why)) {
+        Log::warnOnce("audio-device", "audio: no mixer (" + why + "); running silent");
+        return false;
+    }
     if (!_options.driver.empty()) {
         // Above SDL_AUDIODRIVER, which a plain hint would not override.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, _options.driver.c_str(), SDL_HINT_OVERRIDE);
@@ -178,18 +184,18 @@ bool SdlMixerBackend::open() {
     std::string soundFont = chooseSoundFont(_options.soundFont);
     if (!soundFont.empty()) {
         // SDL_mixer hands this path to FluidSynth when it opens a MIDI file.
-        Mix_SetSoundFonts(soundFont.c_str());
+        MixerLibrary::setSoundFonts(soundFont.c_str());
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG); // MIDI only when a track needs the synthesizer
+    MixerLibrary::init(MIX_INIT_MP3 | MIX_INIT_OGG); // MIDI only when a track needs the synthesizer
 
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) < 0) {
+    if (MixerLibrary::openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) < 0) {
         Log::warnOnce("audio-device",
-                      std::string("audio: no device (") + Mix_GetError() + "); running silent");
-        Mix_Quit();
+                      std::string("audio: no device (") + SDL_GetError() + "); running silent");
+        MixerLibrary::quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(16);
+    MixerLibrary::allocateChannels(16);
     _state = State::Open;
     return true;
 }
@@ -202,16 +208,16 @@ void SdlMixerBackend::close() {
         _state = State::Closed;
         return;
     }
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
+    MixerLibrary::haltMusic();
+    MixerLibrary::haltChannel(-1);
     for (auto& entry : _music) {
         if (entry.second) {
-            Mix_FreeMusic(entry.second);
+            MixerLibrary::freeMusic(entry.second);
         }
     }
     for (auto& entry : _chunks) {
         if (entry.second) {
-            Mix_FreeChunk(entry.second);
+            MixerLibrary::freeChunk(entry.second);
         }
     }
     _music.clear();
@@ -219,8 +225,8 @@ void SdlMixerBackend::close() {
     _current = nullptr;
     _currentFile.clear();
     _wantPlaying = false;
-    Mix_CloseAudio();
-    Mix_Quit();
+    MixerLibrary::closeAudio();
+    MixerLibrary::quit();
     _midiReady = false;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _state = State::Closed;
@@ -252,8 +258,8 @@ bool SdlMixerBackend::requestMusic(const std::string& file) {
     }
     if (isMidi(playable) && !_midiReady) {
         _midiReady = true;
-        if ((Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) == 0) {
-            Log::warnOnce("audio-midi", std::string("audio: MIDI unavailable (") + Mix_GetError() + ")");
+        if ((MixerLibrary::init(MIX_INIT_MID) & MIX_INIT_MID) == 0) {
+            Log::warnOnce("audio-midi", std::string("audio: MIDI unavailable (") + SDL_GetError() + ")");
         }
     }
     _musicLoading.insert(file);
@@ -296,9 +302,9 @@ void SdlMixerBackend::loadQueuedMusic() {
             _toLoad.pop_front();
         }
         std::string why = roomFor(next.second);
-        Mix_Music* loaded = why.empty() ? Mix_LoadMUS(next.second.c_str()) : nullptr;
+        Mix_Music* loaded = why.empty() ? MixerLibrary::loadMusic(next.second.c_str()) : nullptr;
         if (why.empty() && !loaded) {
-            why = Mix_GetError();
+            why = SDL_GetError();
         }
         std::lock_guard<std::mutex> lock(_musicMutex);
         _music[next.first] = loaded;
@@ -318,13 +324,13 @@ void SdlMixerBackend::loadQueuedMusic() {
 
 void SdlMixerBackend::startCurrent() {
     _current = _music[_currentFile];
-    if (Mix_PlayMusic(_current, loopsFor(_currentLoop)) < 0) {
-        Log::warnOnce(_currentFile, "audio: " + _currentFile + ": cannot be played (" + Mix_GetError() + ")");
+    if (MixerLibrary::playMusic(_current, loopsFor(_currentLoop)) < 0) {
+        Log::warnOnce(_currentFile, "audio: " + _currentFile + ": cannot be played (" + SDL_GetError() + ")");
         _wantPlaying = false;
         return;
     }
     if (_paused) {
-        Mix_PauseMusic();
+        MixerLibrary::pauseMusic();
     }
 }
 
@@ -340,11 +346,11 @@ Mix_Chunk* SdlMixerBackend::chunk(const std::string& file) {
         // recognise the format.
         SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
         if (stream) {
-            loaded = Mix_LoadWAV_RW(stream, 0);
+            loaded = MixerLibrary::loadWav(stream, 0);
             SDL_RWclose(stream);
         }
         if (!loaded) {
-            Log::warnOnce(file, "audio: " + file + ": cannot be played (" + Mix_GetError() + ")");
+            Log::warnOnce(file, "audio: " + file + ": cannot be played (" + SDL_GetError() + ")");
         }
     }
     _chunks[file] = loaded;
@@ -369,7 +375,7 @@ void SdlMixerBackend::playMusic(const std::string& file, bool loop) {
         return;
     }
     std::lock_guard<std::mutex> lock(_musicMutex);
-    Mix_HaltMusic();
+    MixerLibrary::haltMusic();
     _currentFile = file;
     _current = nullptr;
     _currentLoop = loop;
@@ -387,7 +393,7 @@ void SdlMixerBackend::pauseMusic() {
     if (open()) {
         std::lock_guard<std::mutex> lock(_musicMutex);
         _paused = true;
-        Mix_PauseMusic();
+        MixerLibrary::pauseMusic();
     }
 }
 
@@ -398,7 +404,7 @@ void SdlMixerBackend::resumeMusic() {
     if (open()) {
         std::lock_guard<std::mutex> lock(_musicMutex);
         _paused = false;
-        Mix_ResumeMusic();
+        MixerLibrary::resumeMusic();
     }
 }
 
@@ -414,10 +420,10 @@ void SdlMixerBackend::rewindMusic() {
         return; // not started yet: it will start from its beginning
     }
     // Restarting works for every format; Mix_RewindMusic does not for every MIDI player.
-    Mix_HaltMusic();
-    Mix_PlayMusic(_current, loopsFor(_currentLoop));
+    MixerLibrary::haltMusic();
+    MixerLibrary::playMusic(_current, loopsFor(_currentLoop));
     if (_paused) {
-        Mix_PauseMusic();
+        MixerLibrary::pauseMusic();
     }
 }
 
@@ -427,7 +433,7 @@ void SdlMixerBackend::stopMusic() {
     }
     if (open()) {
         std::lock_guard<std::mutex> lock(_musicMutex);
-        Mix_HaltMusic();
+        MixerLibrary::haltMusic();
         _current = nullptr;
         _currentFile.clear();
         _wantPlaying = false;
@@ -442,7 +448,7 @@ bool SdlMixerBackend::isMusicPlaying() const {
     if (!_wantPlaying || _paused) {
         return false;
     }
-    return !_current || Mix_PlayingMusic() != 0; // still loading counts as playing
+    return !_current || MixerLibrary::playingMusic() != 0; // still loading counts as playing
 }
 
 void SdlMixerBackend::preloadEffect(const std::string& file) {
@@ -465,24 +471,24 @@ unsigned SdlMixerBackend::playEffect(const std::string& file, bool loop, float p
     if (!sound) {
         return 0;
     }
-    int channel = Mix_PlayChannel(-1, sound, loopsFor(loop));
+    int channel = MixerLibrary::playChannel(-1, sound, loopsFor(loop));
     if (channel < 0) {
         // Every channel is busy: grow the mixer rather than drop the effect.
-        int channels = Mix_AllocateChannels(-1);
+        int channels = MixerLibrary::allocateChannels(-1);
         if (channels < 64) {
-            Mix_AllocateChannels(channels * 2);
-            channel = Mix_PlayChannel(-1, sound, loopsFor(loop));
+            MixerLibrary::allocateChannels(channels * 2);
+            channel = MixerLibrary::playChannel(-1, sound, loopsFor(loop));
         }
         if (channel < 0) {
             return 0;
         }
     }
     float g = std::clamp(gain, 0.0f, 1.0f);
-    Mix_Volume(channel, static_cast<int>(g * MIX_MAX_VOLUME + 0.5f));
+    MixerLibrary::volume(channel, static_cast<int>(g * MIX_MAX_VOLUME + 0.5f));
     float p = std::clamp(pan, -1.0f, 1.0f);
     auto left = static_cast<Uint8>(p <= 0 ? 255 : 255 * (1 - p));
     auto right = static_cast<Uint8>(p >= 0 ? 255 : 255 * (1 + p));
-    Mix_SetPanning(channel, left, right);
+    MixerLibrary::setPanning(channel, left, right);
     return _nextEffectId++;
 }
 
@@ -491,7 +497,7 @@ void SdlMixerBackend::pauseAllEffects() {
         return;
     }
     if (open()) {
-        Mix_Pause(-1);
+        MixerLibrary::pause(-1);
     }
 }
 
@@ -500,7 +506,7 @@ void SdlMixerBackend::resumeAllEffects() {
         return;
     }
     if (open()) {
-        Mix_Resume(-1);
+        MixerLibrary::resume(-1);
     }
 }
 
