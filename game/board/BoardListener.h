@@ -17,7 +17,7 @@ public:
 
     // --- Set-up ---
     // The level's screen around the board, once the level's record is read: whether it also started
-    // the board's set-up (GameRun::startGame); false: the board starts it itself.
+    // the board's set-up (Board::startGame); false: the board starts it itself.
     virtual bool buildScreen() { return false; }
     // Moves added to the level's own at the start (a booster bought on the map).
     virtual int extraMoves() { return 0; }

@@ -1,4 +1,4 @@
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,7 +37,7 @@ const engine::Vec2 GLITTER_START(120, 850);
 
 void GameRun::getBigJiangLi() {
     clearJiangLiList();
-    isJiangLi = true;
+    _board.isJiangLi = true;
     jiangLiNum = WAVE_PICKS;
     NodeTool::seedRandom();
     schedule([this](float dt) { bigJiangLiUpdate(dt); }, PICK_INTERVAL, "bigJiangLiUpdate");
@@ -47,10 +47,10 @@ void GameRun::bigJiangLiUpdate(float) {
     if (jiangLiNum < 1) {
         return;
     }
-    const int cells = rowNum * colNum;
+    const int cells = _board.rowNum * _board.colNum;
     std::vector<int> candidates;
     for (int i = 0; i < cells; ++i) {
-        if (matrix[i] && matrix[i]->getRCount() > 0) {
+        if (_board.matrix[i] && _board.matrix[i]->getRCount() > 0) {
             candidates.push_back(i);
         }
     }
@@ -63,15 +63,15 @@ void GameRun::bigJiangLiUpdate(float) {
         int cell = -1;
         for (int draw = 0; draw < PICK_DRAWS && cell < 0; ++draw) {
             const int r = static_cast<int>(lrand48() % cells);
-            if (matrix[r] && matrix[r]->getRCount() > 0) {
+            if (_board.matrix[r] && _board.matrix[r]->getRCount() > 0) {
                 cell = r;
             }
         }
         if (cell < 0) {
             cell = candidates.front();
         }
-        SushiSprite* piece = matrix[cell];
-        const engine::Vec2 target = positionOfItem(piece->getRow(), piece->getCol());
+        SushiSprite* piece = _board.matrix[cell];
+        const engine::Vec2 target = _board.positionOfItem(piece->getRow(), piece->getCol());
         if (engine::Node* glitter = liziVec2(GLITTER_START, GLITTER)) {
             glitter->runAction(engine::MoveTo::create(PICK_FLIGHT, target));
         }
@@ -84,7 +84,7 @@ void GameRun::bigJiangLiUpdate(float) {
             engine::DelayTime::create(PICK_FLIGHT),
             engine::CallFunc::create([this, held, cell] {
                 SushiSprite* picked = held.get();
-                if (cell >= rowNum * colNum || matrix[cell] != picked) {
+                if (cell >= _board.rowNum * _board.colNum || _board.matrix[cell] != picked) {
                     return;
                 }
                 picked->setDisplayMode(lrand48() % 2 != 0 ? ROW_CLEAR : COLUMN_CLEAR);
@@ -97,7 +97,7 @@ void GameRun::bigJiangLiUpdate(float) {
         --jiangLiNum;
         subStep(1);
     }
-    if (jiangLiNum > 0 && stepLeft > 0) {
+    if (jiangLiNum > 0 && _board.stepLeft > 0) {
         return;
     }
     unschedule("bigJiangLiUpdate");
@@ -105,13 +105,13 @@ void GameRun::bigJiangLiUpdate(float) {
 }
 
 void GameRun::sendEffe(float) {
-    isJiangLi = false;
+    _board.isJiangLi = false;
     ++jiangLiWaves;
     markJLRemove();
-    removeSushi2();
+    _board.removeSushi2();
     // The blocks under and beside the wave's pieces take their hits in the same pass, as in every
     // other removal, so that the cells they free are filled by the refill that follows.
-    removeGridBlock();
+    _board.removeGridBlock();
     clearJiangLiList(); // the board holds what the wave took until it has gone
 }
 
@@ -131,15 +131,15 @@ void GameRun::clearJiangLiList() {
 }
 
 void GameRun::markJLRemove() {
-    SushiSprite** const cellsEnd = matrix + rowNum * colNum;
+    SushiSprite** const cellsEnd = _board.matrix + _board.rowNum * _board.colNum;
     for (SushiSprite* p : jiangLiList) {
         // A picked piece can leave the board before its wave goes off (a line of the settling board
         // took it): it is still held here, but no longer on the board, and the wave leaves it.
-        if (std::find(matrix, cellsEnd, p) == cellsEnd) {
+        if (std::find(_board.matrix, cellsEnd, p) == cellsEnd) {
             continue;
         }
         p->setIsNeedRemove(true);
-        markLineOf(p);
+        _board.markLineOf(p);
     }
 }
 

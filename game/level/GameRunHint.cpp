@@ -1,4 +1,4 @@
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 
 #include "engine/action/FadeTo.h"
 #include "engine/action/RepeatForever.h"
@@ -33,11 +33,12 @@ void GameRun::hintTouched() {
 
 void GameRun::hintUpdate(float dt) {
     // canTouch says the pieces stand still (the match pass marks the board busy on every frame).
-    const bool playable =
-        isReady && canTouch && !needRefill && !isJiangLi && !isLevelOver && !isEatBeanRun && stepLeft > 0 &&
-        !Teach::teaching && !getChildByTag(LayoutTags::LevelScene::GOAL_PANEL) &&
-        !getChildByTag(LayoutTags::LevelScene::PROP_OFFER) &&
-        !getChildByTag(LayoutTags::LevelScene::BOSS_OFFER) && GameData::getInstance()->getHintOn();
+    const bool playable = _board.isReady && _board.canTouch && !_board.needRefill && !_board.isJiangLi &&
+                          !isLevelOver && !_board.isEatBeanRun && _board.stepLeft > 0 && !Teach::teaching &&
+                          !getChildByTag(LayoutTags::LevelScene::GOAL_PANEL) &&
+                          !getChildByTag(LayoutTags::LevelScene::PROP_OFFER) &&
+                          !getChildByTag(LayoutTags::LevelScene::BOSS_OFFER) &&
+                          GameData::getInstance()->getHintOn();
     if (!playable) {
         hintIdle = 0;
         removeHint();
@@ -53,14 +54,14 @@ void GameRun::showHint() {
     // A swap whose pieces are of a goal still open first; else the first swap that stands.
     SushiSprite* first = nullptr;
     SushiSprite* second = nullptr;
-    forEachPossibleSwap([this, &first, &second](SushiSprite* a, SushiSprite* b) {
+    _board.forEachPossibleSwap([this, &first, &second](SushiSprite* a, SushiSprite* b) {
         if (!first) {
             first = a;
             second = b;
         }
-        for (int i = 0; i < taskCount; ++i) {
-            const int kind = taskList[i][0];
-            const bool open = iconTypeNum[i] < taskList[i][1];
+        for (int i = 0; i < _board.taskCount; ++i) {
+            const int kind = _board.taskList[i][0];
+            const bool open = _board.iconTypeNum[i] < _board.taskList[i][1];
             if (open && isColourGoal(kind) &&
                 (a->getSuShiIconTypeId() == goalColour(kind) ||
                  b->getSuShiIconTypeId() == goalColour(kind))) {
@@ -81,7 +82,7 @@ void GameRun::showHint() {
         if (!glow) {
             continue;
         }
-        glow->setPosition(positionOfItem(piece->getRow(), piece->getCol()));
+        glow->setPosition(_board.positionOfItem(piece->getRow(), piece->getCol()));
         glow->setOpacity(60);
         glow->setScale(0.8f);
         hintNode->addChild(glow);

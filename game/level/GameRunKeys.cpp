@@ -1,4 +1,4 @@
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -67,7 +67,7 @@ void GameRun::onLevelKey(engine::KeyCode key) {
     // Nor while the level is not the scene on screen (a fade to or from it, an overlay over it): a
     // pause menu pushed then would outlive the level it belongs to.
     engine::Director* director = engine::Director::getInstance();
-    const bool canPause = isReady && !isLevelOver && !Teach::teaching && !director->isInTransition() &&
+    const bool canPause = _board.isReady && !isLevelOver && !Teach::teaching && !director->isInTransition() &&
                           director->getRunningScene() == getScene();
     if (key == KeyCode::FocusLost) {
         // Away from the game: the level stops under its pause menu, and so does the music.
@@ -89,7 +89,7 @@ void GameRun::onLevelKey(engine::KeyCode key) {
     }
     const bool arrow =
         key == KeyCode::Up || key == KeyCode::Down || key == KeyCode::Left || key == KeyCode::Right;
-    if ((!arrow && key != KeyCode::Select) || rowNum <= 0 || colNum <= 0) {
+    if ((!arrow && key != KeyCode::Select) || _board.rowNum <= 0 || _board.colNum <= 0) {
         return;
     }
     if (!keyCursor) {
@@ -101,15 +101,15 @@ void GameRun::onLevelKey(engine::KeyCode key) {
         engine::Node* holding = frameOf(engine::Color4B{255, 196, 0, 255}, w, h, 2 * FRAME_WIDTH);
         keyCursor->addChild(holding, 0, HOLDING_TAG);
         addChild(keyCursor, CURSOR_Z);
-        cursorRow = rowNum / 2;
-        cursorCol = colNum / 2;
+        cursorRow = _board.rowNum / 2;
+        cursorCol = _board.colNum / 2;
     } else if (arrow) {
         const int row = cursorRow + (key == KeyCode::Up ? 1 : key == KeyCode::Down ? -1 : 0);
         const int col = cursorCol + (key == KeyCode::Right ? 1 : key == KeyCode::Left ? -1 : 0);
-        if (row >= 0 && row < rowNum && col >= 0 && col < colNum) {
+        if (row >= 0 && row < _board.rowNum && col >= 0 && col < _board.colNum) {
             if (cursorHolds) {
                 // Holding a piece, an arrow drags it into the neighbour and lets go.
-                const engine::Vec2 to = positionOfItem(row, col);
+                const engine::Vec2 to = _board.positionOfItem(row, col);
                 queueTouch(engine::TouchPhase::Moved, to);
                 queueTouch(engine::TouchPhase::Ended, to);
                 cursorHolds = false;
@@ -118,13 +118,13 @@ void GameRun::onLevelKey(engine::KeyCode key) {
             cursorCol = col;
         }
     } else if (cursorHolds) {
-        queueTouch(engine::TouchPhase::Ended, positionOfItem(cursorRow, cursorCol));
+        queueTouch(engine::TouchPhase::Ended, _board.positionOfItem(cursorRow, cursorCol));
         cursorHolds = false;
     } else {
-        queueTouch(engine::TouchPhase::Began, positionOfItem(cursorRow, cursorCol));
+        queueTouch(engine::TouchPhase::Began, _board.positionOfItem(cursorRow, cursorCol));
         cursorHolds = true;
     }
-    const engine::Vec2 centre = positionOfItem(cursorRow, cursorCol);
+    const engine::Vec2 centre = _board.positionOfItem(cursorRow, cursorCol);
     keyCursor->setPosition(centre.x - SushiSprite::getContentWidth() / 2,
                            centre.y - SushiSprite::getContentHeigt() / 2);
     if (engine::Node* holding = keyCursor->getChildByTag(HOLDING_TAG)) {

@@ -1,4 +1,4 @@
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 
 #include "engine/action/CallFunc.h"
 #include "engine/action/MoveTo.h"
@@ -44,13 +44,13 @@ bool GameRun::lessonTouchBegan(const engine::Vec2& location) {
     if (!teach) {
         return false;
     }
-    firstSushi = nullptr;
-    secondSushi = nullptr;
-    if (!canTouch || !pointInRect(location, teach->coverRect)) {
+    _board.firstSushi = nullptr;
+    _board.secondSushi = nullptr;
+    if (!_board.canTouch || !Board::pointInRect(location, teach->coverRect)) {
         return false;
     }
-    firstSushi = sushiOfPoint(location);
-    return canTouch;
+    _board.firstSushi = _board.sushiOfPoint(location);
+    return _board.canTouch;
 }
 
 bool GameRun::lessonAllowsSwap() {
@@ -58,8 +58,8 @@ bool GameRun::lessonAllowsSwap() {
     if (!teach) {
         return true;
     }
-    if (!pointInRect(firstSushi->getPosition(), teach->coverRect) ||
-        !pointInRect(secondSushi->getPosition(), teach->coverRect)) {
+    if (!Board::pointInRect(_board.firstSushi->getPosition(), teach->coverRect) ||
+        !Board::pointInRect(_board.secondSushi->getPosition(), teach->coverRect)) {
         return false;
     }
     teach->removeMySelf();
@@ -75,7 +75,7 @@ void GameRun::teachOFFAndON(float) {
     // A lesson that could never be completed would hold the touches for good: the board lesson
     // opens only with both of its pieces on the board, a button lesson only with its button.
     if (curlev == BOARD_LESSON && !data->getTeachbool(BOARD_LESSON)) {
-        if (!sushiAt(0, 1) || !sushiAt(0, 2)) {
+        if (!_board.sushiAt(0, 1) || !_board.sushiAt(0, 2)) {
             return;
         }
         Teach* teach = Teach::create(nullptr, -1);
@@ -83,8 +83,8 @@ void GameRun::teachOFFAndON(float) {
             return;
         }
         addChild(teach, LESSON_Z, Teach::TAG);
-        const engine::Vec2 left = positionOfItem(0, 1);
-        const engine::Vec2 right = positionOfItem(0, 2);
+        const engine::Vec2 left = _board.positionOfItem(0, 1);
+        const engine::Vec2 right = _board.positionOfItem(0, 2);
         teach->setCoverRect(engine::Rect((left.x + right.x) / 2, left.y, 2 * SushiSprite::getContentWidth(),
                                          SushiSprite::getContentHeigt()));
     } else if (curlev >= 1 && curlev < Teach::LESSON_COUNT && !data->getTeachbool(curlev)) {
@@ -101,7 +101,7 @@ void GameRun::createTeachAndDropSushi(int row, int col) {
     const int value = row < TEACH_ROWS && col < TEACH_COLS ? zhenxinteach[row][col] : 0;
     if (value <= 0) {
         // A playable cell the fixed board leaves open (a level file drawn otherwise) gets a random piece.
-        createAndDropSushi(row, col);
+        _board.createAndDropSushi(row, col);
         return;
     }
     SushiSprite* piece = SushiSprite::create(row, col);
@@ -112,14 +112,14 @@ void GameRun::createTeachAndDropSushi(int row, int col) {
     piece->setSuShiIconTypeId(type);
     piece->setRCount(PIECE_HITS[type]);
     piece->setState(0);
-    const engine::Vec2 target = positionOfItem(row, col);
-    piece->setPosition(target.x, target.y + _windowHeight / 2);
+    const engine::Vec2 target = _board.positionOfItem(row, col);
+    piece->setPosition(target.x, target.y + _board._windowHeight / 2);
     piece->runAction(engine::Sequence::create({
         engine::MoveTo::create(LESSON_DROP, target),
         engine::CallFunc::create([piece] { piece->setState(1); }),
     }));
     addChild(piece, PIECE_Z);
-    matrix[row * colNum + col] = piece;
+    _board.matrix[row * _board.colNum + col] = piece;
 }
 
 void GameRun::lessonButtonPressed(int tag) {

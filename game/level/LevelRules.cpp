@@ -2,8 +2,9 @@
 
 #include <memory>
 
-#include "game/board/GameRun.h"
 #include "game/board/GridSprite.h"
+#include "game/data/Scenes.h"
+#include "game/level/GameRun.h"
 
 void LevelRules::install() {
     GameRun::installRules(
@@ -11,7 +12,11 @@ void LevelRules::install() {
 }
 
 bool LevelRules::buildScreen() {
-    if (run.isBoss) {
+    // The level's score starts from nothing, on the scale of its record's stars.
+    GameRun::score = 0;
+    const int* stars = curScenesData->getStarNum();
+    GameRun::maxScore = stars ? stars[2] * 100 / 80 : 0;
+    if (run.board().isBoss) {
         run.initBossView();
     } else {
         run.initView();
@@ -33,7 +38,7 @@ void LevelRules::boardFilled() {
 }
 
 bool LevelRules::presentGoals(float dt) {
-    if (run.isBoss) {
+    if (run.board().isBoss) {
         run.showBoss(dt);
     } else {
         run.targetView(dt);
@@ -76,7 +81,7 @@ void LevelRules::lineCleared(const std::list<SushiSprite*>& line) {
 }
 
 void LevelRules::pieceRemoved(SushiSprite* piece) {
-    if (run.isBoss) {
+    if (run.board().isBoss) {
         run.judgeSushiInHero(piece);
     } else {
         run.judgeInIcon(piece);

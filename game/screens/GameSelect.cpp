@@ -22,7 +22,7 @@
 #include "game/app/SaveNotice.h"
 #include "game/app/SceneFlow.h"
 #include "game/audio/Audio.h"
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 #include "game/data/GameData.h"
 #include "game/data/Scenes.h"
 #include "game/screens/GoalRow.h"

@@ -5,7 +5,7 @@
 
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 #include "game/data/Scenes.h"
 #include "game/data/readJson.h"
 

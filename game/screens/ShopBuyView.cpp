@@ -1,7 +1,7 @@
 #include "game/screens/ShopBuyView.h"
 
 #include "game/app/SceneFlow.h"
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 #include "game/data/GameData.h"
 #include "game/screens/FailView.h"
 #include "game/screens/GameSelect.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/Widget.h"
 #include "game/audio/Audio.h"
 #include "game/app/SceneFlow.h"
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 #include "game/data/GameData.h"
 #include "game/screens/GameSelect.h"
 #include "game/ui/KeyFocus.h"

@@ -21,7 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
 #include "game/audio/Audio.h"
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 #include "game/board/SushiSprite.h"
 #include "game/screens/GameSelect.h"
 #include "game/screens/GameValues.h"
@@ -105,11 +105,12 @@ protected:
     }
     // The board takes input, and nothing on it is moving, marked or owed.
     static bool atRest(const GameRun* run) {
-        if (!run || !run->isReady || !run->canTouch || run->needRefill || !run->matrix) {
+        if (!run || !run->board().isReady || !run->board().canTouch || run->board().needRefill ||
+            !run->board().matrix) {
             return false;
         }
-        for (int i = 0; i < run->rowNum * run->colNum; ++i) {
-            const SushiSprite* piece = run->matrix[i];
+        for (int i = 0; i < run->board().rowNum * run->board().colNum; ++i) {
+            const SushiSprite* piece = run->board().matrix[i];
             if (piece && (piece->getNumberOfRunningActions() > 0 || piece->getIsNeedRemove())) {
                 return false;
             }

@@ -34,8 +34,8 @@ protected:
     }
     static std::string picture(const GameRun* run) {
         std::string text;
-        for (int i = 0; i < run->rowNum * run->colNum; ++i) {
-            const SushiSprite* piece = run->matrix[i];
+        for (int i = 0; i < run->board().rowNum * run->board().colNum; ++i) {
+            const SushiSprite* piece = run->board().matrix[i];
             text += piece ? static_cast<char>('0' + piece->getSuShiIconTypeId()) : '.';
         }
         return text;
@@ -44,7 +44,7 @@ protected:
     bool playASwap(GameRun* run) {
         SushiSprite* from = nullptr;
         SushiSprite* to = nullptr;
-        run->forEachPossibleSwap([&](SushiSprite* a, SushiSprite* b) {
+        run->board().forEachPossibleSwap([&](SushiSprite* a, SushiSprite* b) {
             from = a;
             to = b;
             return true;
@@ -63,7 +63,7 @@ TEST_F(BoardAloneTest, WithNoLevelRulesTheBoardSetsUpSwapsClearsAndRefillsWithou
     ASSERT_NE(run, nullptr);
     ASSERT_TRUE(settle(run)) << "the board never took touches without rules to present the goals";
     EXPECT_EQ(run->rootLayout, nullptr) << "no level screen without the level's rules";
-    EXPECT_EQ(run->matrix[0], nullptr) << "the hole holds no piece";
+    EXPECT_EQ(run->board().matrix[0], nullptr) << "the hole holds no piece";
     const std::string before = picture(run);
 
     for (int swap = 0; swap < 3; ++swap) {
@@ -75,7 +75,7 @@ TEST_F(BoardAloneTest, WithNoLevelRulesTheBoardSetsUpSwapsClearsAndRefillsWithou
             << "every cell but the hole refilled: " << cells;
     }
     EXPECT_NE(picture(run), before) << "the swaps cleared nothing";
-    EXPECT_EQ(run->stepLeft, 20) << "no rules, no moves spent";
+    EXPECT_EQ(run->board().stepLeft, 20) << "no rules, no moves spent";
     EXPECT_EQ(GameRun::score, 0);
     EXPECT_EQ(run->getChildByTag(LayoutTags::LevelScene::GOAL_PANEL), nullptr);
 }

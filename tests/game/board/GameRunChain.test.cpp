@@ -43,7 +43,7 @@ protected:
                 piece->setSuShiIconTypeId(type);
                 piece->setRCount(counter);
                 run->addChild(piece, 2);
-                run->matrix[r * run->colNum + c] = piece;
+                run->board().matrix[r * run->board().colNum + c] = piece;
             }
         }
         return run;
@@ -59,12 +59,12 @@ protected:
     }
     std::string horizontal(GameRun* run, int row, int col) {
         std::list<SushiSprite*> line;
-        run->getColChain(run->sushiAt(row, col), line);
+        run->board().getColChain(run->board().sushiAt(row, col), line);
         return cells(line);
     }
     std::string vertical(GameRun* run, int row, int col) {
         std::list<SushiSprite*> line;
-        run->getRowChain(run->sushiAt(row, col), line);
+        run->board().getRowChain(run->board().sushiAt(row, col), line);
         return cells(line);
     }
 };
@@ -111,15 +111,15 @@ TEST_F(GameRunChainTest, OnlyTheVerticalWalkStopsAtMarkedOrIgnoredPieces) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GameRun* run = board({".....", ".....", "..0..", "..0..", "000.."});
-        SushiSprite* flagged = run->sushiAt(1, 2);
+        SushiSprite* flagged = run->board().sushiAt(1, 2);
         flagged->setIsNeedRemove(c.marked);
         flagged->setIgnoreCheck(c.ignored);
         EXPECT_EQ(vertical(run, 0, 2), "0,2");
         EXPECT_EQ(vertical(run, 2, 2), "2,2");
         // The piece itself may be flagged: the walk starts from it all the same.
         EXPECT_EQ(vertical(run, 1, 2), "1,2 0,2 2,2");
-        run->sushiAt(0, 1)->setIsNeedRemove(c.marked);
-        run->sushiAt(0, 1)->setIgnoreCheck(c.ignored);
+        run->board().sushiAt(0, 1)->setIsNeedRemove(c.marked);
+        run->board().sushiAt(0, 1)->setIgnoreCheck(c.ignored);
         EXPECT_EQ(horizontal(run, 0, 2), "0,2 0,1 0,0");
     }
 }
@@ -131,18 +131,18 @@ TEST_F(GameRunChainTest, BlocksStopFallsAndFramesLockTheirPieces) {
                                           true,  true,  false, false, false, true};
     for (int kind = 0; kind < BLOCK_KIND_COUNT; ++kind) {
         SCOPED_TRACE(kind);
-        EXPECT_EQ(GameRun::isNoMoveBlock(kind), stopsFalls[kind]);
-        EXPECT_EQ(GameRun::isNoFrame(GridSprite::create(0, 0, kind)), locks[kind]);
+        EXPECT_EQ(Board::isNoMoveBlock(kind), stopsFalls[kind]);
+        EXPECT_EQ(Board::isNoFrame(GridSprite::create(0, 0, kind)), locks[kind]);
     }
-    EXPECT_FALSE(GameRun::isNoFrame(nullptr));
+    EXPECT_FALSE(Board::isNoFrame(nullptr));
 }
 
 TEST_F(GameRunChainTest, CellsOutsideTheBoardHoldNothing) {
     GameRun* run = board({"0"});
-    EXPECT_NE(run->sushiAt(0, 0), nullptr);
-    EXPECT_EQ(run->sushiAt(-1, 0), nullptr);
-    EXPECT_EQ(run->sushiAt(0, 5), nullptr);
-    EXPECT_EQ(run->sushiAt(5, 0), nullptr);
-    EXPECT_NE(run->blockAt(4, 4), nullptr);
-    EXPECT_EQ(run->blockAt(0, -1), nullptr);
+    EXPECT_NE(run->board().sushiAt(0, 0), nullptr);
+    EXPECT_EQ(run->board().sushiAt(-1, 0), nullptr);
+    EXPECT_EQ(run->board().sushiAt(0, 5), nullptr);
+    EXPECT_EQ(run->board().sushiAt(5, 0), nullptr);
+    EXPECT_NE(run->board().blockAt(4, 4), nullptr);
+    EXPECT_EQ(run->board().blockAt(0, -1), nullptr);
 }

@@ -28,9 +28,9 @@ protected:
     // Runs frames until the refill has started (needRefill cleared after a removal); false if it never does.
     bool untilRefill(int limit = 60) {
         for (int i = 0; i < limit; ++i) {
-            const bool owed = run->needRefill;
+            const bool owed = run->board().needRefill;
             frames(1);
-            if (owed && !run->needRefill) {
+            if (owed && !run->board().needRefill) {
                 return true;
             }
         }
@@ -49,15 +49,15 @@ protected:
     std::set<SushiSprite*> piecesNow() const {
         std::set<SushiSprite*> all;
         for (int i = 0; i < rows * cols; ++i) {
-            if (run->matrix[i]) {
-                all.insert(run->matrix[i]);
+            if (run->board().matrix[i]) {
+                all.insert(run->board().matrix[i]);
             }
         }
         return all;
     }
     // The refill frame of the per-frame call, run now.
     void refill() {
-        run->needRefill = true;
+        run->board().needRefill = true;
         frames(1);
     }
 };
@@ -112,7 +112,7 @@ TEST_F(GameRunFallTest, AGapUnderAFrameIsFilledOnlyByASlide) {
     EXPECT_EQ(at(1, 0), framed);
     EXPECT_EQ(framed->getNumberOfRunningActions(), 0u);
     ASSERT_NE(at(0, 0), nullptr);
-    EXPECT_EQ(run->sushiSeq[0], 0);
+    EXPECT_EQ(run->board().sushiSeq[0], 0);
     EXPECT_EQ(blockOf(1, 0)->getPathId(), 1);
 }
 
@@ -122,7 +122,7 @@ TEST_F(GameRunFallTest, AColumnToppedByAHoleGetsNoNewPieces) {
     live();
     ASSERT_TRUE(untilRefill());
     expectConsistent();
-    EXPECT_EQ(run->sushiSeq[0], 0);
+    EXPECT_EQ(run->board().sushiSeq[0], 0);
     EXPECT_EQ(at(2, 0), nullptr);
     EXPECT_EQ(at(0, 0), leftOver);
     // The gap that the fall left at (1, 0) is filled by a slide from column 1, past the hole.
@@ -175,8 +175,8 @@ TEST_F(GameRunFallTest, ASlideTakesTheSumOfItsThreeLegsAtAWindowHeightPerSecond)
     board({"32", ".3", ".4", ".2"}, {"51", "11", "11", "11"});
     SushiSprite* piece = at(3, 1);
     piece->setPosition(cell(3, 1) + engine::Vec2(0, 29));
-    run->initSushiSeq();
-    run->slantMoveSushi(3, 1);
+    run->board().initSushiSeq();
+    run->board().slantMoveSushi(3, 1);
     EXPECT_EQ(at(0, 0), piece);
     EXPECT_EQ(piece->getRow(), 0);
     EXPECT_EQ(piece->getCol(), 0);
@@ -188,7 +188,7 @@ TEST_F(GameRunFallTest, ASlideTakesTheSumOfItsThreeLegsAtAWindowHeightPerSecond)
     EXPECT_EQ(piece->getState(), 1);
     // Column 1 was refilled from above in the same call.
     EXPECT_NE(at(3, 1), nullptr);
-    EXPECT_EQ(run->sushiSeq[1], 1);
+    EXPECT_EQ(run->board().sushiSeq[1], 1);
 }
 
 TEST_F(GameRunFallTest, APieceOffItsColumnFallsAtAWindowHeightPerSecondOfDropAlone) {
@@ -198,8 +198,8 @@ TEST_F(GameRunFallTest, APieceOffItsColumnFallsAtAWindowHeightPerSecondOfDropAlo
     // fall is its drop of five rows alone, not the slanted length of the move.
     board({"32", "43", ".4", ".2", ".3", ".4"}, {"51", "11", "41", "11", "11", "11"});
     SushiSprite* piece = at(5, 1);
-    run->initSushiSeq();
-    run->slantMoveSushi(5, 1);
+    run->board().initSushiSeq();
+    run->board().slantMoveSushi(5, 1);
     ASSERT_EQ(at(0, 0), piece);
     EXPECT_EQ(piece->getPosition(), cell(5, 1));
     frames(1);
@@ -215,7 +215,7 @@ TEST_F(GameRunFallTest, ASlideNeverLandsInsideAnIceBlock) {
     // counts the two empty cells below them, which would put the landing row on the ice.
     board({"32", "23", ".4", ".2", ".3"}, {"51", "11", "41", "11", "11"});
     SushiSprite* piece = at(4, 1);
-    run->slantMoveSushi(4, 1);
+    run->board().slantMoveSushi(4, 1);
     EXPECT_EQ(at(4, 1), piece);
     EXPECT_EQ(at(2, 0), nullptr);
     EXPECT_EQ(piece->getNumberOfRunningActions(), 0u);
@@ -231,7 +231,7 @@ TEST_F(GameRunFallTest, AnIdleBoardRunsTheMatchPassEveryFrameAndABusyOneNever) {
         at(1, 1)->setIgnoreCheck(true);
         frames(1);
         EXPECT_FALSE(at(1, 1)->getIgnoreCheck());
-        EXPECT_TRUE(run->canTouch);
+        EXPECT_TRUE(run->board().canTouch);
     }
 
     // Busy: one piece still runs an action, so the line waits and the board takes no touch.
@@ -244,7 +244,7 @@ TEST_F(GameRunFallTest, AnIdleBoardRunsTheMatchPassEveryFrameAndABusyOneNever) {
         frames(1);
         ASSERT_TRUE(at(1, 2)->getIgnoreCheck()) << "frame " << i;
         ASSERT_FALSE(at(0, 0)->getIsNeedRemove());
-        ASSERT_FALSE(run->canTouch);
+        ASSERT_FALSE(run->board().canTouch);
     }
     frames(1);
     EXPECT_TRUE(at(0, 0)->getIsNeedRemove());
@@ -253,14 +253,14 @@ TEST_F(GameRunFallTest, AnIdleBoardRunsTheMatchPassEveryFrameAndABusyOneNever) {
 TEST_F(GameRunFallTest, TheRefillWaitsWhileTheEatBeanManCrosses) {
     board({"232", ".1."});
     live();
-    run->isEatBeanRun = true;
-    run->needRefill = true;
+    run->board().isEatBeanRun = true;
+    run->board().needRefill = true;
     frames(5);
     EXPECT_EQ(piecesNow().size(), 4u);
-    EXPECT_TRUE(run->needRefill);
-    run->isEatBeanRun = false;
+    EXPECT_TRUE(run->board().needRefill);
+    run->board().isEatBeanRun = false;
     frames(1);
-    EXPECT_FALSE(run->needRefill);
+    EXPECT_FALSE(run->board().needRefill);
     EXPECT_EQ(piecesNow().size(), 6u);
 }
 

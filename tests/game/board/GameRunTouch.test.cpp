@@ -20,7 +20,7 @@ protected:
     bool settle(int limit = 600) {
         for (int i = 0; i < limit; ++i) {
             frames(1);
-            if (!anyPieceMoving() && !run->needRefill) {
+            if (!anyPieceMoving() && !run->board().needRefill) {
                 return true;
             }
         }
@@ -62,12 +62,12 @@ TEST_F(GameRunTouchTest, RefusedSwapsSpendNothingAndMoveNothing) {
         engine::Director::getInstance()->reset();
         board(c.pieces, c.blocks);
         live();
-        run->stepLeft = c.stepLeft;
+        run->board().stepLeft = c.stepLeft;
         drag(cell(1, 1), cell(1, 1) + c.offset);
         EXPECT_FALSE(anyPieceMoving());
         frames(30);
         EXPECT_EQ(picture(), c.pieces);
-        EXPECT_EQ(run->stepLeft, c.stepLeft);
+        EXPECT_EQ(run->board().stepLeft, c.stepLeft);
         EXPECT_FALSE(anyPieceMoving());
         expectConsistent();
         lift(cell(1, 1));
@@ -111,7 +111,7 @@ TEST_F(GameRunTouchTest, ASwapThatMakesALineGlidesInAFifthOfASecondAndSpendsOneM
     SushiSprite* second = at(0, 1);
     drag(cell(1, 1), cell(0, 1));
     EXPECT_EQ(picture(), (std::vector<std::string>{"2222", "0033"}));
-    EXPECT_EQ(run->stepLeft, 19);
+    EXPECT_EQ(run->board().stepLeft, 19);
     expectConsistent();
     frames(11);
     EXPECT_NE(first->getPosition(), cell(0, 1));
@@ -121,7 +121,7 @@ TEST_F(GameRunTouchTest, ASwapThatMakesALineGlidesInAFifthOfASecondAndSpendsOneM
     lift(cell(0, 1));
     // The line clears and the board refills; none of that costs a move.
     ASSERT_TRUE(settle());
-    EXPECT_EQ(run->stepLeft, 19);
+    EXPECT_EQ(run->board().stepLeft, 19);
 }
 
 TEST_F(GameRunTouchTest, ASwapThatMakesNoLinePlaysOutAndBackInFourTenthsOfASecond) {
@@ -140,7 +140,7 @@ TEST_F(GameRunTouchTest, ASwapThatMakesNoLinePlaysOutAndBackInFourTenthsOfASecon
     EXPECT_FALSE(anyPieceMoving());
     EXPECT_EQ(first->getPosition(), cell(1, 1));
     EXPECT_EQ(second->getPosition(), cell(0, 1));
-    EXPECT_EQ(run->stepLeft, 20);
+    EXPECT_EQ(run->board().stepLeft, 20);
     expectConsistent();
 }
 
@@ -158,7 +158,7 @@ TEST_F(GameRunTouchTest, ABombSwapSetsTheBombOffAfterTheGlideEvenWhenANewTouchIn
             engine::Director::getInstance()->getEventDispatcher()->queueTouch(engine::TouchPhase::Began,
                                                                               cell(0, 0));
             frames(1);
-            EXPECT_EQ(run->firstSushi, nullptr);
+            EXPECT_EQ(run->board().firstSushi, nullptr);
             frames(10);
         } else {
             frames(12);
@@ -168,7 +168,7 @@ TEST_F(GameRunTouchTest, ABombSwapSetsTheBombOffAfterTheGlideEvenWhenANewTouchIn
         EXPECT_TRUE(at(0, 1)->getIsNeedRemove());
         EXPECT_TRUE(at(2, 2)->getIsNeedRemove());
         EXPECT_FALSE(at(0, 0)->getIsNeedRemove());
-        EXPECT_EQ(run->stepLeft, 20);
+        EXPECT_EQ(run->board().stepLeft, 20);
         frames(30);
         EXPECT_EQ(bomb->getParent(), nullptr);
         bomb->release();
@@ -182,11 +182,11 @@ TEST_F(GameRunTouchTest, AFingerKeptDownAfterItsPieceIsClearedSwapsNothing) {
     // The piece under the finger goes up into the top row's line and is cleared with it.
     drag(cell(0, 1), cell(1, 1));
     ASSERT_TRUE(settle());
-    EXPECT_EQ(run->firstSushi, nullptr);
+    EXPECT_EQ(run->board().firstSushi, nullptr);
     engine::Director::getInstance()->getEventDispatcher()->queueTouch(engine::TouchPhase::Moved, cell(1, 2));
     frames(1);
     EXPECT_FALSE(anyPieceMoving());
-    EXPECT_EQ(run->stepLeft, 19);
+    EXPECT_EQ(run->board().stepLeft, 19);
     expectConsistent();
 }
 

@@ -13,7 +13,7 @@ TEST_F(GameRunHintTest, ABoardLeftAloneForFiveSecondsShowsASwapUntilTheNextTouch
     seconds(1.0f);
     ASSERT_NE(level->hintNode, nullptr);
     EXPECT_EQ(level->hintNode->getChildren().size(), 2u);
-    EXPECT_EQ(level->stepLeft, 20) << "the hint played a move";
+    EXPECT_EQ(level->board().stepLeft, 20) << "the hint played a move";
     tap(engine::Vec2(20, 300)); // anywhere
     EXPECT_EQ(level->hintNode, nullptr);
 }
@@ -27,10 +27,10 @@ TEST_F(GameRunHintTest, NoHintUnderThePauseMenuOrDuringABonusWaveOrWhenSwitchedO
     level->resumeFromPause();
     frames(2);
 
-    level->isJiangLi = true; // a wave picks its pieces
+    level->board().isJiangLi = true; // a wave picks its pieces
     seconds(8.0f);
     EXPECT_EQ(level->hintNode, nullptr);
-    level->isJiangLi = false;
+    level->board().isJiangLi = false;
 
     GameData::getInstance()->saveHintOn(false);
     seconds(8.0f);

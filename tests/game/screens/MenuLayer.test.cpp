@@ -3,7 +3,7 @@
 #include "engine/scene/Label.h"
 #include "engine/ui/SceneReader.h"
 #include "game/app/SaveNotice.h"
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 #include "game/audio/Audio.h"
 #include "game/screens/GameSelect.h"
 #include "game/screens/Help.h"

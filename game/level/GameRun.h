@@ -1,24 +1,29 @@
 #pragma once
 
 #include <list>
+#include <memory>
 #include <string>
 
 #include "engine/core/Event.h"
-#include "game/board/GameRunBoard.h"
+#include "engine/scene/Layer.h"
+#include "game/board/Board.h"
 #include "game/data/GoalKinds.h"
+#include "game/data/Goods.h"
 
 namespace engine {
 class Ref;
 class Scene;
 } // namespace engine
+class Boss;
+class Hero;
 
-// The layer of the level scene, one per level attempt. Its board half (GameRunBoard: the grid and
-// the board's own rules) lives in board/ and calls nothing above it: what it hands upward goes
-// through its listener `rules`, which the level installs (level/LevelRules). This half holds the
-// class-wide values and the level's rules. Each section names the file that defines it.
-class GameRun : public GameRunBoard {
+// The layer of the level scene, one per level attempt, and the level's rules. It owns the board
+// (board/Board: the grid and the board's own rules), which draws into this layer and tells the
+// level what happens through the listener `rules` (level/LevelRules, installed by the screens).
+// Each section names the file that defines it.
+class GameRun : public engine::Layer {
 public:
-    // --- Class-wide values (board/GameRun.cpp) ---
+    // --- Class-wide values and the level scene (level/GameRun.cpp) ---
 
     // The level being played, counted from 0 (shown as 1..75).
     static int curlev;
@@ -29,19 +34,22 @@ public:
     // The score of the level being played, and the score that counts as 100 %.
     static int score;
     static int maxScore;
-    // How many piece types this level draws from, and which.
-    static int m_colorType;
-    static int colorTypeArray[8];
-
-    // --- The level scene (board/GameRun.cpp) ---
 
     static GameRun* create();
     // A scene holding a new level layer for curlev, stored in gameRun; null when the level file has
     // no record for curlev.
     static engine::Scene* createScene();
+    GameRun();
     ~GameRun() override;
-    // Takes the record of level id from the level list into curScenesData; false when there is none.
-    static bool getCurScenes(int id);
+    // Every level layer made from now on gets its listener from makeRules; null: no level rules.
+    using RulesFactory = std::unique_ptr<BoardListener> (*)(GameRun& run);
+    static void installRules(RulesFactory makeRules);
+    // Reads the level and starts its board; false when the level is missing.
+    bool init() override;
+    // The board's frame, then a prop offer asked to close (isShowTwoView) is closed.
+    void update(float dt) override;
+    Board& board() { return _board; }
+    const Board& board() const { return _board; }
 
     // --- The level rules the board's listener calls: level/ defines them (level/LevelRules.cpp) ---
 
@@ -231,6 +239,42 @@ public:
     // level's end waits, as these may still hit the boss.
     bool isHeroStillShooting() const;
 
+    // The level's own values.
+    bool propOn[PROP_COUNT] = {};
+    // The row the eat-bean man crosses.
+    int eatBeanRow = -1;
+    engine::Node* rootLayout = nullptr;
+    // The pushed pause menu's scene; valid only while it shows.
+    engine::Scene* pauseScene = nullptr;
+    // The pieces still to pick in the running wave, and those picked, in order of arrival (each held
+    // while listed: pickForWave, clearJiangLiList).
+    int jiangLiNum = 0;
+    std::list<SushiSprite*> jiangLiList;
+    // Bonus waves set off in this level.
+    int jiangLiWaves = 0;
+    // The goals-met sound has played; it plays once, when the goals become met.
+    bool isGoalsMetSounded = false;
+    // Goal credits still flying to their icons: the loss test waits for them, so that the last move
+    // that meets the goals wins.
+    int goalCreditsInFlight = 0;
+    // The level's end is under way: the won screen or the offer has been asked for.
+    bool isLevelOver = false;
+    // The keyboard's cursor over the board (null until an arrow is pressed), its cell, and whether
+    // it holds a piece down, as a finger would.
+    engine::Node* keyCursor = nullptr;
+    int cursorRow = 0;
+    int cursorCol = 0;
+    bool cursorHolds = false;
+    // Seconds a playable board has been left alone, and the hint shown after five of them.
+    float hintIdle = 0;
+    engine::Node* hintNode = nullptr;
+    Boss* boss = nullptr;
+    Hero* hero = nullptr;
+    // Removed pieces of a boss level on their way to the hero, each one bullet when it lands.
+    int bulletsOnTheirWay = 0;
+    // What the board tells the level (level/LevelRules), or a listener with no level rules.
+    std::unique_ptr<BoardListener> rules;
+
 private:
     // Arms prop, locks the other buttons and redraws the counts: false when it is armed already or
     // its offer opened instead (level/GameRunProps.cpp).
@@ -241,4 +285,6 @@ private:
     // Loads the head-up display layoutFile over the background and shows the level number
     // (level/GameRunScreen.cpp).
     void buildScreen(const char* layoutFile, int levelLabelTag);
+
+    Board _board;
 };
