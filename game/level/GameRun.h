@@ -4,11 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Event.h"
 #include "engine/scene/Layer.h"
 #include "game/board/Board.h"
 #include "game/data/GoalKinds.h"
 #include "game/data/Goods.h"
+#include "game/level/BonusWaves.h"
+#include "game/level/LevelHint.h"
+#include "game/level/LevelKeys.h"
+#include "game/level/LevelLessons.h"
 
 namespace engine {
 class Ref;
@@ -93,20 +96,6 @@ public:
     void usePropOn(SushiSprite* piece);
     // Moves the eat-bean man on, each frame it runs; the refill waits for it (level/GameRunProps.cpp).
     void eatBeanManRun();
-    // A lesson shows and decides the touches (level/GameRunLesson.cpp): whether one is showing, the
-    // lesson's answer to a touch that begins, and whether it lets the pair of the touch swap.
-    bool lessonHoldsTouches() const;
-    bool lessonTouchBegan(const engine::Vec2& location);
-    bool lessonAllowsSwap();
-    // The level's lesson, if it has one left to show, once the goals are presented.
-    void teachOFFAndON(float dt);
-    // The first level's fixed piece of a cell, dropped in while its board lesson is pending, in
-    // place of a random piece (level/GameRunLesson.cpp).
-    void createTeachAndDropSushi(int row, int col);
-    // The hint: the time a playable board is left alone, and a touch that ends it
-    // (level/GameRunHint.cpp).
-    void hintUpdate(float dt);
-    void hintTouched();
     // A particle effect at a node's position or at a point of the level (level/GameRunScreen.cpp).
     engine::Node* lizi(engine::Node* node, const std::string& file);
     engine::Node* liziVec2(const engine::Vec2& position, const std::string& file);
@@ -157,19 +146,6 @@ public:
     // (level/GameRunPropPrompt.cpp).
     void showPropPrompt();
 
-    // --- Keyboard and game pad (level/GameRunKeys.cpp) ---
-
-    // Listens to the keys: a cursor over the board, P for the pause menu, M for the music, and a
-    // window that loses its focus pauses the level. Every key acts through the touch handlers.
-    void registerKeys();
-    void onLevelKey(engine::KeyCode key);
-
-    // --- Hint (level/GameRunHint.cpp) ---
-
-    // A swap that makes a line, one that serves a goal if there is one, pulses until the next touch.
-    void showHint();
-    void removeHint();
-
     // --- Goals and moves (level/GameRunGoals.cpp) ---
 
     // The goal kinds' icons, kind k at k - 1.
@@ -197,30 +173,9 @@ public:
 
     // --- Level end (level/GameRunEnd.cpp) ---
 
-    // Starts a bonus wave: the moves left, five at a time, become row and column clearers.
-    void getBigJiangLi();
-    // Picks one piece of the wave, every 0.2 s.
-    void bigJiangLiUpdate(float dt);
-    // Sets the wave off, 1.0 s after its last pick.
-    void sendEffe(float dt);
-    void markJLRemove();
-    // Adds a picked piece to the running wave, held (retained) while listed, so that a piece the
-    // board frees before the wave goes off is never mistaken for a new one at its address.
-    void pickForWave(SushiSprite* piece);
-    // Lets go of the listed pieces.
-    void clearJiangLiList();
     // Push the won screen, or the offer of five more moves, over a snapshot of the level.
     void totalView(float dt);
     void failBuyView(float dt);
-
-    // --- Lessons (level/GameRunLesson.cpp) ---
-
-    // The first level's fixed board while its lesson is pending: five rows of six, the bottom row
-    // first, each value a piece type + 1 (0 where the level has no playable cell).
-    static const int zhenxinteach[5][6];
-    // The button of a button lesson was pressed: the lesson's gift of one prop (the spoon only to a
-    // player without one), the lesson saved as done with its gift, and its overlay removed.
-    void lessonButtonPressed(int tag);
 
     // --- Boss battle (level/GameRunBoss.cpp) ---
 
@@ -246,12 +201,6 @@ public:
     engine::Node* rootLayout = nullptr;
     // The pushed pause menu's scene; valid only while it shows.
     engine::Scene* pauseScene = nullptr;
-    // The pieces still to pick in the running wave, and those picked, in order of arrival (each held
-    // while listed: pickForWave, clearJiangLiList).
-    int jiangLiNum = 0;
-    std::list<SushiSprite*> jiangLiList;
-    // Bonus waves set off in this level.
-    int jiangLiWaves = 0;
     // The goals-met sound has played; it plays once, when the goals become met.
     bool isGoalsMetSounded = false;
     // Goal credits still flying to their icons: the loss test waits for them, so that the last move
@@ -259,21 +208,18 @@ public:
     int goalCreditsInFlight = 0;
     // The level's end is under way: the won screen or the offer has been asked for.
     bool isLevelOver = false;
-    // The keyboard's cursor over the board (null until an arrow is pressed), its cell, and whether
-    // it holds a piece down, as a finger would.
-    engine::Node* keyCursor = nullptr;
-    int cursorRow = 0;
-    int cursorCol = 0;
-    bool cursorHolds = false;
-    // Seconds a playable board has been left alone, and the hint shown after five of them.
-    float hintIdle = 0;
-    engine::Node* hintNode = nullptr;
     Boss* boss = nullptr;
     Hero* hero = nullptr;
     // Removed pieces of a boss level on their way to the hero, each one bullet when it lands.
     int bulletsOnTheirWay = 0;
     // What the board tells the level (level/LevelRules), or a listener with no level rules.
     std::unique_ptr<BoardListener> rules;
+    // The level's parts of their own: the keyboard and game pad, the hint, the bonus waves and the
+    // lessons of the first levels.
+    LevelKeys keyboard{*this};
+    LevelHint hint{*this};
+    BonusWaves bonusWaves{*this};
+    LevelLessons lessons{*this};
 
 private:
     // Arms prop, locks the other buttons and redraws the counts: false when it is armed already or

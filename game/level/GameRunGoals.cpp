@@ -134,7 +134,7 @@ void GameRun::showIcon(float) {
                 showGoalTarget(i);
                 if (i == _board.taskCount - 1) {
                     _board.isReady = true;
-                    scheduleOnce([this](float dt) { teachOFFAndON(dt); }, 0.0f, "teachOFFAndON");
+                    scheduleOnce([this](float dt) { lessons.teachOFFAndON(dt); }, 0.0f, "teachOFFAndON");
                 }
             }),
         }));
@@ -230,7 +230,7 @@ bool GameRun::judgeSucceed() {
     }
     if (_board.stepLeft > 0 || _board.isJiangLi) {
         if (!_board.isJiangLi) {
-            getBigJiangLi();
+            bonusWaves.getBigJiangLi();
         }
         return true;
     }

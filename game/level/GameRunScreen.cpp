@@ -54,7 +54,7 @@ void GameRun::initView() {
 }
 
 void GameRun::initButton() {
-    registerKeys();
+    keyboard.registerKeys();
     if (!rootLayout) {
         return;
     }
@@ -86,7 +86,7 @@ void GameRun::touchEvent(engine::Ref* sender, int type) {
         if (tag != Teach::curteachIndex) {
             return;
         }
-        lessonButtonPressed(tag);
+        lessons.lessonButtonPressed(tag);
     }
     using LayoutTags::LevelPanel::propButton;
     if (tag == LayoutTags::LevelPanel::PAUSE) {

@@ -29,7 +29,7 @@ int LevelRules::extraMoves() {
 }
 
 bool LevelRules::dropLessonPiece(int row, int col) {
-    run.createTeachAndDropSushi(row, col);
+    run.lessons.createTeachAndDropSushi(row, col);
     return true;
 }
 
@@ -47,15 +47,15 @@ bool LevelRules::presentGoals(float dt) {
 }
 
 void LevelRules::touchStarted() {
-    run.hintTouched();
+    run.hint.hintTouched();
 }
 
 bool LevelRules::holdsTouches() const {
-    return run.lessonHoldsTouches();
+    return run.lessons.lessonHoldsTouches();
 }
 
 bool LevelRules::lessonTouchBegan(const engine::Vec2& location) {
-    return run.lessonTouchBegan(location);
+    return run.lessons.lessonTouchBegan(location);
 }
 
 void LevelRules::pieceTouched(SushiSprite* piece) {
@@ -63,7 +63,7 @@ void LevelRules::pieceTouched(SushiSprite* piece) {
 }
 
 bool LevelRules::allowsSwap() {
-    return run.lessonAllowsSwap();
+    return run.lessons.lessonAllowsSwap();
 }
 
 void LevelRules::bombSwapped(SushiSprite* piece) {
@@ -113,9 +113,9 @@ void LevelRules::frameStarted() {
 }
 
 void LevelRules::frameEnded(float dt) {
-    run.hintUpdate(dt);
+    run.hint.hintUpdate(dt);
 }
 
 void LevelRules::boardClosing() {
-    run.clearJiangLiList();
+    run.bonusWaves.clearJiangLiList();
 }

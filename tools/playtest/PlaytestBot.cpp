@@ -534,7 +534,7 @@ void PlaytestBot::answerLevelEnd(GameRun& run) {
         const int percent = GameRun::maxScore > 0 ? GameRun::score * 100 / GameRun::maxScore : 0;
         _stars = run.board().isBoss ? 0 : (percent > 39) + (percent > 59) + (percent > 79);
         _scorePercent = percent;
-        _waves = run.jiangLiWaves;
+        _waves = run.bonusWaves.jiangLiWaves;
         finish(Outcome::Won);
         return;
     }

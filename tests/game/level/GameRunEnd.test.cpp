@@ -16,15 +16,15 @@ TEST_F(GameRunEndTest, SevenMovesLeftBecomeAWaveOfFiveThenAWaveOfTwoThenTheWonSc
     ASSERT_TRUE(run->board().isJiangLi);
     seconds(1.0f); // five picks, 0.2 s apart
     EXPECT_EQ(run->board().stepLeft, 2);
-    EXPECT_EQ(run->jiangLiNum, 0);
+    EXPECT_EQ(run->bonusWaves.jiangLiNum, 0);
     EXPECT_TRUE(run->board().isJiangLi) << "set off before its second of waiting";
     seconds(1.0f);
     EXPECT_FALSE(run->board().isJiangLi);
-    EXPECT_EQ(run->jiangLiWaves, 1);
+    EXPECT_EQ(run->bonusWaves.jiangLiWaves, 1);
 
     ASSERT_TRUE(until([this] { return endShown() != End::None; }));
     EXPECT_EQ(endShown(), End::Won);
-    EXPECT_EQ(run->jiangLiWaves, 2);
+    EXPECT_EQ(run->bonusWaves.jiangLiWaves, 2);
     EXPECT_EQ(run->board().stepLeft, 0);
     EXPECT_EQ(effectCount(17), 1) << "the goals-met sound plays once, not on every idle frame";
     EXPECT_GT(GameRun::score, 0);
@@ -36,8 +36,8 @@ TEST_F(GameRunEndTest, APickedRowClearerSetsOffTheClearerInItsRow) {
     SushiSprite* other = at(2, 3);
     picked->setDisplayMode(ROW_CLEAR);
     other->setDisplayMode(COLUMN_CLEAR);
-    run->pickForWave(picked);
-    run->markJLRemove();
+    run->bonusWaves.pickForWave(picked);
+    run->bonusWaves.markJLRemove();
     // The picked piece's row, and through the other clearer its column; nothing else.
     EXPECT_EQ(picture(true), (std::vector<std::string>{"012x4", "123x0", "xxxxx", "340x2", "401x3"}));
 }
@@ -46,13 +46,13 @@ TEST_F(GameRunEndTest, APickedPieceThatALineTookBeforeItsWaveIsLeftOutAndNotTake
     board(BOARD);
     SushiSprite* picked = at(2, 0);
     picked->setDisplayMode(ROW_CLEAR);
-    run->pickForWave(picked);
+    run->bonusWaves.pickForWave(picked);
     // A line takes it before the wave goes off, and a new piece drops into its cell.
     run->board().matrix[2 * run->board().colNum] = nullptr;
     picked->removeFromParent();
     run->board().createAndDropSushi(2, 0);
     ASSERT_NE(at(2, 0), nullptr);
-    run->markJLRemove();
+    run->bonusWaves.markJLRemove();
     EXPECT_FALSE(at(2, 0)->getIsNeedRemove()) << "the new piece in the picked one's cell joined the wave";
     EXPECT_EQ(picture(true)[2].substr(1), "3401") << "the picked row went off without its piece";
 }
@@ -111,8 +111,8 @@ TEST_F(GameRunEndTest, IceBrokenByAWaveIsFilledByTheRefillThatFollows) {
     run->board().stepLeft = 0;
     SushiSprite* picked = at(1, 1);
     picked->setDisplayMode(ROW_CLEAR);
-    run->pickForWave(picked);
-    run->sendEffe(0);
+    run->bonusWaves.pickForWave(picked);
+    run->bonusWaves.sendEffe(0);
     ASSERT_TRUE(until([this] { return !anyPieceMoving() && !run->board().needRefill; }, 600));
     EXPECT_EQ(blockOf(0, 1)->getBlockTypeId(), PLAIN);
     EXPECT_NE(at(0, 1), nullptr) << "the cell the ice freed stayed empty";

@@ -8,19 +8,19 @@ class GameRunKeysTest : public LevelPlayFixture {
 protected:
     // Moves the keyboard's cursor onto (row, col) with the arrows.
     void cursorTo(GameRun* level, int row, int col) {
-        if (!level->keyCursor) {
+        if (!level->keyboard.keyCursor) {
             key(engine::KeyCode::Up); // the first key only shows the cursor
         }
-        while (level->cursorRow < row) {
+        while (level->keyboard.cursorRow < row) {
             key(engine::KeyCode::Up);
         }
-        while (level->cursorRow > row) {
+        while (level->keyboard.cursorRow > row) {
             key(engine::KeyCode::Down);
         }
-        while (level->cursorCol < col) {
+        while (level->keyboard.cursorCol < col) {
             key(engine::KeyCode::Right);
         }
-        while (level->cursorCol > col) {
+        while (level->keyboard.cursorCol > col) {
             key(engine::KeyCode::Left);
         }
     }

@@ -90,7 +90,7 @@ protected:
         for (int r = 0; r < level->board().rowNum; ++r) {
             for (int c = 0; c < level->board().colNum; ++c) {
                 const SushiSprite* piece = level->board().sushiAt(r, c);
-                const int want = GameRun::zhenxinteach[r][c] - 1;
+                const int want = LevelLessons::zhenxinteach[r][c] - 1;
                 if ((piece ? static_cast<int>(piece->getSuShiIconTypeId()) : -1) != want) {
                     return false;
                 }
@@ -204,7 +204,7 @@ TEST_F(GameRunLessonTest, ALessonThatCouldNeverBeCompletedIsNotOpened) {
         Teach::teaching = false;
         GameRun::curlev = c.level;
         board(c.pieces);
-        run->teachOFFAndON(0);
+        run->lessons.teachOFFAndON(0);
         EXPECT_EQ(run->getChildByTag(Teach::TAG) != nullptr, c.opens);
         EXPECT_EQ(Teach::teaching, c.opens);
     }
