@@ -2,9 +2,9 @@
 
 #include "game/data/GameData.h"
 
-class GameRunHintTest : public LevelPlayFixture {};
+class LevelHintTest : public LevelPlayFixture {};
 
-TEST_F(GameRunHintTest, ABoardLeftAloneForFiveSecondsShowsASwapUntilTheNextTouch) {
+TEST_F(LevelHintTest, ABoardLeftAloneForFiveSecondsShowsASwapUntilTheNextTouch) {
     GameRun* level = readyLevel();
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(settle(level));
@@ -18,7 +18,7 @@ TEST_F(GameRunHintTest, ABoardLeftAloneForFiveSecondsShowsASwapUntilTheNextTouch
     EXPECT_EQ(level->hint.hintNode, nullptr);
 }
 
-TEST_F(GameRunHintTest, NoHintUnderThePauseMenuOrDuringABonusWaveOrWhenSwitchedOff) {
+TEST_F(LevelHintTest, NoHintUnderThePauseMenuOrDuringABonusWaveOrWhenSwitchedOff) {
     GameRun* level = readyLevel();
     ASSERT_NE(level, nullptr);
     level->stopView();

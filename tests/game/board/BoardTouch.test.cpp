@@ -14,7 +14,7 @@ const std::vector<std::string> NO_LINE_BY_DRAG_DOWN = {"2012", "0233"};
 
 } // namespace
 
-class GameRunTouchTest : public BoardPictureFixture {
+class BoardTouchTest : public BoardPictureFixture {
 protected:
     // Frames until the board is idle with nothing left to refill; false if it never settles.
     bool settle(int limit = 600) {
@@ -28,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(GameRunTouchTest, RefusedSwapsSpendNothingAndMoveNothing) {
+TEST_F(BoardTouchTest, RefusedSwapsSpendNothingAndMoveNothing) {
     struct Case {
         std::string name;
         std::vector<std::string> pieces;
@@ -74,7 +74,7 @@ TEST_F(GameRunTouchTest, RefusedSwapsSpendNothingAndMoveNothing) {
     }
 }
 
-TEST_F(GameRunTouchTest, ADragIntoEachNeighbourSwapsWithThatNeighbour) {
+TEST_F(BoardTouchTest, ADragIntoEachNeighbourSwapsWithThatNeighbour) {
     struct Case {
         const char* name;
         engine::Vec2 offset;
@@ -104,7 +104,7 @@ TEST_F(GameRunTouchTest, ADragIntoEachNeighbourSwapsWithThatNeighbour) {
     }
 }
 
-TEST_F(GameRunTouchTest, ASwapThatMakesALineGlidesInAFifthOfASecondAndSpendsOneMove) {
+TEST_F(BoardTouchTest, ASwapThatMakesALineGlidesInAFifthOfASecondAndSpendsOneMove) {
     board(LINE_BY_DRAG_DOWN);
     live();
     SushiSprite* first = at(1, 1);
@@ -124,7 +124,7 @@ TEST_F(GameRunTouchTest, ASwapThatMakesALineGlidesInAFifthOfASecondAndSpendsOneM
     EXPECT_EQ(run->board().stepLeft, 19);
 }
 
-TEST_F(GameRunTouchTest, ASwapThatMakesNoLinePlaysOutAndBackInFourTenthsOfASecond) {
+TEST_F(BoardTouchTest, ASwapThatMakesNoLinePlaysOutAndBackInFourTenthsOfASecond) {
     board(NO_LINE_BY_DRAG_DOWN);
     live();
     SushiSprite* first = at(1, 1);
@@ -144,7 +144,7 @@ TEST_F(GameRunTouchTest, ASwapThatMakesNoLinePlaysOutAndBackInFourTenthsOfASecon
     expectConsistent();
 }
 
-TEST_F(GameRunTouchTest, ABombSwapSetsTheBombOffAfterTheGlideEvenWhenANewTouchInterrupts) {
+TEST_F(BoardTouchTest, ABombSwapSetsTheBombOffAfterTheGlideEvenWhenANewTouchInterrupts) {
     for (bool interrupted : {false, true}) {
         SCOPED_TRACE(interrupted ? "a new touch during the glide" : "undisturbed");
         engine::Director::getInstance()->reset();
@@ -176,7 +176,7 @@ TEST_F(GameRunTouchTest, ABombSwapSetsTheBombOffAfterTheGlideEvenWhenANewTouchIn
     }
 }
 
-TEST_F(GameRunTouchTest, AFingerKeptDownAfterItsPieceIsClearedSwapsNothing) {
+TEST_F(BoardTouchTest, AFingerKeptDownAfterItsPieceIsClearedSwapsNothing) {
     board(LINE_BY_DRAG_DOWN);
     live();
     // The piece under the finger goes up into the top row's line and is cleared with it.
@@ -190,7 +190,7 @@ TEST_F(GameRunTouchTest, AFingerKeptDownAfterItsPieceIsClearedSwapsNothing) {
     expectConsistent();
 }
 
-TEST_F(GameRunTouchTest, AFingerKeptDownCannotSwapAgainPastTheTopOfTheBoard) {
+TEST_F(BoardTouchTest, AFingerKeptDownCannotSwapAgainPastTheTopOfTheBoard) {
     board(NO_LINE_BY_DRAG_DOWN);
     live();
     drag(cell(1, 1), cell(0, 1));

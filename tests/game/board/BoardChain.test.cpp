@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-class GameRunChainTest : public BoardFixture {
+class BoardChainTest : public BoardFixture {
 protected:
     // A 5 x 5 board whose pieces are drawn as rows, top row first: '0'..'4' colours, 'R' rainbow,
     // 'B' bomb, 'T' a fresh three-hit piece, 't' one with a hit taken, '.' no piece.
@@ -69,7 +69,7 @@ protected:
     }
 };
 
-TEST_F(GameRunChainTest, TheHorizontalLineListsThePieceThenItsLeftRunThenItsRightRunNearestFirst) {
+TEST_F(BoardChainTest, TheHorizontalLineListsThePieceThenItsLeftRunThenItsRightRunNearestFirst) {
     const struct {
         const char* name;
         const char* bottomRow;
@@ -93,7 +93,7 @@ TEST_F(GameRunChainTest, TheHorizontalLineListsThePieceThenItsLeftRunThenItsRigh
     }
 }
 
-TEST_F(GameRunChainTest, TheVerticalLineWalksDownThenUp) {
+TEST_F(BoardChainTest, TheVerticalLineWalksDownThenUp) {
     GameRun* run = board({"1", "2", "2", "2", "2"});
     EXPECT_EQ(vertical(run, 2, 0), "2,0 1,0 0,0 3,0");
     run = board({"R", "0", "R", "0", "0"});
@@ -102,7 +102,7 @@ TEST_F(GameRunChainTest, TheVerticalLineWalksDownThenUp) {
     EXPECT_EQ(vertical(run, 2, 0), "2,0");
 }
 
-TEST_F(GameRunChainTest, OnlyTheVerticalWalkStopsAtMarkedOrIgnoredPieces) {
+TEST_F(BoardChainTest, OnlyTheVerticalWalkStopsAtMarkedOrIgnoredPieces) {
     const struct {
         const char* name;
         bool marked;
@@ -124,7 +124,7 @@ TEST_F(GameRunChainTest, OnlyTheVerticalWalkStopsAtMarkedOrIgnoredPieces) {
     }
 }
 
-TEST_F(GameRunChainTest, BlocksStopFallsAndFramesLockTheirPieces) {
+TEST_F(BoardChainTest, BlocksStopFallsAndFramesLockTheirPieces) {
     const bool stopsFalls[BLOCK_KIND_COUNT] = {true, false, false, false, true,  true, true,
                                                true, true,  true,  true,  false, true};
     const bool locks[BLOCK_KIND_COUNT] = {false, false, false, false, false, true, false,
@@ -137,7 +137,7 @@ TEST_F(GameRunChainTest, BlocksStopFallsAndFramesLockTheirPieces) {
     EXPECT_FALSE(Board::isNoFrame(nullptr));
 }
 
-TEST_F(GameRunChainTest, CellsOutsideTheBoardHoldNothing) {
+TEST_F(BoardChainTest, CellsOutsideTheBoardHoldNothing) {
     GameRun* run = board({"0"});
     EXPECT_NE(run->board().sushiAt(0, 0), nullptr);
     EXPECT_EQ(run->board().sushiAt(-1, 0), nullptr);

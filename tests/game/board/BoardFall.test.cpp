@@ -23,7 +23,7 @@ std::vector<std::string> nineByNineWithOneLine() {
 
 } // namespace
 
-class GameRunFallTest : public BoardPictureFixture {
+class BoardFallTest : public BoardPictureFixture {
 protected:
     // Runs frames until the refill has started (needRefill cleared after a removal); false if it never does.
     bool untilRefill(int limit = 60) {
@@ -62,7 +62,7 @@ protected:
     }
 };
 
-TEST_F(GameRunFallTest, ClearingThreeInTheBottomRowDropsEverythingAboveOneRowAndNewPiecesFromAbove) {
+TEST_F(BoardFallTest, ClearingThreeInTheBottomRowDropsEverythingAboveOneRowAndNewPiecesFromAbove) {
     const std::vector<std::string> start = nineByNineWithOneLine();
     board(start);
     SushiSprite* above = at(1, 4);
@@ -101,7 +101,7 @@ TEST_F(GameRunFallTest, ClearingThreeInTheBottomRowDropsEverythingAboveOneRowAnd
     EXPECT_EQ(above->getPosition(), cell(0, 4));
 }
 
-TEST_F(GameRunFallTest, AGapUnderAFrameIsFilledOnlyByASlide) {
+TEST_F(BoardFallTest, AGapUnderAFrameIsFilledOnlyByASlide) {
     // The piece framed at (1, 0) stays; the gap below it takes the piece sliding past the frame
     // from column 1, and no new piece is made for column 0.
     board({"234", "342", "111"}, {"111", "511", "111"});
@@ -116,7 +116,7 @@ TEST_F(GameRunFallTest, AGapUnderAFrameIsFilledOnlyByASlide) {
     EXPECT_EQ(blockOf(1, 0)->getPathId(), 1);
 }
 
-TEST_F(GameRunFallTest, AColumnToppedByAHoleGetsNoNewPieces) {
+TEST_F(BoardFallTest, AColumnToppedByAHoleGetsNoNewPieces) {
     board({".23", "432", "111"}, {"011", "111", "111"});
     SushiSprite* leftOver = at(1, 0);
     live();
@@ -130,7 +130,7 @@ TEST_F(GameRunFallTest, AColumnToppedByAHoleGetsNoNewPieces) {
     EXPECT_EQ(blockOf(2, 0)->getPathId(), 1);
 }
 
-TEST_F(GameRunFallTest, AWallServesSlidesFromTheSideThatClaimedItOnly) {
+TEST_F(BoardFallTest, AWallServesSlidesFromTheSideThatClaimedItOnly) {
     struct Case {
         const char* name;
         std::vector<std::string> pieces;
@@ -169,7 +169,7 @@ TEST_F(GameRunFallTest, AWallServesSlidesFromTheSideThatClaimedItOnly) {
     }
 }
 
-TEST_F(GameRunFallTest, ASlideTakesTheSumOfItsThreeLegsAtAWindowHeightPerSecond) {
+TEST_F(BoardFallTest, ASlideTakesTheSumOfItsThreeLegsAtAWindowHeightPerSecond) {
     // A piece still 29 units above its cell (3, 1) slides past the frame at (3, 0) into the empty
     // column below it: 29 down to its cell, one diagonal cell, then two rows down.
     board({"32", ".3", ".4", ".2"}, {"51", "11", "11", "11"});
@@ -191,7 +191,7 @@ TEST_F(GameRunFallTest, ASlideTakesTheSumOfItsThreeLegsAtAWindowHeightPerSecond)
     EXPECT_EQ(run->board().sushiSeq[1], 1);
 }
 
-TEST_F(GameRunFallTest, APieceOffItsColumnFallsAtAWindowHeightPerSecondOfDropAlone) {
+TEST_F(BoardFallTest, APieceOffItsColumnFallsAtAWindowHeightPerSecondOfDropAlone) {
     // Past the frame at (5, 0) the walk passes over the piece at (4, 0) and the ice at (3, 0) and
     // counts three empty cells, so the slide lands at (2, 0) above two gaps; the refill that follows
     // takes the piece on from where it still stands, (5, 1), straight to (0, 0). The time of that
@@ -210,7 +210,7 @@ TEST_F(GameRunFallTest, APieceOffItsColumnFallsAtAWindowHeightPerSecondOfDropAlo
     expectConsistent();
 }
 
-TEST_F(GameRunFallTest, ASlideNeverLandsInsideAnIceBlock) {
+TEST_F(BoardFallTest, ASlideNeverLandsInsideAnIceBlock) {
     // Past the frame at (4, 0) the walk down column 0 passes over a piece and an ice block before it
     // counts the two empty cells below them, which would put the landing row on the ice.
     board({"32", "23", ".4", ".2", ".3"}, {"51", "11", "41", "11", "11"});
@@ -223,7 +223,7 @@ TEST_F(GameRunFallTest, ASlideNeverLandsInsideAnIceBlock) {
     expectConsistent();
 }
 
-TEST_F(GameRunFallTest, AnIdleBoardRunsTheMatchPassEveryFrameAndABusyOneNever) {
+TEST_F(BoardFallTest, AnIdleBoardRunsTheMatchPassEveryFrameAndABusyOneNever) {
     // Idle with no line: the pass runs on every frame (it clears the per-pass flag first).
     board({"232", "121"});
     live();
@@ -250,7 +250,7 @@ TEST_F(GameRunFallTest, AnIdleBoardRunsTheMatchPassEveryFrameAndABusyOneNever) {
     EXPECT_TRUE(at(0, 0)->getIsNeedRemove());
 }
 
-TEST_F(GameRunFallTest, TheRefillWaitsWhileTheEatBeanManCrosses) {
+TEST_F(BoardFallTest, TheRefillWaitsWhileTheEatBeanManCrosses) {
     board({"232", ".1."});
     live();
     run->board().isEatBeanRun = true;
@@ -264,7 +264,7 @@ TEST_F(GameRunFallTest, TheRefillWaitsWhileTheEatBeanManCrosses) {
     EXPECT_EQ(piecesNow().size(), 6u);
 }
 
-TEST_F(GameRunFallTest, AGrantedPropClosesItsOfferOnTheNextFrame) {
+TEST_F(BoardFallTest, AGrantedPropClosesItsOfferOnTheNextFrame) {
     board({"232", "121"});
     live();
     run->addChild(engine::Node::create(), 10, 233);
@@ -276,7 +276,7 @@ TEST_F(GameRunFallTest, AGrantedPropClosesItsOfferOnTheNextFrame) {
     EXPECT_EQ(run->getChildByTag(233), nullptr);
 }
 
-TEST_F(GameRunFallTest, NewPiecesShowOnlyOnceTheyAreInsideTheBoard) {
+TEST_F(BoardFallTest, NewPiecesShowOnlyOnceTheyAreInsideTheBoard) {
     // A short board: the new pieces start far above its top row, behind where the panel and the
     // scenery are, and must not be drawn there.
     board({"123123123", "231231231", "312312312", "123000123"});

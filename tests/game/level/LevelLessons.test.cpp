@@ -5,9 +5,9 @@
 #include "game/data/readJson.h"
 #include "game/level/Teach.h"
 
-class GameRunLessonTest : public BoardPictureFixture {};
+class LevelLessonsTest : public BoardPictureFixture {};
 
-TEST_F(GameRunLessonTest, TheLessonAllowsOnlyItsOwnSwapAndEndsWithIt) {
+TEST_F(LevelLessonsTest, TheLessonAllowsOnlyItsOwnSwapAndEndsWithIt) {
     // Swapping (0, 1) with (0, 2) lines up columns 1 and 2; swapping (0, 2) with (0, 3) column 3.
     const std::vector<std::string> pieces = {"4212", "4212", "0123"};
     struct Case {
@@ -50,7 +50,7 @@ TEST_F(GameRunLessonTest, TheLessonAllowsOnlyItsOwnSwapAndEndsWithIt) {
     }
 }
 
-TEST_F(GameRunLessonTest, TheLessonRectangleHoldsItsLeftAndBottomEdgesOnly) {
+TEST_F(LevelLessonsTest, TheLessonRectangleHoldsItsLeftAndBottomEdgesOnly) {
     const engine::Rect rect(100, 200, 40, 20); // centre (100, 200)
     EXPECT_TRUE(Board::pointInRect(engine::Vec2(80, 190), rect));
     EXPECT_TRUE(Board::pointInRect(engine::Vec2(119.9f, 209.9f), rect));
@@ -186,7 +186,7 @@ TEST_F(LessonLevelTest, ABoardTouchThePauseButtonAndTheOtherPropsAreRefusedDurin
     EXPECT_NE(lesson(level), nullptr);
 }
 
-TEST_F(GameRunLessonTest, ALessonThatCouldNeverBeCompletedIsNotOpened) {
+TEST_F(LevelLessonsTest, ALessonThatCouldNeverBeCompletedIsNotOpened) {
     struct Case {
         const char* name;
         int level;

@@ -4,7 +4,7 @@
 
 #include "game/board/SushiSprite.h"
 
-class GameRunKeysTest : public LevelPlayFixture {
+class LevelKeysTest : public LevelPlayFixture {
 protected:
     // Moves the keyboard's cursor onto (row, col) with the arrows.
     void cursorTo(GameRun* level, int row, int col) {
@@ -42,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(GameRunKeysTest, ALevelIsPlayedToItsEndWithTheKeyboardAloneThroughTheSameRules) {
+TEST_F(LevelKeysTest, ALevelIsPlayedToItsEndWithTheKeyboardAloneThroughTheSameRules) {
     GameRun* level = readyLevel(6, 6, 4, {{1, 12}});
     ASSERT_NE(level, nullptr);
     level->board().stepLeft = 8;
@@ -95,7 +95,7 @@ TEST_F(GameRunKeysTest, ALevelIsPlayedToItsEndWithTheKeyboardAloneThroughTheSame
     EXPECT_GT(swaps, 0);
 }
 
-TEST_F(GameRunKeysTest, LosingTheFocusOpensThePauseMenuAndRegainingItLeavesItOpen) {
+TEST_F(LevelKeysTest, LosingTheFocusOpensThePauseMenuAndRegainingItLeavesItOpen) {
     GameRun* level = readyLevel();
     ASSERT_NE(level, nullptr);
     key(engine::KeyCode::FocusLost);
@@ -112,7 +112,7 @@ TEST_F(GameRunKeysTest, LosingTheFocusOpensThePauseMenuAndRegainingItLeavesItOpe
     EXPECT_TRUE(pauseMenuShows(level));
 }
 
-TEST_F(GameRunKeysTest, KeysBeforeTheGoalsArePresentedTakeNothing) {
+TEST_F(LevelKeysTest, KeysBeforeTheGoalsArePresentedTakeNothing) {
     launch();
     addPlainLevel(6, 6, 4, {{1, 30}});
     GameRun* level = runLevel();
@@ -125,7 +125,7 @@ TEST_F(GameRunKeysTest, KeysBeforeTheGoalsArePresentedTakeNothing) {
     EXPECT_EQ(running(), level->getScene());
 }
 
-TEST_F(GameRunKeysTest, TheBackKeyPausesALevelAsPDoesAndResumesIt) {
+TEST_F(LevelKeysTest, TheBackKeyPausesALevelAsPDoesAndResumesIt) {
     GameRun* level = readyLevel();
     ASSERT_NE(level, nullptr);
     key(engine::KeyCode::Back);

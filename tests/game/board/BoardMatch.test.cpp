@@ -3,7 +3,7 @@
 #include "engine/particle/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 
-class GameRunMatchTest : public BoardPictureFixture {
+class BoardMatchTest : public BoardPictureFixture {
 protected:
     // Children of the level layer showing image file.
     int spritesShowing(const std::string& file) const {
@@ -29,7 +29,7 @@ protected:
     }
 };
 
-TEST_F(GameRunMatchTest, OnePassMarksEveryLineInVisitingOrder) {
+TEST_F(BoardMatchTest, OnePassMarksEveryLineInVisitingOrder) {
     struct Case {
         const char* name;
         std::vector<std::string> pieces;
@@ -64,7 +64,7 @@ TEST_F(GameRunMatchTest, OnePassMarksEveryLineInVisitingOrder) {
     }
 }
 
-TEST_F(GameRunMatchTest, ThreeHitPiecesWearDownInsteadOfAllGoing) {
+TEST_F(BoardMatchTest, ThreeHitPiecesWearDownInsteadOfAllGoing) {
     struct Case {
         const char* name;
         int counter;
@@ -100,7 +100,7 @@ TEST_F(GameRunMatchTest, ThreeHitPiecesWearDownInsteadOfAllGoing) {
     }
 }
 
-TEST_F(GameRunMatchTest, ARemovedPieceShrinksAwayInThreeTenthsOfASecond) {
+TEST_F(BoardMatchTest, ARemovedPieceShrinksAwayInThreeTenthsOfASecond) {
     board({"232", "111"});
     SushiSprite* piece = at(0, 1);
     run->board().checkAndRemoveChain();
@@ -114,7 +114,7 @@ TEST_F(GameRunMatchTest, ARemovedPieceShrinksAwayInThreeTenthsOfASecond) {
     EXPECT_EQ(spritesShowing("circle.png"), 0);
 }
 
-TEST_F(GameRunMatchTest, OnlyRainbowsBombsAndThreeHitPiecesSoundAsTheyGo) {
+TEST_F(BoardMatchTest, OnlyRainbowsBombsAndThreeHitPiecesSoundAsTheyGo) {
     struct Case {
         const char* row;
         int effect;
@@ -135,7 +135,7 @@ TEST_F(GameRunMatchTest, OnlyRainbowsBombsAndThreeHitPiecesSoundAsTheyGo) {
     }
 }
 
-TEST_F(GameRunMatchTest, APieceOnItsWayOffIsNotTakenOffAgain) {
+TEST_F(BoardMatchTest, APieceOnItsWayOffIsNotTakenOffAgain) {
     board({"232", "555"});
     GameRun::score = 0;
     run->board().checkAndRemoveChain();
@@ -149,7 +149,7 @@ TEST_F(GameRunMatchTest, APieceOnItsWayOffIsNotTakenOffAgain) {
     EXPECT_EQ(picture(), (std::vector<std::string>{"232", "..."}));
 }
 
-TEST_F(GameRunMatchTest, RemovedPiecesWearDownTheBlocksUnderAndBesideThem) {
+TEST_F(BoardMatchTest, RemovedPiecesWearDownTheBlocksUnderAndBesideThem) {
     // Column 0 and row 0 clear: a framed piece at the top left, soil, multi floor and plain in the
     // bottom row, and ice on soil between two removed pieces.
     board({"123", "1.2", "111"}, {"c11", "191", "231"});
@@ -169,7 +169,7 @@ TEST_F(GameRunMatchTest, RemovedPiecesWearDownTheBlocksUnderAndBesideThem) {
     }
 }
 
-TEST_F(GameRunMatchTest, AStarsLastHitCreditsItsGoalWhenTheGlitterArrives) {
+TEST_F(BoardMatchTest, AStarsLastHitCreditsItsGoalWhenTheGlitterArrives) {
     struct Case {
         int hitsBefore;
         BlockType after;
@@ -197,7 +197,7 @@ TEST_F(GameRunMatchTest, AStarsLastHitCreditsItsGoalWhenTheGlitterArrives) {
     }
 }
 
-TEST_F(GameRunMatchTest, ARowClearerTakesItsRowAndSetsOffTheClearersInIt) {
+TEST_F(BoardMatchTest, ARowClearerTakesItsRowAndSetsOffTheClearersInIt) {
     board({"2342", "3423", "1114"});
     at(0, 0)->setDisplayMode(ROW_CLEAR);
     at(0, 3)->setDisplayMode(COLUMN_CLEAR);

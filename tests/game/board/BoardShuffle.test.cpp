@@ -4,7 +4,7 @@
 
 #include "engine/scene/Label.h"
 
-class GameRunShuffleTest : public BoardPictureFixture {
+class BoardShuffleTest : public BoardPictureFixture {
 protected:
     std::map<char, int> pieceCounts() const {
         std::map<char, int> counts;
@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(GameRunShuffleTest, ABoardWithoutAMoveIsShuffledIntoOneWithAMoveAndNoLine) {
+TEST_F(BoardShuffleTest, ABoardWithoutAMoveIsShuffledIntoOneWithAMoveAndNoLine) {
     // No swap makes a line; the framed piece at the top right is locked and stays.
     const std::vector<std::string> pieces = {"0121", "3430", "1203"};
     const std::vector<std::string> blocks = {"1115", "1111", "1111"};
@@ -51,7 +51,7 @@ TEST_F(GameRunShuffleTest, ABoardWithoutAMoveIsShuffledIntoOneWithAMoveAndNoLine
     }
 }
 
-TEST_F(GameRunShuffleTest, PiecesThatCanNeverLineUpTakeNewColours) {
+TEST_F(BoardShuffleTest, PiecesThatCanNeverLineUpTakeNewColours) {
     // Two pieces of each of three colours on a 2 x 3 board cannot be arranged to give a move.
     board({"012", "012"});
     run->board().shuffleWhenStuck = true;
@@ -61,12 +61,12 @@ TEST_F(GameRunShuffleTest, PiecesThatCanNeverLineUpTakeNewColours) {
     EXPECT_TRUE(run->board().hasPossibleSwap());
 }
 
-TEST_F(GameRunShuffleTest, ABombBesideAnyPieceCountsAsAMove) {
+TEST_F(BoardShuffleTest, ABombBesideAnyPieceCountsAsAMove) {
     board({"016", "230"});
     EXPECT_TRUE(run->board().hasPossibleSwap());
 }
 
-TEST_F(GameRunShuffleTest, AShuffleNeverLeavesALineReadyMadeOnABoardOfTwoColours) {
+TEST_F(BoardShuffleTest, AShuffleNeverLeavesALineReadyMadeOnABoardOfTwoColours) {
     // Half the pieces of each colour: most arrangements of them hold a line of three somewhere.
     for (long seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE(seed);

@@ -20,7 +20,7 @@ bool allDistinct(const std::vector<int>& types) {
 
 } // namespace
 
-class GameRunSetupTest : public BoardFixture {
+class BoardSetupTest : public BoardFixture {
 protected:
     // Every piece of the board with its cell, checking that matrix and the pieces agree.
     std::vector<SushiSprite*> pieces(GameRun* run) {
@@ -49,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(GameRunSetupTest, TheGoalsColoursAreAlwaysDrawnAndTheRestComesFromThePool) {
+TEST_F(BoardSetupTest, TheGoalsColoursAreAlwaysDrawnAndTheRestComesFromThePool) {
     const struct {
         const char* name;
         int colours;
@@ -87,7 +87,7 @@ TEST_F(GameRunSetupTest, TheGoalsColoursAreAlwaysDrawnAndTheRestComesFromThePool
     }
 }
 
-TEST_F(GameRunSetupTest, TheGeneratorIsReseededWithTheClockBeforeEveryDraw) {
+TEST_F(BoardSetupTest, TheGeneratorIsReseededWithTheClockBeforeEveryDraw) {
     now = 1'800'000'123;
     addPlainLevel(5, 5, 3);
     standaloneLevel();
@@ -104,7 +104,7 @@ TEST_F(GameRunSetupTest, TheGeneratorIsReseededWithTheClockBeforeEveryDraw) {
     EXPECT_EQ(drawnColours(), expected);
 }
 
-TEST_F(GameRunSetupTest, TheFirstLevelWithItsLessonPendingDrawsTheFirstFourColours) {
+TEST_F(BoardSetupTest, TheFirstLevelWithItsLessonPendingDrawsTheFirstFourColours) {
     GameRun::curlev = 0;
     ASSERT_FALSE(GameData::getInstance()->getTeachbool(0));
     GameRun* run = standaloneLevel();
@@ -114,7 +114,7 @@ TEST_F(GameRunSetupTest, TheFirstLevelWithItsLessonPendingDrawsTheFirstFourColou
     EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + 4), (std::vector<int>{0, 1, 2, 3}));
 }
 
-TEST_F(GameRunSetupTest, ARecordAskingForMoreColoursThanThereAreDrawsAllThereAre) {
+TEST_F(BoardSetupTest, ARecordAskingForMoreColoursThanThereAreDrawsAllThereAre) {
     addPlainLevel(5, 5, 8);
     standaloneLevel();
     std::vector<int> types = drawnColours();
@@ -122,7 +122,7 @@ TEST_F(GameRunSetupTest, ARecordAskingForMoreColoursThanThereAreDrawsAllThereAre
     EXPECT_EQ(types, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
-TEST_F(GameRunSetupTest, ANineByNineBoardIsCentredInTheWindow) {
+TEST_F(BoardSetupTest, ANineByNineBoardIsCentredInTheWindow) {
     addPlainLevel(9, 9, 3);
     GameRun* run = standaloneLevel();
     EXPECT_FLOAT_EQ(run->board().originX, 9);
@@ -134,7 +134,7 @@ TEST_F(GameRunSetupTest, ANineByNineBoardIsCentredInTheWindow) {
     EXPECT_EQ(run->board().posBlockStart(0, 0), engine::Vec2(270 - 5 * 232, 480 - 5 * 232));
 }
 
-TEST_F(GameRunSetupTest, OnAnEvenBoardTheBlocksFlyOutFromTheCommonCornerOfTheMiddleCells) {
+TEST_F(BoardSetupTest, OnAnEvenBoardTheBlocksFlyOutFromTheCommonCornerOfTheMiddleCells) {
     addPlainLevel(8, 8, 3);
     GameRun* run = standaloneLevel();
     // The centre is (270, 480); cell (4, 4) has its centre at (299, 509).
@@ -142,7 +142,7 @@ TEST_F(GameRunSetupTest, OnAnEvenBoardTheBlocksFlyOutFromTheCommonCornerOfTheMid
     EXPECT_EQ(run->board().posBlockStart(3, 3), engine::Vec2(270 - 5 * 29, 480 - 5 * 29));
 }
 
-TEST_F(GameRunSetupTest,
+TEST_F(BoardSetupTest,
        EveryBlockFliesInFromFiveTimesItsDistanceAndSettlesOnItsCellAfterTwoPointThreeSeconds) {
     addPlainLevel(9, 9, 3);
     GameRun* run = runLevel();
@@ -172,7 +172,7 @@ TEST_F(GameRunSetupTest,
     }
 }
 
-TEST_F(GameRunSetupTest, CellsOfHolesIceAndStarsGetNoPieceAndEveryOtherCellGetsOne) {
+TEST_F(BoardSetupTest, CellsOfHolesIceAndStarsGetNoPieceAndEveryOtherCellGetsOne) {
     addLevel({"0123456789abc"}, 3);
     GameRun* run = standaloneLevel();
     run->board().startGameMatrix(0);
@@ -187,7 +187,7 @@ TEST_F(GameRunSetupTest, CellsOfHolesIceAndStarsGetNoPieceAndEveryOtherCellGetsO
     pieces(run);
 }
 
-TEST_F(GameRunSetupTest, PiecesDropHalfAWindowInHalfASecondAndTheGoalsArePresentedOneSecondLater) {
+TEST_F(BoardSetupTest, PiecesDropHalfAWindowInHalfASecondAndTheGoalsArePresentedOneSecondLater) {
     // Column 0 has ice at the bottom: its pieces fall one cell less. One colour: no exchange can
     // break a line, so no piece is dropped again.
     addLevel({"11111", "11111", "41111"}, 1);
@@ -223,7 +223,7 @@ TEST_F(GameRunSetupTest, PiecesDropHalfAWindowInHalfASecondAndTheGoalsArePresent
     EXPECT_FALSE(run->board().isReady);
 }
 
-TEST_F(GameRunSetupTest, NewPiecesOfAColumnQueueUpOneCellApartHalfAWindowAboveTheBottomRow) {
+TEST_F(BoardSetupTest, NewPiecesOfAColumnQueueUpOneCellApartHalfAWindowAboveTheBottomRow) {
     addPlainLevel(9, 9, 3);
     GameRun* run = standaloneLevel();
     run->board().initSushiSeq();
@@ -235,7 +235,7 @@ TEST_F(GameRunSetupTest, NewPiecesOfAColumnQueueUpOneCellApartHalfAWindowAboveTh
     EXPECT_EQ(run->board().sushiSeq[3], 0);
 }
 
-TEST_F(GameRunSetupTest, OnABoardOfTenRowsOrMoreNewPiecesStartAboveTheTopRow) {
+TEST_F(BoardSetupTest, OnABoardOfTenRowsOrMoreNewPiecesStartAboveTheTopRow) {
     // One colour: every exchange keeps a line, so no piece is dropped again and the starts show.
     addPlainLevel(11, 9, 1);
     GameRun* run = standaloneLevel();
@@ -263,7 +263,7 @@ TEST_F(GameRunSetupTest, OnABoardOfTenRowsOrMoreNewPiecesStartAboveTheTopRow) {
     }
 }
 
-TEST_F(GameRunSetupTest, ARandomLineOnTheNewBoardIsBrokenUpByExchangesThatFallAgain) {
+TEST_F(BoardSetupTest, ARandomLineOnTheNewBoardIsBrokenUpByExchangesThatFallAgain) {
     // Three colour goals fix the colours to 0, 1 and 2, so the clock alone decides the board: choose
     // one whose random fill holds a line.
     const auto fillHasLine = [](std::int64_t clock) {
@@ -310,7 +310,7 @@ TEST_F(GameRunSetupTest, ARandomLineOnTheNewBoardIsBrokenUpByExchangesThatFallAg
     EXPECT_EQ(std::vector<int>(counted, counted + 3), std::vector<int>(drawn, drawn + 3));
 }
 
-TEST_F(GameRunSetupTest, ALineNoExchangeCanBreakIsLeftForTheFirstMatchPass) {
+TEST_F(BoardSetupTest, ALineNoExchangeCanBreakIsLeftForTheFirstMatchPass) {
     addLevel({"111"}, 1);
     GameRun* run = standaloneLevel();
     run->board().startGameMatrix(0);
@@ -324,7 +324,7 @@ TEST_F(GameRunSetupTest, ALineNoExchangeCanBreakIsLeftForTheFirstMatchPass) {
 
 // A level's worn three-hit pieces stand on their own cells with the hits they have left, wherever the
 // breaking up of lines moved the pieces first dealt there.
-TEST_F(GameRunSetupTest, WornThreeHitPiecesStartOnTheirCellsWithTheirHitsLeft) {
+TEST_F(BoardSetupTest, WornThreeHitPiecesStartOnTheirCellsWithTheirHitsLeft) {
     addPlainLevel(6, 6, 3, {{6, 2}, {1, 10}});
     records.back()->setWorn({WornPiece{0, 0, 0}, WornPiece{3, 4, 2}, WornPiece{5, 5, 1}});
     for (std::int64_t clock : {1'800'000'000LL, 1'800'000'001LL, 1'800'000'002LL}) {
@@ -354,7 +354,7 @@ TEST_F(GameRunSetupTest, WornThreeHitPiecesStartOnTheirCellsWithTheirHitsLeft) {
 // The board is looked over for a move once its pieces are dealt, not only on the empty board of the
 // level's first frames: two rows of three with five colours are dealt without a move nearly always,
 // and the player must still find one when the level takes input.
-TEST_F(GameRunSetupTest, ADealtBoardWithoutAMoveIsShuffledBeforeTheLevelTakesInput) {
+TEST_F(BoardSetupTest, ADealtBoardWithoutAMoveIsShuffledBeforeTheLevelTakesInput) {
     for (std::int64_t clock : {1'800'000'000LL, 1'800'000'001LL, 1'800'000'002LL, 1'800'000'003LL}) {
         SCOPED_TRACE(clock);
         now = clock;
