@@ -175,10 +175,6 @@ public:
     // Player input is accepted: set once the goals or the boss have been presented.
     bool isReady = false;
     bool isBoss = false;
-    // A bonus sweep wave is running: the board takes no touches.
-    bool isJiangLi = false;
-    // The eat-bean man crosses the board: the refill waits for him.
-    bool isEatBeanRun = false;
 
     // The level being played, counted from 0: set by init.
     int levelId = -1;

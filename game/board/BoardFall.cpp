@@ -38,7 +38,7 @@ void Board::update(float dt) {
     showOnlyInsideBoard();
     listener.frameStarted();
     if (!isBusy) {
-        if (needRefill && !isEatBeanRun) {
+        if (needRefill && !listener.refillHeld()) {
             initSushiSeq();
             slantPasses = 0;
             fillVacancies();

@@ -33,6 +33,8 @@ public:
     // --- Touch and swap ---
     // A finger went down anywhere.
     virtual void touchStarted() {}
+    // Whether the board takes no touch now (a bonus wave of the level's end is running).
+    virtual bool touchesHeld() const { return false; }
     // Whether a lesson takes every touch first, and what it does with this one.
     virtual bool holdsTouches() const { return false; }
     virtual bool lessonTouchBegan(const engine::Vec2& /*location*/) { return false; }
@@ -46,6 +48,8 @@ public:
     virtual void moveSpent() {}
 
     // --- Matching and removal ---
+    // Whether the refill, and so the test for the level's end, waits (the eat-bean man crosses).
+    virtual bool refillHeld() const { return false; }
     // A line of pieces was found and is being cleared.
     virtual void lineCleared(const std::list<SushiSprite*>& /*line*/) {}
     // A marked piece is being removed (before it shrinks away) ...

@@ -102,7 +102,7 @@ void Board::checkAndRemoveChain() {
     removeSushi();
     removeGridBlock();
     // While the eat-bean man crosses, the board is owed its refill: the level's end waits for it.
-    if (found || isEatBeanRun || listener.levelWon()) {
+    if (found || listener.refillHeld() || listener.levelWon()) {
         return;
     }
     listener.boardSettled();

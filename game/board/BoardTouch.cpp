@@ -40,7 +40,7 @@ void Board::registerTouch() {
 
 bool Board::onTouchBegan(engine::Touch* touch, engine::Event*) {
     listener.touchStarted();
-    if (isJiangLi || !isReady) {
+    if (listener.touchesHeld() || !isReady) {
         return false;
     }
     const engine::Vec2 location = touch->getLocation();

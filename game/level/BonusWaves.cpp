@@ -29,7 +29,7 @@ const engine::Vec2 GLITTER_START(120, 850);
 
 void BonusWaves::getBigJiangLi() {
     clearJiangLiList();
-    run.board().isJiangLi = true;
+    run.isJiangLi = true;
     jiangLiNum = WAVE_PICKS;
     NodeTool::seedRandom();
     run.schedule([this](float dt) { bigJiangLiUpdate(dt); }, PICK_INTERVAL, "bigJiangLiUpdate");
@@ -97,7 +97,7 @@ void BonusWaves::bigJiangLiUpdate(float) {
 }
 
 void BonusWaves::sendEffe(float) {
-    run.board().isJiangLi = false;
+    run.isJiangLi = false;
     ++jiangLiWaves;
     markJLRemove();
     run.board().removeSushi2();

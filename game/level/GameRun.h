@@ -196,7 +196,10 @@ public:
 
     // The level's own values.
     bool propOn[PROP_COUNT] = {};
-    // The row the eat-bean man crosses.
+    // A bonus wave is running: the board takes no touches.
+    bool isJiangLi = false;
+    // The eat-bean man crosses row eatBeanRow: the refill waits for him.
+    bool isEatBeanRun = false;
     int eatBeanRow = -1;
     engine::Node* rootLayout = nullptr;
     // The pushed pause menu's scene; valid only while it shows.

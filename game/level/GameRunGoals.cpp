@@ -228,8 +228,8 @@ bool GameRun::judgeSucceed() {
         isGoalsMetSounded = true;
         Audio::getInstance()->playEffect(EFFECT_GOALS_MET);
     }
-    if (_board.stepLeft > 0 || _board.isJiangLi) {
-        if (!_board.isJiangLi) {
+    if (_board.stepLeft > 0 || isJiangLi) {
+        if (!isJiangLi) {
             bonusWaves.getBigJiangLi();
         }
         return true;
@@ -252,5 +252,5 @@ void GameRun::judgeFail() {
 }
 
 bool GameRun::isStillPlaying() const {
-    return _board.stepLeft > 0 && !isLevelOver && !_board.isJiangLi;
+    return _board.stepLeft > 0 && !isLevelOver && !isJiangLi;
 }

@@ -52,7 +52,7 @@ void GameRun::usePropOn(SushiSprite* piece) {
         propSpoon(piece);
         takesPiece = true;
     }
-    if (propOn[EAT_BEAN_MAN] && !_board.isEatBeanRun) {
+    if (propOn[EAT_BEAN_MAN] && !isEatBeanRun) {
         propEatBeanMan(piece);
         takesPiece = true;
     }
@@ -82,7 +82,7 @@ bool GameRun::armProp(int prop) {
     }
     propOn[prop] = true;
     if (prop == EAT_BEAN_MAN) {
-        _board.isEatBeanRun = false;
+        isEatBeanRun = false;
     }
     setPropBtn(rootLayout);
     refreshAllNumberData(rootLayout);
@@ -191,7 +191,7 @@ void GameRun::propRugt() {
 }
 
 void GameRun::propEatBeanMan(SushiSprite* piece) {
-    if (_board.isEatBeanRun) {
+    if (isEatBeanRun) {
         return;
     }
     if (!_board.propEffect) {
@@ -206,7 +206,7 @@ void GameRun::propEatBeanMan(SushiSprite* piece) {
     _board.propEffect->setScale(EAT_BEAN_SCALE);
     const float y = piece->getPositionY() + EAT_BEAN_RAISE;
     _board.propEffect->setPosition(0.0f, y);
-    _board.isEatBeanRun = true;
+    isEatBeanRun = true;
     eatBeanRow = piece->getRow();
     _board.propEffect->runAction(engine::Sequence::create({
         engine::MoveTo::create(EAT_BEAN_TIME, engine::Vec2(EAT_BEAN_END_X, y)),
@@ -214,14 +214,14 @@ void GameRun::propEatBeanMan(SushiSprite* piece) {
             propOn[EAT_BEAN_MAN] = false;
             setPropBtn(rootLayout);
             _board.propEffect->setVisible(false);
-            _board.isEatBeanRun = false;
+            isEatBeanRun = false;
             eatBeanRow = -1;
         }),
     }));
 }
 
 void GameRun::eatBeanManRun() {
-    if (_board.isBusy || !propOn[EAT_BEAN_MAN] || !_board.isEatBeanRun || !_board.propEffect) {
+    if (_board.isBusy || !propOn[EAT_BEAN_MAN] || !isEatBeanRun || !_board.propEffect) {
         return;
     }
     const float x = _board.propEffect->getPositionX();

@@ -31,8 +31,8 @@ void LevelHint::hintTouched() {
 void LevelHint::hintUpdate(float dt) {
     // canTouch says the pieces stand still (the match pass marks the board busy on every frame).
     const bool playable =
-        run.board().isReady && run.board().canTouch && !run.board().needRefill && !run.board().isJiangLi &&
-        !run.isLevelOver && !run.board().isEatBeanRun && run.board().stepLeft > 0 && !Teach::teaching &&
+        run.board().isReady && run.board().canTouch && !run.board().needRefill && !run.isJiangLi &&
+        !run.isLevelOver && !run.isEatBeanRun && run.board().stepLeft > 0 && !Teach::teaching &&
         !run.getChildByTag(LayoutTags::LevelScene::GOAL_PANEL) &&
         !run.getChildByTag(LayoutTags::LevelScene::PROP_OFFER) &&
         !run.getChildByTag(LayoutTags::LevelScene::BOSS_OFFER) && GameData::getInstance()->getHintOn();

@@ -50,6 +50,10 @@ void LevelRules::touchStarted() {
     run.hint.hintTouched();
 }
 
+bool LevelRules::touchesHeld() const {
+    return run.isJiangLi;
+}
+
 bool LevelRules::holdsTouches() const {
     return run.lessons.lessonHoldsTouches();
 }
@@ -72,6 +76,10 @@ void LevelRules::bombSwapped(SushiSprite* piece) {
 
 void LevelRules::moveSpent() {
     run.subStep(1);
+}
+
+bool LevelRules::refillHeld() const {
+    return run.isEatBeanRun;
 }
 
 void LevelRules::lineCleared(const std::list<SushiSprite*>& line) {

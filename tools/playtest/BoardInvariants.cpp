@@ -192,7 +192,7 @@ std::string describeBoard(const GameRun& run) {
                   "goal credits in flight %d\n",
                   run.board().isReady ? 1 : 0, run.board().canTouch ? 1 : 0, run.board().isBusy ? 1 : 0,
                   run.board().needRefill ? 1 : 0, run.board().slantPasses, run.board().stepLeft,
-                  run.board().isJiangLi ? 1 : 0, run.goalCreditsInFlight);
+                  run.isJiangLi ? 1 : 0, run.goalCreditsInFlight);
     if (run.board().isBoss) {
         std::snprintf(flags + std::strlen(flags), sizeof flags - std::strlen(flags),
                       "boss hp %d, hero bullets %d, on their way %d\n", run.boss ? run.boss->getHp() : -1,

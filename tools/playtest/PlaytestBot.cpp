@@ -162,9 +162,8 @@ bool PlaytestBot::atRest(const GameRun& run) {
     // Goal credits still in flight may yet meet the goals and start the bonus sweep, which takes no
     // touch: the board is not at rest until they have arrived (or the level has ended, and its end
     // screen holds them still).
-    if (!run.board().isReady || !run.board().canTouch || run.board().needRefill || run.board().isJiangLi ||
-        run.board().isEatBeanRun || !run.board().matrix ||
-        (run.goalCreditsInFlight > 0 && !run.isLevelOver)) {
+    if (!run.board().isReady || !run.board().canTouch || run.board().needRefill || run.isJiangLi ||
+        run.isEatBeanRun || !run.board().matrix || (run.goalCreditsInFlight > 0 && !run.isLevelOver)) {
         return false;
     }
     for (int i = 0; i < run.board().rowNum * run.board().colNum; ++i) {
@@ -315,7 +314,7 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
                 break;
             }
             decide(*run);
-        } else if (run->board().isJiangLi) {
+        } else if (run->isJiangLi) {
             _current.stepLeft = run->board().stepLeft;
             _moves.push_back(_current);
             if (_reporter) {
@@ -357,14 +356,14 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
     }
     case Phase::PropTouched:
         queueTouch(engine::TouchPhase::Ended, _touchAt);
-        if (run->board().isJiangLi || run->isLevelOver) {
+        if (run->isJiangLi || run->isLevelOver) {
             // The level's end began before the touch: the armed prop is spent and never acts, as a
             // player's would be (an armed prop cannot be put back).
             _phase = Phase::Ending;
             _framesInPhase = 0;
             break;
         }
-        if (run->propOn[_prop] && !run->board().isEatBeanRun) {
+        if (run->propOn[_prop] && !run->isEatBeanRun) {
             fail(run, "prop " + std::to_string(_prop) + " stayed armed after the touch on its piece");
             break;
         }
@@ -373,7 +372,7 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
         _restFrames = 0;
         break;
     case Phase::PropSettling:
-        if (!onScreen || run->board().isJiangLi) {
+        if (!onScreen || run->isJiangLi) {
             _phase = Phase::Ending;
             _framesInPhase = 0;
         } else if (settled) {
@@ -397,7 +396,7 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
             // The boss level ends once the hero's last shot has landed: he fires one every 0.3 s.
             _framesInPhase = 0;
         }
-        if (onScreen && settled && !run->board().isJiangLi && run->board().stepLeft > 0 &&
+        if (onScreen && settled && !run->isJiangLi && run->board().stepLeft > 0 &&
             !(run->boss && run->boss->getHp() == 0)) {
             decide(*run);
         } else if (_framesInPhase > 6 * kBusyLimitFrames) {

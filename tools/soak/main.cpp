@@ -128,7 +128,7 @@ bool boardBusy() {
     const GameRun* run = GameRun::gameRun;
     // The boss's offer is the bot's to close: noise on it would cut into the bot's tap.
     return run && !run->getChildByTag(LayoutTags::LevelScene::BOSS_OFFER) &&
-           (!run->board().isReady || !run->board().canTouch || run->board().isJiangLi);
+           (!run->board().isReady || !run->board().canTouch || run->isJiangLi);
 }
 
 void playLevel(int level, long seed, Totals& totals) {

@@ -253,12 +253,12 @@ TEST_F(BoardFallTest, AnIdleBoardRunsTheMatchPassEveryFrameAndABusyOneNever) {
 TEST_F(BoardFallTest, TheRefillWaitsWhileTheEatBeanManCrosses) {
     board({"232", ".1."});
     live();
-    run->board().isEatBeanRun = true;
+    run->isEatBeanRun = true;
     run->board().needRefill = true;
     frames(5);
     EXPECT_EQ(piecesNow().size(), 4u);
     EXPECT_TRUE(run->board().needRefill);
-    run->board().isEatBeanRun = false;
+    run->isEatBeanRun = false;
     frames(1);
     EXPECT_FALSE(run->board().needRefill);
     EXPECT_EQ(piecesNow().size(), 6u);

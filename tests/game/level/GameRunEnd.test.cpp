@@ -13,13 +13,13 @@ TEST_F(GameRunEndTest, SevenMovesLeftBecomeAWaveOfFiveThenAWaveOfTwoThenTheWonSc
     run->board().stepLeft = 7;
     meetGoals();
     frames(2); // the idle board's win test starts the first wave
-    ASSERT_TRUE(run->board().isJiangLi);
+    ASSERT_TRUE(run->isJiangLi);
     seconds(1.0f); // five picks, 0.2 s apart
     EXPECT_EQ(run->board().stepLeft, 2);
     EXPECT_EQ(run->bonusWaves.jiangLiNum, 0);
-    EXPECT_TRUE(run->board().isJiangLi) << "set off before its second of waiting";
+    EXPECT_TRUE(run->isJiangLi) << "set off before its second of waiting";
     seconds(1.0f);
-    EXPECT_FALSE(run->board().isJiangLi);
+    EXPECT_FALSE(run->isJiangLi);
     EXPECT_EQ(run->bonusWaves.jiangLiWaves, 1);
 
     ASSERT_TRUE(until([this] { return endShown() != End::None; }));

@@ -164,12 +164,12 @@ TEST_F(GameRunPropsTest, TheEatBeanManCrossesTheTopRowInThreeSecondsEatingOnePie
     dispatcher->queueTouch(engine::TouchPhase::Began, touched);
     frames(1);
     dispatcher->queueTouch(engine::TouchPhase::Ended, touched);
-    EXPECT_TRUE(run->board().isEatBeanRun);
+    EXPECT_TRUE(run->isEatBeanRun);
     EXPECT_EQ(run->eatBeanRow, 3);
     EXPECT_FLOAT_EQ(run->board().propEffect->getPositionY(), touched.y + 30);
     std::vector<const SushiSprite*> eaten;
     int frame = 0;
-    for (; run->board().isEatBeanRun && frame < 4 * 60; ++frame) {
+    for (; run->isEatBeanRun && frame < 4 * 60; ++frame) {
         frames(1);
         int shrinking = 0;
         for (int c = 0; c < cols; ++c) {
@@ -286,7 +286,7 @@ TEST_F(GameRunPropsTest, WithoutItsAnimationTheEatBeanManTakesThePieceAndLeavesT
     frames(1);
     EXPECT_TRUE(at(1, 1)->getIsNeedRemove());
     EXPECT_FALSE(run->propOn[1]);
-    EXPECT_FALSE(run->board().isEatBeanRun);
+    EXPECT_FALSE(run->isEatBeanRun);
     EXPECT_TRUE(propButton(0)->isTouchEnabled());
 }
 
@@ -312,12 +312,12 @@ TEST_F(GameRunPropsTest, TouchesWhileTheEatBeanManCrossesPickTheirPieces) {
     own(1, 1);
     pressProp(1);
     touchPiece(3, 3);
-    ASSERT_TRUE(run->board().isEatBeanRun);
+    ASSERT_TRUE(run->isEatBeanRun);
     ASSERT_TRUE(until([this] { return run->board().canTouch; }, 60));
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     dispatcher->queueTouch(engine::TouchPhase::Began, cell(0, 0));
     frames(1);
-    EXPECT_TRUE(run->board().isEatBeanRun);
+    EXPECT_TRUE(run->isEatBeanRun);
     EXPECT_EQ(run->board().firstSushi, at(0, 0)) << "the crossing threw the touch away";
     dispatcher->queueTouch(engine::TouchPhase::Ended, cell(0, 0));
     frames(1);

@@ -27,10 +27,10 @@ TEST_F(LevelHintTest, NoHintUnderThePauseMenuOrDuringABonusWaveOrWhenSwitchedOff
     level->resumeFromPause();
     frames(2);
 
-    level->board().isJiangLi = true; // a wave picks its pieces
+    level->isJiangLi = true; // a wave picks its pieces
     seconds(8.0f);
     EXPECT_EQ(level->hint.hintNode, nullptr);
-    level->board().isJiangLi = false;
+    level->isJiangLi = false;
 
     GameData::getInstance()->saveHintOn(false);
     seconds(8.0f);

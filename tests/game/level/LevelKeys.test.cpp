@@ -73,7 +73,7 @@ TEST_F(LevelKeysTest, ALevelIsPlayedToItsEndWithTheKeyboardAloneThroughTheSameRu
     int swaps = 0;
     while (running() == level->getScene() && swaps < 30) {
         ASSERT_TRUE(settle(level));
-        if (running() != level->getScene() || level->board().stepLeft == 0 || level->board().isJiangLi) {
+        if (running() != level->getScene() || level->board().stepLeft == 0 || level->isJiangLi) {
             break;
         }
         SushiSprite* a = nullptr;
