@@ -7,7 +7,6 @@
 #include "game/board/BoardListener.h"
 
 namespace engine {
-class Animation;
 class Event;
 class Node;
 class Touch;
@@ -164,7 +163,6 @@ public:
     bool shuffleWhenStuck = true;
     // Per column, how many new pieces queue above the board.
     int* sushiSeq = nullptr;
-    engine::Animation* propEffect = nullptr;
 
     // What the level file and the level's rules set that the board reads.
     int taskList[4][2] = {};

@@ -14,7 +14,6 @@
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/action/Spawn.h"
-#include "engine/anim/Animation.h"
 #include "engine/anim/AnimationCache.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
@@ -30,7 +29,6 @@ namespace {
 
 constexpr int PIECE_Z = 2;
 constexpr int BLOCK_Z = 0;
-constexpr int PROP_EFFECT_Z = 10;
 constexpr int OUTLINE_Z = 0;
 constexpr int HOLE_OUTLINE_Z = 1;
 constexpr const char* EDGE_IMAGE = "icondi/gezi_3.png";
@@ -115,17 +113,8 @@ void Board::initData() {
     matrix = new SushiSprite*[cells]();
     blockMatrix = new GridSprite*[cells]();
 
-    auto& cache = engine::AnimationCache::getInstance();
-    cache.registerFiles("jineng3/jineng30.png", "jineng3/jineng30.plist", "jineng3/jineng3.ExportJson");
-    propEffect = engine::Animation::create("jineng3");
-    if (propEffect) {
-        layer.addChild(propEffect, PROP_EFFECT_Z);
-    }
-    cache.registerFiles("icon/icon0.png", "icon/icon0.plist", "icon/icon.ExportJson");
-    if (isBoss) {
-        cache.registerFiles("publish/hero0.png", "publish/hero0.plist", "publish/hero.ExportJson");
-        cache.registerFiles("", "", "publish/boss.ExportJson");
-    }
+    engine::AnimationCache::getInstance().registerFiles("icon/icon0.png", "icon/icon0.plist",
+                                                        "icon/icon.ExportJson");
 }
 
 void Board::initJellyType() {

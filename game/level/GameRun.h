@@ -14,6 +14,7 @@
 #include "game/level/LevelLessons.h"
 
 namespace engine {
+class Animation;
 class Ref;
 class Scene;
 } // namespace engine
@@ -202,6 +203,8 @@ public:
     bool isEatBeanRun = false;
     int eatBeanRow = -1;
     engine::Node* rootLayout = nullptr;
+    // The props' effect, played where a prop acts.
+    engine::Animation* propEffect = nullptr;
     // The pushed pause menu's scene; valid only while it shows.
     engine::Scene* pauseScene = nullptr;
     // The goals-met sound has played; it plays once, when the goals become met.

@@ -131,13 +131,13 @@ void GameRun::setPropBtn(engine::Node* layout) {
 }
 
 void GameRun::showPropEffect(int movement, SushiSprite* piece) {
-    if (!_board.propEffect) {
+    if (!propEffect) {
         return;
     }
-    _board.propEffect->play(movement);
-    _board.propEffect->setPosition(piece->getPosition());
-    _board.propEffect->setVisible(true);
-    _board.propEffect->setScale(1.0f);
+    propEffect->play(movement);
+    propEffect->setPosition(piece->getPosition());
+    propEffect->setVisible(true);
+    propEffect->setScale(1.0f);
 }
 
 void GameRun::propSpoon(SushiSprite* piece) {
@@ -194,26 +194,26 @@ void GameRun::propEatBeanMan(SushiSprite* piece) {
     if (isEatBeanRun) {
         return;
     }
-    if (!_board.propEffect) {
+    if (!propEffect) {
         // Nobody to walk the row: the prop is spent as the spoon would be.
         _board.markRemove(piece);
         propOn[EAT_BEAN_MAN] = false;
         setPropBtn(rootLayout);
         return;
     }
-    _board.propEffect->play(EAT_BEAN_MOVEMENT);
-    _board.propEffect->setVisible(true);
-    _board.propEffect->setScale(EAT_BEAN_SCALE);
+    propEffect->play(EAT_BEAN_MOVEMENT);
+    propEffect->setVisible(true);
+    propEffect->setScale(EAT_BEAN_SCALE);
     const float y = piece->getPositionY() + EAT_BEAN_RAISE;
-    _board.propEffect->setPosition(0.0f, y);
+    propEffect->setPosition(0.0f, y);
     isEatBeanRun = true;
     eatBeanRow = piece->getRow();
-    _board.propEffect->runAction(engine::Sequence::create({
+    propEffect->runAction(engine::Sequence::create({
         engine::MoveTo::create(EAT_BEAN_TIME, engine::Vec2(EAT_BEAN_END_X, y)),
         engine::CallFunc::create([this] {
             propOn[EAT_BEAN_MAN] = false;
             setPropBtn(rootLayout);
-            _board.propEffect->setVisible(false);
+            propEffect->setVisible(false);
             isEatBeanRun = false;
             eatBeanRow = -1;
         }),
@@ -221,10 +221,10 @@ void GameRun::propEatBeanMan(SushiSprite* piece) {
 }
 
 void GameRun::eatBeanManRun() {
-    if (_board.isBusy || !propOn[EAT_BEAN_MAN] || !isEatBeanRun || !_board.propEffect) {
+    if (_board.isBusy || !propOn[EAT_BEAN_MAN] || !isEatBeanRun || !propEffect) {
         return;
     }
-    const float x = _board.propEffect->getPositionX();
+    const float x = propEffect->getPositionX();
     const float halfWidth = SushiSprite::getContentWidth() / 2;
     for (int i = 0; i < _board.rowNum * _board.colNum; ++i) {
         SushiSprite* piece = _board.matrix[i];

@@ -2,9 +2,17 @@
 
 #include <memory>
 
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationCache.h"
 #include "game/board/GridSprite.h"
 #include "game/data/Scenes.h"
 #include "game/level/GameRun.h"
+
+namespace {
+
+constexpr int PROP_EFFECT_Z = 10;
+
+} // namespace
 
 void LevelRules::install() {
     GameRun::installRules(
@@ -16,7 +24,16 @@ bool LevelRules::buildScreen() {
     GameRun::score = 0;
     const int* stars = curScenesData->getStarNum();
     GameRun::maxScore = stars ? stars[2] * 100 / 80 : 0;
+    // The props' effect, played where a prop acts, and the boss level's hero and boss.
+    auto& cache = engine::AnimationCache::getInstance();
+    cache.registerFiles("jineng3/jineng30.png", "jineng3/jineng30.plist", "jineng3/jineng3.ExportJson");
+    run.propEffect = engine::Animation::create("jineng3");
+    if (run.propEffect) {
+        run.addChild(run.propEffect, PROP_EFFECT_Z);
+    }
     if (run.board().isBoss) {
+        cache.registerFiles("publish/hero0.png", "publish/hero0.plist", "publish/hero.ExportJson");
+        cache.registerFiles("", "", "publish/boss.ExportJson");
         run.initBossView();
     } else {
         run.initView();

@@ -15,8 +15,8 @@ protected:
         run->initButton();
         engine::AnimationCache::getInstance().registerFiles("jineng3/jineng30.png", "jineng3/jineng30.plist",
                                                             "jineng3/jineng3.ExportJson");
-        run->board().propEffect = engine::Animation::create("jineng3");
-        run->addChild(run->board().propEffect, 10);
+        run->propEffect = engine::Animation::create("jineng3");
+        run->addChild(run->propEffect, 10);
         live();
         return run;
     }
@@ -166,7 +166,7 @@ TEST_F(GameRunPropsTest, TheEatBeanManCrossesTheTopRowInThreeSecondsEatingOnePie
     dispatcher->queueTouch(engine::TouchPhase::Ended, touched);
     EXPECT_TRUE(run->isEatBeanRun);
     EXPECT_EQ(run->eatBeanRow, 3);
-    EXPECT_FLOAT_EQ(run->board().propEffect->getPositionY(), touched.y + 30);
+    EXPECT_FLOAT_EQ(run->propEffect->getPositionY(), touched.y + 30);
     std::vector<const SushiSprite*> eaten;
     int frame = 0;
     for (; run->isEatBeanRun && frame < 4 * 60; ++frame) {
@@ -194,7 +194,7 @@ TEST_F(GameRunPropsTest, TheEatBeanManCrossesTheTopRowInThreeSecondsEatingOnePie
     EXPECT_EQ(eaten.size(), static_cast<std::size_t>(cols));
     EXPECT_FALSE(run->propOn[1]);
     EXPECT_EQ(run->eatBeanRow, -1);
-    EXPECT_FALSE(run->board().propEffect->isVisible());
+    EXPECT_FALSE(run->propEffect->isVisible());
     seconds(2.0f); // the row is refilled once he has left
     for (int c = 0; c < cols; ++c) {
         EXPECT_NE(at(3, c), nullptr);
@@ -276,8 +276,8 @@ TEST_F(GameRunPropsTest, TheBombBoosterGivesUpOnABoardWithTooFewPiecesToArm) {
 
 TEST_F(GameRunPropsTest, WithoutItsAnimationTheEatBeanManTakesThePieceAndLeavesThePanelFree) {
     propBoard(MIXED);
-    run->board().propEffect->removeFromParent();
-    run->board().propEffect = nullptr;
+    run->propEffect->removeFromParent();
+    run->propEffect = nullptr;
     own(1, 1);
     pressProp(1);
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
