@@ -10,8 +10,8 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "game/level/GameRun.h"
 #include "game/board/SushiSprite.h"
+#include "game/level/GameRun.h"
 #include "game/screens/GameValues.h"
 #include "tools/playtest/PlaytestBot.h"
 #include "tools/playtest/PlaytestSession.h"

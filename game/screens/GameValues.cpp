@@ -1,9 +1,9 @@
 #include "game/screens/GameValues.h"
 
 #include "game/audio/Audio.h"
-#include "game/level/GameRun.h"
 #include "game/data/GameData.h"
 #include "game/data/Scenes.h"
+#include "game/level/GameRun.h"
 #include "game/level/Teach.h"
 #include "game/screens/GameSelect.h"
 #include "game/screens/MenuLayer.h"

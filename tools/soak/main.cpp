@@ -9,8 +9,8 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "game/level/GameRun.h"
 #include "game/data/Campaign.h"
+#include "game/level/GameRun.h"
 #include "game/screens/MenuLayer.h"
 #include "game/ui/LayoutTags.h"
 #include "tools/cli/CommandLine.h"
