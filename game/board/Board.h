@@ -20,6 +20,7 @@ class SushiSprite;
 // nothing above board/. Each section names the file that defines it.
 class Board {
 public:
+    // A board drawn into levelLayer that tells boardListener what happens; init sets it up.
     Board(engine::Node& levelLayer, BoardListener& boardListener);
     ~Board();
     Board(const Board&) = delete;
@@ -174,12 +175,14 @@ public:
     bool isReady = false;
     bool isBoss = false;
 
-    // The level being played, counted from 0: set by init.
-    int levelId = -1;
-    // The layer the board's pieces and effects are children of, and the listener it tells.
-    engine::Node& layer;
-    BoardListener& listener;
     // The window's size, read at set-up.
     float _windowWidth = 540;
     float _windowHeight = 960;
+
+private:
+    // The layer the board's pieces and effects are children of, and the listener it tells.
+    engine::Node& layer;
+    BoardListener& listener;
+    // The level being played, counted from 0: set by init.
+    int levelId = -1;
 };
