@@ -31,6 +31,8 @@ public:
     // How many piece types this level draws from, and which.
     static int m_colorType;
     static int colorTypeArray[8];
+    // Takes the record of level id from the level list into curScenesData; false when there is none.
+    static bool getCurScenes(int id);
 
     // --- Board model (board/BoardChain.cpp) ---
 
@@ -54,8 +56,6 @@ public:
     // Reads level (counted from 0), has the listener build its screen and starts the board; false when
     // the level is missing.
     bool init(int level);
-    // Takes the record of level id from the level list into curScenesData; false when there is none.
-    static bool getCurScenes(int id);
     // Sizes the board from the level record and sets the moves and the goal list.
     void initData();
     // The goal list and the colours the level draws from.

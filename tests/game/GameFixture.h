@@ -104,19 +104,19 @@ protected:
         frames(1);
     }
     // The board takes input, and nothing on it is moving, marked or owed.
-    static bool atRest(const GameRun* run) {
-        if (!run || !run->board().isReady || !run->board().canTouch || run->board().needRefill ||
-            !run->board().matrix) {
+    static bool atRest(const Board& board) {
+        if (!board.isReady || !board.canTouch || board.needRefill || !board.matrix) {
             return false;
         }
-        for (int i = 0; i < run->board().rowNum * run->board().colNum; ++i) {
-            const SushiSprite* piece = run->board().matrix[i];
+        for (int i = 0; i < board.rowNum * board.colNum; ++i) {
+            const SushiSprite* piece = board.matrix[i];
             if (piece && (piece->getNumberOfRunningActions() > 0 || piece->getIsNeedRemove())) {
                 return false;
             }
         }
         return true;
     }
+    static bool atRest(const GameRun* run) { return run && atRest(run->board()); }
     void backKey() {
         engine::Director::getInstance()->getEventDispatcher()->queueKeyReleased(engine::KeyCode::Back);
         frames(1);
