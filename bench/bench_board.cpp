@@ -10,8 +10,8 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "game/board/GameRun.h"
 #include "game/board/SushiSprite.h"
+#include "game/level/GameRun.h"
 #include "game/screens/GameValues.h"
 #include "tools/playtest/PlaytestBot.h"
 #include "tools/playtest/PlaytestSession.h"
@@ -74,11 +74,12 @@ BENCHMARK(BM_BoardPlay)
 
 // The board takes touches and nothing on it moves or is owed.
 bool atRest(const GameRun* run) {
-    if (!run || !run->isReady || !run->canTouch || run->needRefill || !run->matrix) {
+    if (!run || !run->board().isReady || !run->board().canTouch || run->board().needRefill ||
+        !run->board().matrix) {
         return false;
     }
-    for (int i = 0; i < run->rowNum * run->colNum; ++i) {
-        const SushiSprite* piece = run->matrix[i];
+    for (int i = 0; i < run->board().rowNum * run->board().colNum; ++i) {
+        const SushiSprite* piece = run->board().matrix[i];
         if (piece && (piece->getNumberOfRunningActions() > 0 || piece->getIsNeedRemove())) {
             return false;
         }
@@ -109,7 +110,7 @@ void BM_BoardAlone(benchmark::State& state) {
         if (step == 0 && atRest(run)) {
             SushiSprite* a = nullptr;
             SushiSprite* b = nullptr;
-            run->forEachPossibleSwap([&a, &b](SushiSprite* p, SushiSprite* q) {
+            run->board().forEachPossibleSwap([&a, &b](SushiSprite* p, SushiSprite* q) {
                 a = p;
                 b = q;
                 return true;

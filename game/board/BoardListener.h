@@ -17,7 +17,7 @@ public:
 
     // --- Set-up ---
     // The level's screen around the board, once the level's record is read: whether it also started
-    // the board's set-up (GameRun::startGame); false: the board starts it itself.
+    // the board's set-up (Board::startGame); false: the board starts it itself.
     virtual bool buildScreen() { return false; }
     // Moves added to the level's own at the start (a booster bought on the map).
     virtual int extraMoves() { return 0; }
@@ -33,6 +33,8 @@ public:
     // --- Touch and swap ---
     // A finger went down anywhere.
     virtual void touchStarted() {}
+    // Whether the board takes no touch now (a bonus wave of the level's end is running).
+    virtual bool touchesHeld() const { return false; }
     // Whether a lesson takes every touch first, and what it does with this one.
     virtual bool holdsTouches() const { return false; }
     virtual bool lessonTouchBegan(const engine::Vec2& /*location*/) { return false; }
@@ -46,6 +48,8 @@ public:
     virtual void moveSpent() {}
 
     // --- Matching and removal ---
+    // Whether the refill, and so the test for the level's end, waits (the eat-bean man crosses).
+    virtual bool refillHeld() const { return false; }
     // A line of pieces was found and is being cleared.
     virtual void lineCleared(const std::list<SushiSprite*>& /*line*/) {}
     // A marked piece is being removed (before it shrinks away) ...

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/scene/LabelAtlas.h"
-#include "game/board/GameRun.h"
+#include "game/board/Board.h"
 #include "game/ui/NodeTool.h"
 
 const char* const SushiSprite::sushiNormal[SushiSprite::TYPE_COUNT] = {
@@ -29,8 +29,8 @@ SushiSprite* SushiSprite::create(int row, int col) {
     piece->setCol(col);
     // A level with no colours drawn yet (a piece made outside a level) gets the first type.
     int type = COLOR_1;
-    if (GameRun::m_colorType > 0) {
-        type = GameRun::colorTypeArray[lrand48() % GameRun::m_colorType];
+    if (Board::m_colorType > 0) {
+        type = Board::colorTypeArray[lrand48() % Board::m_colorType];
     }
     if (type < 0 || type >= TYPE_COUNT) {
         type = COLOR_1;

@@ -21,7 +21,7 @@ public:
     static const char* const sushiNormal[TYPE_COUNT];
     static constexpr int BADGE_TAG = 2009;
 
-    // A new piece for the cell with a random type from GameRun::colorTypeArray; null on failure.
+    // A new piece for the cell with a random type from Board::colorTypeArray; null on failure.
     static SushiSprite* create(int row, int col);
     bool init() override;
 

@@ -1,4 +1,4 @@
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 
 #include "engine/action/BezierTo.h"
 #include "engine/action/CallFunc.h"
@@ -59,14 +59,14 @@ void GameRun::initBossView() {
     }
     refreshAllNumberData(rootLayout);
     initButton();
-    startGame();
+    _board.startGame();
     schedule([this](float dt) { heroToAttBossUpdate(dt); }, FIRE_INTERVAL, "heroToAttBossUpdate");
 }
 
 void GameRun::showBoss(float) {
     if (!boss) {
         // Nothing to present: the level takes input at once, or it never would.
-        isReady = true;
+        _board.isReady = true;
         return;
     }
     const engine::Director* director = engine::Director::getInstance();
@@ -82,7 +82,7 @@ void GameRun::targetBossView(float) {
     ModalDialog* offer = ModalDialog::create(LayoutTags::BossOffer::FILE);
     if (!offer) {
         // Without its offer the boss is fought at full strength.
-        isReady = true;
+        _board.isReady = true;
         return;
     }
     for (int tag : {LayoutTags::BossOffer::FIGHT, LayoutTags::BossOffer::HP_30, LayoutTags::BossOffer::HP_60,
@@ -119,7 +119,7 @@ void GameRun::targetBossTouchEvent(engine::Ref* sender, int type) {
     if (weakened > 0 && rootLayout) {
         refreshAllNumberData(rootLayout);
     }
-    isReady = true;
+    _board.isReady = true;
     removeBossOffer();
 }
 
@@ -150,7 +150,7 @@ void GameRun::refreshBuyBossHp() {
     }
     if (run->rootLayout) {
         run->refreshAllNumberData(run->rootLayout);
-        run->isReady = true;
+        run->board().isReady = true;
         run->removeBossOffer();
     }
 }

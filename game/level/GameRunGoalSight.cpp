@@ -1,4 +1,4 @@
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 
 #include <algorithm>
 #include <string>
@@ -26,11 +26,11 @@ constexpr float ROOM_GAP = 6.0f;
 } // namespace
 
 void GameRun::showGoalTarget(int i) {
-    if (!rootLayout || i < 0 || i >= taskCount) {
+    if (!rootLayout || i < 0 || i >= _board.taskCount) {
         return;
     }
-    engine::Text* target =
-        engine::Text::create("/" + std::to_string(taskList[i][1]), engine::Label::DEFAULT_FONT, TARGET_FONT);
+    engine::Text* target = engine::Text::create("/" + std::to_string(_board.taskList[i][1]),
+                                                engine::Label::DEFAULT_FONT, TARGET_FONT);
     target->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
     target->setTextColor(engine::Color3B{255, 255, 255});
     target->setOutline(2, engine::Color3B{90, 50, 20});
@@ -44,11 +44,11 @@ void GameRun::showGoalTarget(int i) {
 }
 
 void GameRun::refreshGoalTarget(int i) {
-    if (!rootLayout || i < 0 || i >= taskCount) {
+    if (!rootLayout || i < 0 || i >= _board.taskCount) {
         return;
     }
     if (engine::Node* tick = rootLayout->getChildByTag(LayoutTags::LevelScene::goalTick(i))) {
-        tick->setVisible(iconTypeNum[i] >= taskList[i][1]);
+        tick->setVisible(_board.iconTypeNum[i] >= _board.taskList[i][1]);
     }
     auto* count =
         dynamic_cast<engine::LabelAtlas*>(rootLayout->getChildByTag(LayoutTags::LevelScene::goalCount(i)));
@@ -61,7 +61,8 @@ void GameRun::refreshGoalTarget(int i) {
     // stand too close for them.
     const float countWidth = count->getContentSize().width;
     const float targetWidth = target->getContentSize().width;
-    const float room = taskCount > 1 ? goalIconPosition(1).x - goalIconPosition(0).x - ROOM_GAP : 1000.0f;
+    const float room =
+        _board.taskCount > 1 ? goalIconPosition(1).x - goalIconPosition(0).x - ROOM_GAP : 1000.0f;
     const float scale = std::min(1.0f, room / (countWidth + targetWidth));
     const float left = goalIconPosition(i).x - (countWidth + targetWidth) * scale / 2;
     count->setScale(scale);

@@ -1,4 +1,4 @@
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,12 +64,12 @@ int GameRun::boughtExtraMoves() {
 }
 
 void GameRun::subStep(int n) {
-    stepLeft = std::max(0, stepLeft - n);
+    _board.stepLeft = std::max(0, _board.stepLeft - n);
     refreshAllNumberData(rootLayout);
 }
 
 engine::Vec2 GameRun::goalIconPosition(int i) const {
-    const int count = std::max(taskCount, 1);
+    const int count = std::max(_board.taskCount, 1);
     return engine::Vec2(static_cast<float>(250 / count * i + 250), 900.0f);
 }
 
@@ -90,14 +90,14 @@ void GameRun::targetView(float) {
             const float y = panel->getPositionY();
             NodeTool::moveFormLeftToRight(panel, engine::Vec2(-300, y), 0.5f, engine::Vec2(270, y), 2.0f,
                                           engine::Vec2(840, y), 0.5f);
-            for (int i = 0; i < taskCount; ++i) {
-                const float x = static_cast<float>(360 / taskCount * i + 100);
-                if (engine::Sprite* icon = engine::Sprite::create(taskPath[taskList[i][0] - 1])) {
+            for (int i = 0; i < _board.taskCount; ++i) {
+                const float x = static_cast<float>(360 / _board.taskCount * i + 100);
+                if (engine::Sprite* icon = engine::Sprite::create(taskPath[_board.taskList[i][0] - 1])) {
                     icon->setPosition(x, 80);
                     panel->addChild(icon, ICON_Z);
                 }
                 if (engine::LabelAtlas* target =
-                        centredNumber(taskList[i][1], engine::Vec2(x, 35), TARGET_STYLE)) {
+                        centredNumber(_board.taskList[i][1], engine::Vec2(x, 35), TARGET_STYLE)) {
                     panel->addChild(target, ICON_Z);
                 }
             }
@@ -108,14 +108,14 @@ void GameRun::targetView(float) {
 
 void GameRun::showIcon(float) {
     removeChildByTag(LayoutTags::LevelScene::GOAL_PANEL);
-    if (taskCount == 0 || !rootLayout) {
+    if (_board.taskCount == 0 || !rootLayout) {
         // Nothing to present: the level takes input at once, or it never would.
-        isReady = true;
+        _board.isReady = true;
         return;
     }
-    for (int i = 0; i < taskCount; ++i) {
+    for (int i = 0; i < _board.taskCount; ++i) {
         const engine::Vec2 at = goalIconPosition(i);
-        engine::Sprite* icon = engine::Sprite::create(taskPath[taskList[i][0] - 1]);
+        engine::Sprite* icon = engine::Sprite::create(taskPath[_board.taskList[i][0] - 1]);
         if (!icon) {
             icon = engine::Sprite::create();
         }
@@ -128,13 +128,13 @@ void GameRun::showIcon(float) {
                 {engine::ScaleTo::create(0.5f, 1.0f), engine::RotateBy::create(0.5f, 1080.0f)}),
             engine::CallFunc::create([this, i, at] {
                 if (engine::LabelAtlas* count =
-                        centredNumber(iconTypeNum[i], engine::Vec2(at.x, 860.0f), COUNT_STYLE)) {
+                        centredNumber(_board.iconTypeNum[i], engine::Vec2(at.x, 860.0f), COUNT_STYLE)) {
                     rootLayout->addChild(count, ICON_Z, LayoutTags::LevelScene::goalCount(i));
                 }
                 showGoalTarget(i);
-                if (i == taskCount - 1) {
-                    isReady = true;
-                    scheduleOnce([this](float dt) { teachOFFAndON(dt); }, 0.0f, "teachOFFAndON");
+                if (i == _board.taskCount - 1) {
+                    _board.isReady = true;
+                    scheduleOnce([this](float dt) { lessons.teachOFFAndON(dt); }, 0.0f, "teachOFFAndON");
                 }
             }),
         }));
@@ -160,13 +160,13 @@ void GameRun::judgeInIcon(SushiSprite* piece) {
         return;
     }
     const SuShiIconType type = piece->getSuShiIconTypeId();
-    const GridSprite* block = blockAt(piece->getRow(), piece->getCol());
+    const GridSprite* block = _board.blockAt(piece->getRow(), piece->getCol());
     const BlockType under = block ? block->getBlockTypeId() : HOLE;
-    for (int i = 0; i < taskCount; ++i) {
-        if (iconTypeNum[i] >= taskList[i][1]) {
+    for (int i = 0; i < _board.taskCount; ++i) {
+        if (_board.iconTypeNum[i] >= _board.taskList[i][1]) {
             continue;
         }
-        const int kind = taskList[i][0];
+        const int kind = _board.taskList[i][0];
         if (type <= COLOR_5 && kind == colourGoal(type)) {
             creditGoal(piece, i);
         }
@@ -183,10 +183,10 @@ void GameRun::judgeInIcon(SushiSprite* piece) {
 }
 
 void GameRun::addIconNum(int n, int i) {
-    if (i < 0 || i >= taskCount) {
+    if (i < 0 || i >= _board.taskCount) {
         return;
     }
-    iconTypeNum[i] = std::min(iconTypeNum[i] + n, taskList[i][1]);
+    _board.iconTypeNum[i] = std::min(_board.iconTypeNum[i] + n, _board.taskList[i][1]);
     refreshIconData(i);
 }
 
@@ -197,7 +197,7 @@ void GameRun::refreshIconData(int i) {
     if (auto* label = dynamic_cast<engine::LabelAtlas*>(
             rootLayout->getChildByTag(LayoutTags::LevelScene::goalCount(i)))) {
         char text[16];
-        std::snprintf(text, sizeof text, "%d", iconTypeNum[i]);
+        std::snprintf(text, sizeof text, "%d", _board.iconTypeNum[i]);
         label->setString(text);
     }
     refreshGoalTarget(i);
@@ -207,7 +207,7 @@ bool GameRun::judgeSucceed() {
     if (isLevelOver) {
         return true;
     }
-    if (isBoss) {
+    if (_board.isBoss) {
         if (!boss || boss->getHp() > 0) {
             return false;
         }
@@ -218,8 +218,8 @@ bool GameRun::judgeSucceed() {
         }
         return true;
     }
-    for (int i = 0; i < taskCount; ++i) {
-        if (iconTypeNum[i] != taskList[i][1]) {
+    for (int i = 0; i < _board.taskCount; ++i) {
+        if (_board.iconTypeNum[i] != _board.taskList[i][1]) {
             return false;
         }
     }
@@ -228,9 +228,9 @@ bool GameRun::judgeSucceed() {
         isGoalsMetSounded = true;
         Audio::getInstance()->playEffect(EFFECT_GOALS_MET);
     }
-    if (stepLeft > 0 || isJiangLi) {
+    if (_board.stepLeft > 0 || isJiangLi) {
         if (!isJiangLi) {
-            getBigJiangLi();
+            bonusWaves.getBigJiangLi();
         }
         return true;
     }
@@ -242,7 +242,8 @@ bool GameRun::judgeSucceed() {
 
 void GameRun::judgeFail() {
     // Credits on their way may still meet the goals: the next idle frame tests again.
-    if (isLevelOver || stepLeft != 0 || goalCreditsInFlight > 0 || (isBoss && isHeroStillShooting())) {
+    if (isLevelOver || _board.stepLeft != 0 || goalCreditsInFlight > 0 ||
+        (_board.isBoss && isHeroStillShooting())) {
         return;
     }
     Audio::getInstance()->playEffect(EFFECT_LOSE);
@@ -251,5 +252,5 @@ void GameRun::judgeFail() {
 }
 
 bool GameRun::isStillPlaying() const {
-    return stepLeft > 0 && !isLevelOver && !isJiangLi;
+    return _board.stepLeft > 0 && !isLevelOver && !isJiangLi;
 }

@@ -1,4 +1,4 @@
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 
 #include <algorithm>
 
@@ -38,7 +38,7 @@ void GameRun::showPropPrompt() {
     line->setTextColor(engine::Color3B{255, 255, 255});
     line->setOutline(3, engine::Color3B{90, 50, 20});
     const float boardBottom =
-        rowNum > 0 ? positionOfItem(0, 0).y - SushiSprite::getContentHeigt() / 2 : LOWEST_Y;
+        _board.rowNum > 0 ? _board.positionOfItem(0, 0).y - SushiSprite::getContentHeigt() / 2 : LOWEST_Y;
     line->setPosition(270.0f, std::max(LOWEST_Y, boardBottom - GAP));
     addChild(line, PROMPT_Z, LayoutTags::LevelScene::PROP_PROMPT);
 }

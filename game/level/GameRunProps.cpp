@@ -1,4 +1,4 @@
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 
 #include <cstdlib>
 
@@ -64,7 +64,7 @@ void GameRun::usePropOn(SushiSprite* piece) {
         propRainbowBlock(piece);
     }
     if (takesPiece) {
-        firstSushi = nullptr;
+        _board.firstSushi = nullptr;
     }
 }
 
@@ -142,7 +142,7 @@ void GameRun::showPropEffect(int movement, SushiSprite* piece) {
 
 void GameRun::propSpoon(SushiSprite* piece) {
     showPropEffect(SPOON_MOVEMENT, piece);
-    markRemove(piece);
+    _board.markRemove(piece);
     propOn[SPOON] = false;
     setPropBtn(rootLayout);
 }
@@ -150,11 +150,11 @@ void GameRun::propSpoon(SushiSprite* piece) {
 void GameRun::propMagicStick(SushiSprite* piece) {
     showPropEffect(MAGIC_STICK_MOVEMENT, piece);
     const SuShiIconType type = piece->getSuShiIconTypeId();
-    for (int col = 0; col < colNum; ++col) {
-        for (int row = 0; row < rowNum; ++row) {
-            SushiSprite* q = sushiAt(row, col);
+    for (int col = 0; col < _board.colNum; ++col) {
+        for (int row = 0; row < _board.rowNum; ++row) {
+            SushiSprite* q = _board.sushiAt(row, col);
             if (q && q->getSuShiIconTypeId() == type) {
-                markRemove(q);
+                _board.markRemove(q);
             }
         }
     }
@@ -174,14 +174,14 @@ void GameRun::propRainbowBlock(SushiSprite* piece) {
 }
 
 void GameRun::propRugt() {
-    for (int i = 0; i < rowNum * colNum; ++i) {
-        SushiSprite* piece = matrix[i];
+    for (int i = 0; i < _board.rowNum * _board.colNum; ++i) {
+        SushiSprite* piece = _board.matrix[i];
         if (!piece) {
             continue;
         }
         const SuShiIconType type = piece->getSuShiIconTypeId();
-        for (int j = 0; j < taskCount; ++j) {
-            if (type <= COLOR_5 && taskList[j][0] == type + 1) {
+        for (int j = 0; j < _board.taskCount; ++j) {
+            if (type <= COLOR_5 && _board.taskList[j][0] == type + 1) {
                 piece->addMultiple(1);
             }
         }
@@ -196,7 +196,7 @@ void GameRun::propEatBeanMan(SushiSprite* piece) {
     }
     if (!propEffect) {
         // Nobody to walk the row: the prop is spent as the spoon would be.
-        markRemove(piece);
+        _board.markRemove(piece);
         propOn[EAT_BEAN_MAN] = false;
         setPropBtn(rootLayout);
         return;
@@ -221,15 +221,15 @@ void GameRun::propEatBeanMan(SushiSprite* piece) {
 }
 
 void GameRun::eatBeanManRun() {
-    if (isBusy || !propOn[EAT_BEAN_MAN] || !isEatBeanRun || !propEffect) {
+    if (_board.isBusy || !propOn[EAT_BEAN_MAN] || !isEatBeanRun || !propEffect) {
         return;
     }
     const float x = propEffect->getPositionX();
     const float halfWidth = SushiSprite::getContentWidth() / 2;
-    for (int i = 0; i < rowNum * colNum; ++i) {
-        SushiSprite* piece = matrix[i];
+    for (int i = 0; i < _board.rowNum * _board.colNum; ++i) {
+        SushiSprite* piece = _board.matrix[i];
         if (piece && piece->getRow() == eatBeanRow && piece->getPositionX() - halfWidth < x) {
-            markRemove(piece);
+            _board.markRemove(piece);
             return;
         }
     }
@@ -239,29 +239,29 @@ void GameRun::GoundBoomBlock(SushiSprite* piece) {
     if (!piece || piece->getSuShiIconTypeId() != BOMB) {
         return;
     }
-    markRemove(piece);
+    _board.markRemove(piece);
     const int row = piece->getRow();
     const int col = piece->getCol();
     // Above, below, left, right, then the four corners; sushiAt keeps the walk inside the board.
     static const int around[8][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}, {1, -1}, {1, 1}, {-1, -1}, {-1, 1}};
     std::list<SushiSprite*> blast;
     for (const auto& d : around) {
-        if (SushiSprite* q = sushiAt(row + d[0], col + d[1])) {
+        if (SushiSprite* q = _board.sushiAt(row + d[0], col + d[1])) {
             blast.push_back(q);
         }
     }
-    clearSushis(blast);
+    _board.clearSushis(blast);
 }
 
 void GameRun::randomBoom() {
-    const int cells = rowNum * colNum;
+    const int cells = _board.rowNum * _board.colNum;
     if (cells <= 0) {
         return;
     }
     NodeTool::seedRandom();
     for (int k = 0; k < BOMB_COUNT; ++k) {
         for (int draw = 0; draw < BOMB_DRAWS; ++draw) {
-            SushiSprite* piece = matrix[lrand48() % cells];
+            SushiSprite* piece = _board.matrix[lrand48() % cells];
             if (piece && piece->getSuShiIconTypeId() != BOMB) {
                 propBoomBlock(piece);
                 break;

@@ -1,4 +1,4 @@
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 
 #include <cmath>
 
@@ -84,12 +84,12 @@ void GameRun::addBaseScore() {
 }
 
 void GameRun::clearMultiple(std::list<SushiSprite*> chain) {
-    for (int i = 0; i < rowNum * colNum; ++i) {
-        SushiSprite* piece = matrix[i];
+    for (int i = 0; i < _board.rowNum * _board.colNum; ++i) {
+        SushiSprite* piece = _board.matrix[i];
         if (!piece || !contains(chain, piece)) {
             continue;
         }
-        if (isPermanentFloor(blockMatrix[i])) {
+        if (isPermanentFloor(_board.blockMatrix[i])) {
             piece->addMultiple(-1);
         } else {
             piece->setMultiple(1);
@@ -111,7 +111,7 @@ void GameRun::aroundSpriteAddMultiple(SushiSprite* piece) {
     const int c = piece->getCol();
     const int around[4][2] = {{r + 1, c}, {r - 1, c}, {r, c - 1}, {r, c + 1}};
     for (const auto& cell : around) {
-        if (SushiSprite* q = sushiAt(cell[0], cell[1])) {
+        if (SushiSprite* q = _board.sushiAt(cell[0], cell[1])) {
             q->addMultiple(1);
         }
     }
@@ -121,11 +121,11 @@ void GameRun::refreshAllNumberData(engine::Node* layout) {
     if (!layout) {
         return;
     }
-    if (isBoss) {
-        setTextBMFont(layout->getChildByTag(LayoutTags::BossPanel::MOVES), stepLeft);
+    if (_board.isBoss) {
+        setTextBMFont(layout->getChildByTag(LayoutTags::BossPanel::MOVES), _board.stepLeft);
         if (auto* bar =
                 dynamic_cast<engine::LoadingBar*>(layout->getChildByTag(LayoutTags::BossPanel::MOVES_BAR))) {
-            bar->setPercent(static_cast<float>(percentOf(stepLeft, stepNum)));
+            bar->setPercent(static_cast<float>(percentOf(_board.stepLeft, _board.stepNum)));
         }
         if (boss) {
             setTextBMFont(layout->getChildByTag(LayoutTags::BossPanel::BOSS_HP), boss->getHp());
@@ -149,7 +149,7 @@ void GameRun::refreshAllNumberData(engine::Node* layout) {
                 star->setBright(starsForScore(score) > i);
             }
         }
-        setTextBMFont(layout->getChildByTag(LayoutTags::GamePanel::MOVES), stepLeft);
+        setTextBMFont(layout->getChildByTag(LayoutTags::GamePanel::MOVES), _board.stepLeft);
     }
     for (int i = 0; i < GameData::PROP_NUM; ++i) {
         setTextBMFont(layout->getChildByTag(LayoutTags::LevelPanel::propLabel(i)),
@@ -186,6 +186,6 @@ void GameRun::refreshStepData() {
         director->popScene();
     }
     gameRun->isLevelOver = false;
-    gameRun->stepLeft += EXTRA_MOVES;
+    gameRun->board().stepLeft += EXTRA_MOVES;
     gameRun->refreshAllNumberData(gameRun->rootLayout);
 }

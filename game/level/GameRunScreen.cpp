@@ -1,4 +1,4 @@
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 
 #include <cstdio>
 #include <vector>
@@ -50,11 +50,11 @@ void GameRun::buildScreen(const char* layoutFile, int levelLabelTag) {
 void GameRun::initView() {
     buildScreen(LayoutTags::GamePanel::FILE, LayoutTags::GamePanel::LEVEL);
     initButton();
-    startGame();
+    _board.startGame();
 }
 
 void GameRun::initButton() {
-    registerKeys();
+    keyboard.registerKeys();
     if (!rootLayout) {
         return;
     }
@@ -73,7 +73,7 @@ void GameRun::initButton() {
 
 void GameRun::touchEvent(engine::Ref* sender, int type) {
     // Before the goals are presented the panel neither sounds nor acts.
-    if (!isReady) {
+    if (!_board.isReady) {
         return;
     }
     const int tag = SceneKit::endedButtonTag(sender, type);
@@ -86,7 +86,7 @@ void GameRun::touchEvent(engine::Ref* sender, int type) {
         if (tag != Teach::curteachIndex) {
             return;
         }
-        lessonButtonPressed(tag);
+        lessons.lessonButtonPressed(tag);
     }
     using LayoutTags::LevelPanel::propButton;
     if (tag == LayoutTags::LevelPanel::PAUSE) {

@@ -2,8 +2,17 @@
 
 #include <memory>
 
-#include "game/board/GameRun.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationCache.h"
 #include "game/board/GridSprite.h"
+#include "game/data/Scenes.h"
+#include "game/level/GameRun.h"
+
+namespace {
+
+constexpr int PROP_EFFECT_Z = 10;
+
+} // namespace
 
 void LevelRules::install() {
     GameRun::installRules(
@@ -11,7 +20,20 @@ void LevelRules::install() {
 }
 
 bool LevelRules::buildScreen() {
-    if (run.isBoss) {
+    // The level's score starts from nothing, on the scale of its record's stars.
+    GameRun::score = 0;
+    const int* stars = curScenesData->getStarNum();
+    GameRun::maxScore = stars ? stars[2] * 100 / 80 : 0;
+    // The props' effect, played where a prop acts, and the boss level's hero and boss.
+    auto& cache = engine::AnimationCache::getInstance();
+    cache.registerFiles("jineng3/jineng30.png", "jineng3/jineng30.plist", "jineng3/jineng3.ExportJson");
+    run.propEffect = engine::Animation::create("jineng3");
+    if (run.propEffect) {
+        run.addChild(run.propEffect, PROP_EFFECT_Z);
+    }
+    if (run.board().isBoss) {
+        cache.registerFiles("publish/hero0.png", "publish/hero0.plist", "publish/hero.ExportJson");
+        cache.registerFiles("", "", "publish/boss.ExportJson");
         run.initBossView();
     } else {
         run.initView();
@@ -24,7 +46,7 @@ int LevelRules::extraMoves() {
 }
 
 bool LevelRules::dropLessonPiece(int row, int col) {
-    run.createTeachAndDropSushi(row, col);
+    run.lessons.createTeachAndDropSushi(row, col);
     return true;
 }
 
@@ -33,7 +55,7 @@ void LevelRules::boardFilled() {
 }
 
 bool LevelRules::presentGoals(float dt) {
-    if (run.isBoss) {
+    if (run.board().isBoss) {
         run.showBoss(dt);
     } else {
         run.targetView(dt);
@@ -42,15 +64,19 @@ bool LevelRules::presentGoals(float dt) {
 }
 
 void LevelRules::touchStarted() {
-    run.hintTouched();
+    run.hint.hintTouched();
+}
+
+bool LevelRules::touchesHeld() const {
+    return run.isJiangLi;
 }
 
 bool LevelRules::holdsTouches() const {
-    return run.lessonHoldsTouches();
+    return run.lessons.lessonHoldsTouches();
 }
 
 bool LevelRules::lessonTouchBegan(const engine::Vec2& location) {
-    return run.lessonTouchBegan(location);
+    return run.lessons.lessonTouchBegan(location);
 }
 
 void LevelRules::pieceTouched(SushiSprite* piece) {
@@ -58,7 +84,7 @@ void LevelRules::pieceTouched(SushiSprite* piece) {
 }
 
 bool LevelRules::allowsSwap() {
-    return run.lessonAllowsSwap();
+    return run.lessons.lessonAllowsSwap();
 }
 
 void LevelRules::bombSwapped(SushiSprite* piece) {
@@ -69,6 +95,10 @@ void LevelRules::moveSpent() {
     run.subStep(1);
 }
 
+bool LevelRules::refillHeld() const {
+    return run.isEatBeanRun;
+}
+
 void LevelRules::lineCleared(const std::list<SushiSprite*>& line) {
     run.addScore(line);
     run.clearMultiple(line);
@@ -76,7 +106,7 @@ void LevelRules::lineCleared(const std::list<SushiSprite*>& line) {
 }
 
 void LevelRules::pieceRemoved(SushiSprite* piece) {
-    if (run.isBoss) {
+    if (run.board().isBoss) {
         run.judgeSushiInHero(piece);
     } else {
         run.judgeInIcon(piece);
@@ -108,9 +138,9 @@ void LevelRules::frameStarted() {
 }
 
 void LevelRules::frameEnded(float dt) {
-    run.hintUpdate(dt);
+    run.hint.hintUpdate(dt);
 }
 
 void LevelRules::boardClosing() {
-    run.clearJiangLiList();
+    run.bonusWaves.clearJiangLiList();
 }

@@ -18,12 +18,14 @@ public:
     void boardFilled() override;
     bool presentGoals(float dt) override;
     void touchStarted() override;
+    bool touchesHeld() const override;
     bool holdsTouches() const override;
     bool lessonTouchBegan(const engine::Vec2& location) override;
     void pieceTouched(SushiSprite* piece) override;
     bool allowsSwap() override;
     void bombSwapped(SushiSprite* piece) override;
     void moveSpent() override;
+    bool refillHeld() const override;
     void lineCleared(const std::list<SushiSprite*>& line) override;
     void pieceRemoved(SushiSprite* piece) override;
     void removalScored() override;

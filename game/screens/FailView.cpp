@@ -2,8 +2,8 @@
 
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "game/board/GameRun.h"
 #include "game/data/GameData.h"
+#include "game/level/GameRun.h"
 #include "game/screens/ShopLayer.h"
 #include "game/screens/ShopTiLi.h"
 #include "game/ui/KeyFocus.h"

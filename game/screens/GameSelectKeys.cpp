@@ -4,9 +4,9 @@
 #include "engine/ui/Widget.h"
 #include "game/app/HostCalls.h"
 #include "game/audio/Audio.h"
-#include "game/board/GameRun.h"
 #include "game/data/Campaign.h"
 #include "game/data/GameData.h"
+#include "game/level/GameRun.h"
 #include "game/screens/GameSelect.h"
 #include "game/screens/MenuLayer.h"
 

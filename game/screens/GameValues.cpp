@@ -1,9 +1,9 @@
 #include "game/screens/GameValues.h"
 
 #include "game/audio/Audio.h"
-#include "game/board/GameRun.h"
 #include "game/data/GameData.h"
 #include "game/data/Scenes.h"
+#include "game/level/GameRun.h"
 #include "game/level/Teach.h"
 #include "game/screens/GameSelect.h"
 #include "game/screens/MenuLayer.h"
@@ -21,8 +21,8 @@ void GameValues::reset() {
     GameRun::isShowTwoView = false;
     GameRun::score = 0;
     GameRun::maxScore = 0;
-    GameRun::m_colorType = 3;
-    for (int& colour : GameRun::colorTypeArray) {
+    Board::m_colorType = 3;
+    for (int& colour : Board::colorTypeArray) {
         colour = 0;
     }
     curScenesData = nullptr;

@@ -5,9 +5,9 @@
 
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
-#include "game/board/GameRun.h"
 #include "game/data/Scenes.h"
 #include "game/data/readJson.h"
+#include "game/level/GameRun.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "engine/base/Log.h"
 #include "game/app/SceneFlow.h"
-#include "game/board/GameRun.h"
 #include "game/data/GameData.h"
 #include "game/data/Goods.h"
+#include "game/level/GameRun.h"
 #include "game/screens/ShopZuanShi.h"
 
 MessageSMS* MessageSMS::getInstance() {

@@ -1,8 +1,8 @@
 #include "game/screens/ScreenFlow.h"
 
 #include "game/app/SceneFlow.h"
-#include "game/board/GameRun.h"
 #include "game/data/Goods.h"
+#include "game/level/GameRun.h"
 #include "game/level/LevelRules.h"
 #include "game/screens/GameSelect.h"
 #include "game/screens/MenuLayer.h"

@@ -1,8 +1,8 @@
 #include "game/screens/ShopBuyView.h"
 
 #include "game/app/SceneFlow.h"
-#include "game/board/GameRun.h"
 #include "game/data/GameData.h"
+#include "game/level/GameRun.h"
 #include "game/screens/FailView.h"
 #include "game/screens/GameSelect.h"
 #include "game/screens/MessageSMS.h"

@@ -21,8 +21,8 @@
 #include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
 #include "game/audio/Audio.h"
-#include "game/board/GameRun.h"
 #include "game/board/SushiSprite.h"
+#include "game/level/GameRun.h"
 #include "game/screens/GameSelect.h"
 #include "game/screens/GameValues.h"
 #include "game/screens/MenuLayer.h"
@@ -104,18 +104,19 @@ protected:
         frames(1);
     }
     // The board takes input, and nothing on it is moving, marked or owed.
-    static bool atRest(const GameRun* run) {
-        if (!run || !run->isReady || !run->canTouch || run->needRefill || !run->matrix) {
+    static bool atRest(const Board& board) {
+        if (!board.isReady || !board.canTouch || board.needRefill || !board.matrix) {
             return false;
         }
-        for (int i = 0; i < run->rowNum * run->colNum; ++i) {
-            const SushiSprite* piece = run->matrix[i];
+        for (int i = 0; i < board.rowNum * board.colNum; ++i) {
+            const SushiSprite* piece = board.matrix[i];
             if (piece && (piece->getNumberOfRunningActions() > 0 || piece->getIsNeedRemove())) {
                 return false;
             }
         }
         return true;
     }
+    static bool atRest(const GameRun* run) { return run && atRest(run->board()); }
     void backKey() {
         engine::Director::getInstance()->getEventDispatcher()->queueKeyReleased(engine::KeyCode::Back);
         frames(1);

@@ -52,7 +52,7 @@ expect_refused "the board reaching app" game/board/Bad.cpp '#include "game/app/S
 expect_refused "the level reaching the screens" game/level/Bad.cpp '#include "game/screens/Total.h"'
 expect_refused "data reaching ui" game/data/Bad.cpp '#include "game/ui/LayoutTags.h"'
 expect_refused "ui reaching app" game/ui/Bad.cpp '#include "game/app/SceneFlow.h"'
-expect_refused "app reaching the board" game/app/Bad.cpp '#include "game/board/GameRun.h"'
+expect_refused "app reaching the board" game/app/Bad.cpp '#include "game/board/Board.h"'
 expect_refused "the game reaching the host" game/screens/Bad.cpp '#include "host/HostOptions.h"'
 expect_refused "the game reaching the tools" game/level/Bad.cpp '#include "tools/bake/Art.h"'
 expect_refused "the game naming SDL" game/ui/Bad.cpp 'int k = SDL_GetTicks();'

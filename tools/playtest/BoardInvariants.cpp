@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 #include "game/board/GridSprite.h"
 #include "game/board/SushiSprite.h"
 #include "game/level/Boss.h"
@@ -37,32 +37,33 @@ bool holdsNoPiece(BlockType kind) {
 }
 
 bool isMovable(const GameRun& run, int row, int col) {
-    const GridSprite* block = run.blockMatrix[row * run.colNum + col];
-    return block && !GameRun::isNoMoveBlock(block->getBlockTypeId());
+    const GridSprite* block = run.board().blockMatrix[row * run.board().colNum + col];
+    return block && !Board::isNoMoveBlock(block->getBlockTypeId());
 }
 
 } // namespace
 
 std::vector<std::string> checkBoardStructure(const GameRun& run) {
     std::vector<std::string> problems;
-    if (!run.matrix || !run.blockMatrix || run.rowNum <= 0 || run.colNum <= 0) {
-        problems.push_back("the board has no grids (" + std::to_string(run.rowNum) + " x " +
-                           std::to_string(run.colNum) + ")");
+    if (!run.board().matrix || !run.board().blockMatrix || run.board().rowNum <= 0 ||
+        run.board().colNum <= 0) {
+        problems.push_back("the board has no grids (" + std::to_string(run.board().rowNum) + " x " +
+                           std::to_string(run.board().colNum) + ")");
         return problems;
     }
     // Every frame, so no sorting and no allocation while all is well. A piece standing in two cells
     // cannot name both as its own, so the row and column check catches it here too.
-    for (int row = 0; row < run.rowNum; ++row) {
-        for (int col = 0; col < run.colNum; ++col) {
-            const int index = row * run.colNum + col;
-            const GridSprite* block = run.blockMatrix[index];
+    for (int row = 0; row < run.board().rowNum; ++row) {
+        for (int col = 0; col < run.board().colNum; ++col) {
+            const int index = row * run.board().colNum + col;
+            const GridSprite* block = run.board().blockMatrix[index];
             if (!block) {
                 problems.push_back("cell " + cellName(row, col) + " has no block");
             } else if (block->getRow() != row || block->getCol() != col) {
                 problems.push_back("the block of cell " + cellName(row, col) + " says it is at " +
                                    cellName(block->getRow(), block->getCol()));
             }
-            const SushiSprite* piece = run.matrix[index];
+            const SushiSprite* piece = run.board().matrix[index];
             if (!piece) {
                 continue;
             }
@@ -84,13 +85,14 @@ std::vector<std::string> checkBoardStructure(const GameRun& run) {
 
 std::vector<std::string> checkSettledBoard(const GameRun& run) {
     std::vector<std::string> problems = checkBoardStructure(run);
-    if (!run.matrix || !run.blockMatrix || run.rowNum <= 0 || run.colNum <= 0) {
+    if (!run.board().matrix || !run.board().blockMatrix || run.board().rowNum <= 0 ||
+        run.board().colNum <= 0) {
         return problems;
     }
     std::vector<const SushiSprite*> seen;
-    for (int i = 0; i < run.rowNum * run.colNum; ++i) {
-        if (run.matrix[i]) {
-            seen.push_back(run.matrix[i]);
+    for (int i = 0; i < run.board().rowNum * run.board().colNum; ++i) {
+        if (run.board().matrix[i]) {
+            seen.push_back(run.board().matrix[i]);
         }
     }
     std::sort(seen.begin(), seen.end());
@@ -99,16 +101,16 @@ std::vector<std::string> checkSettledBoard(const GameRun& run) {
             problems.push_back(pieceName(seen[i]) + " stands in two cells");
         }
     }
-    for (int row = 0; row < run.rowNum; ++row) {
-        for (int col = 0; col < run.colNum; ++col) {
-            const SushiSprite* piece = run.matrix[row * run.colNum + col];
+    for (int row = 0; row < run.board().rowNum; ++row) {
+        for (int col = 0; col < run.board().colNum; ++col) {
+            const SushiSprite* piece = run.board().matrix[row * run.board().colNum + col];
             if (!piece) {
                 continue;
             }
             if (piece->getIsNeedRemove()) {
                 problems.push_back(pieceName(piece) + " is still marked for removal at rest");
             }
-            const engine::Vec2 centre = run.positionOfItem(row, col);
+            const engine::Vec2 centre = run.board().positionOfItem(row, col);
             if (std::fabs(piece->getPositionX() - centre.x) > kPositionSlack ||
                 std::fabs(piece->getPositionY() - centre.y) > kPositionSlack) {
                 char text[64];
@@ -118,15 +120,15 @@ std::vector<std::string> checkSettledBoard(const GameRun& run) {
             }
         }
     }
-    for (int col = 0; col < run.colNum; ++col) {
+    for (int col = 0; col < run.board().colNum; ++col) {
         // Walk each run of movable cells from its bottom: once a gap is seen, the run must stay empty.
         int gapRow = -1;
-        for (int row = 0; row < run.rowNum; ++row) {
+        for (int row = 0; row < run.board().rowNum; ++row) {
             if (!isMovable(run, row, col)) {
                 gapRow = -1;
                 continue;
             }
-            const bool empty = run.matrix[row * run.colNum + col] == nullptr;
+            const bool empty = run.board().matrix[row * run.board().colNum + col] == nullptr;
             if (empty && gapRow < 0) {
                 gapRow = row;
             } else if (!empty && gapRow >= 0) {
@@ -136,8 +138,8 @@ std::vector<std::string> checkSettledBoard(const GameRun& run) {
             }
         }
         // The top run is refilled from above, so it must be full.
-        for (int row = run.rowNum - 1; row >= 0 && isMovable(run, row, col); --row) {
-            if (!run.matrix[row * run.colNum + col]) {
+        for (int row = run.board().rowNum - 1; row >= 0 && isMovable(run, row, col); --row) {
+            if (!run.board().matrix[row * run.board().colNum + col]) {
                 problems.push_back("column " + std::to_string(col) + ": the cell " + cellName(row, col) +
                                    " of the top run is empty");
                 break;
@@ -148,20 +150,21 @@ std::vector<std::string> checkSettledBoard(const GameRun& run) {
 }
 
 std::string describeBoard(const GameRun& run) {
-    if (!run.matrix || !run.blockMatrix || run.rowNum <= 0 || run.colNum <= 0) {
+    if (!run.board().matrix || !run.board().blockMatrix || run.board().rowNum <= 0 ||
+        run.board().colNum <= 0) {
         return "(no board)\n";
     }
     std::string text = "pieces / blocks, top row first:\n";
     std::string details;
-    for (int row = run.rowNum - 1; row >= 0; --row) {
+    for (int row = run.board().rowNum - 1; row >= 0; --row) {
         char label[16];
         std::snprintf(label, sizeof label, "%2d  ", row);
         std::string pieces = label;
         std::string blocks;
-        for (int col = 0; col < run.colNum; ++col) {
-            const int index = row * run.colNum + col;
-            const SushiSprite* piece = run.matrix[index];
-            const GridSprite* block = run.blockMatrix[index];
+        for (int col = 0; col < run.board().colNum; ++col) {
+            const int index = row * run.board().colNum + col;
+            const SushiSprite* piece = run.board().matrix[index];
+            const GridSprite* block = run.board().blockMatrix[index];
             pieces += piece ? static_cast<char>('0' + piece->getSuShiIconTypeId()) : '.';
             if (!block) {
                 blocks += '?';
@@ -187,9 +190,10 @@ std::string describeBoard(const GameRun& run) {
     std::snprintf(flags, sizeof flags,
                   "isReady %d canTouch %d isBusy %d needRefill %d slantPasses %d stepLeft %d isJiangLi %d "
                   "goal credits in flight %d\n",
-                  run.isReady ? 1 : 0, run.canTouch ? 1 : 0, run.isBusy ? 1 : 0, run.needRefill ? 1 : 0,
-                  run.slantPasses, run.stepLeft, run.isJiangLi ? 1 : 0, run.goalCreditsInFlight);
-    if (run.isBoss) {
+                  run.board().isReady ? 1 : 0, run.board().canTouch ? 1 : 0, run.board().isBusy ? 1 : 0,
+                  run.board().needRefill ? 1 : 0, run.board().slantPasses, run.board().stepLeft,
+                  run.isJiangLi ? 1 : 0, run.goalCreditsInFlight);
+    if (run.board().isBoss) {
         std::snprintf(flags + std::strlen(flags), sizeof flags - std::strlen(flags),
                       "boss hp %d, hero bullets %d, on their way %d\n", run.boss ? run.boss->getHp() : -1,
                       run.hero ? run.hero->getBulletNum() : -1, run.bulletsOnTheirWay);

@@ -8,7 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/SceneReader.h"
 #include "engine/ui/Widget.h"
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 #include "game/data/GameData.h"
 #include "game/screens/FailView.h"
 #include "game/screens/GameSelect.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Scene.h"
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 #include "engine/ui/Widget.h"
 #include "game/board/GridSprite.h"
 #include "game/board/SushiSprite.h"
@@ -162,12 +162,12 @@ bool PlaytestBot::atRest(const GameRun& run) {
     // Goal credits still in flight may yet meet the goals and start the bonus sweep, which takes no
     // touch: the board is not at rest until they have arrived (or the level has ended, and its end
     // screen holds them still).
-    if (!run.isReady || !run.canTouch || run.needRefill || run.isJiangLi || run.isEatBeanRun || !run.matrix ||
-        (run.goalCreditsInFlight > 0 && !run.isLevelOver)) {
+    if (!run.board().isReady || !run.board().canTouch || run.board().needRefill || run.isJiangLi ||
+        run.isEatBeanRun || !run.board().matrix || (run.goalCreditsInFlight > 0 && !run.isLevelOver)) {
         return false;
     }
-    for (int i = 0; i < run.rowNum * run.colNum; ++i) {
-        const SushiSprite* piece = run.matrix[i];
+    for (int i = 0; i < run.board().rowNum * run.board().colNum; ++i) {
+        const SushiSprite* piece = run.board().matrix[i];
         if (piece && (piece->getNumberOfRunningActions() > 0 || piece->getIsNeedRemove())) {
             return false;
         }
@@ -183,9 +183,9 @@ void PlaytestBot::watchPieces(const GameRun& run) {
     int newcomers = 0;
     std::uint64_t latest = _lastArrival;
     bool anyMarked = false;
-    if (run.matrix) {
-        for (int i = 0; i < run.rowNum * run.colNum; ++i) {
-            if (const SushiSprite* piece = run.matrix[i]) {
+    if (run.board().matrix) {
+        for (int i = 0; i < run.board().rowNum * run.board().colNum; ++i) {
+            if (const SushiSprite* piece = run.board().matrix[i]) {
                 ++count;
                 const std::uint64_t arrival = piece->getOrderOfArrival();
                 if (arrival > _lastArrival) {
@@ -242,7 +242,7 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
     std::vector<std::string> broken;
     if (_checkEveryFrame) {
         broken = checkBoardStructure(*run);
-        if (!broken.empty() && run->matrix) {
+        if (!broken.empty() && run->board().matrix) {
             fail(run, "the board broke during " + moveName() + ":\n" + joinLines(broken));
             return _outcome;
         }
@@ -267,28 +267,29 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
         }
         break;
     case Phase::TouchBegan:
-        if (run->firstSushi != _firstPiece) {
+        if (run->board().firstSushi != _firstPiece) {
             fail(run, moveName() + " " + swapName(_current.swap) + ": the touch did not pick the piece");
             break;
         }
-        queueTouch(engine::TouchPhase::Moved, run->positionOfItem(_current.swap.toRow, _current.swap.toCol));
+        queueTouch(engine::TouchPhase::Moved,
+                   run->board().positionOfItem(_current.swap.toRow, _current.swap.toCol));
         _phase = Phase::TouchMoved;
         _framesInPhase = 0;
         break;
     case Phase::TouchMoved: {
         const Swap& s = _current.swap;
-        const bool exchanged =
-            run->sushiAt(s.row, s.col) == _secondPiece && run->sushiAt(s.toRow, s.toCol) == _firstPiece;
+        const bool exchanged = run->board().sushiAt(s.row, s.col) == _secondPiece &&
+                               run->board().sushiAt(s.toRow, s.toCol) == _firstPiece;
         if (!exchanged) {
             fail(run, moveName() + " " + swapName(s) + " makes a line but the level did not let it stand");
             break;
         }
-        if (run->stepLeft != _stepLeftBefore - 1) {
+        if (run->board().stepLeft != _stepLeftBefore - 1) {
             fail(run, moveName() + " " + swapName(s) + " stood but moves left went from " +
-                          std::to_string(_stepLeftBefore) + " to " + std::to_string(run->stepLeft));
+                          std::to_string(_stepLeftBefore) + " to " + std::to_string(run->board().stepLeft));
             break;
         }
-        queueTouch(engine::TouchPhase::Ended, run->positionOfItem(s.toRow, s.toCol));
+        queueTouch(engine::TouchPhase::Ended, run->board().positionOfItem(s.toRow, s.toCol));
         _phase = Phase::TouchEnded;
         break;
     }
@@ -297,7 +298,7 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
         break;
     case Phase::Settling:
         if (settled || (!onScreen && _restFrames > 0)) {
-            _current.stepLeft = run->stepLeft;
+            _current.stepLeft = run->board().stepLeft;
             _moves.push_back(_current);
             if (_reporter) {
                 _reporter(_current);
@@ -314,7 +315,7 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
             }
             decide(*run);
         } else if (run->isJiangLi) {
-            _current.stepLeft = run->stepLeft;
+            _current.stepLeft = run->board().stepLeft;
             _moves.push_back(_current);
             if (_reporter) {
                 _reporter(_current);
@@ -391,11 +392,11 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
             break;
         }
         _offScreenFrames = 0;
-        if (run->isBoss && run->isHeroStillShooting()) {
+        if (run->board().isBoss && run->isHeroStillShooting()) {
             // The boss level ends once the hero's last shot has landed: he fires one every 0.3 s.
             _framesInPhase = 0;
         }
-        if (onScreen && settled && !run->isJiangLi && run->stepLeft > 0 &&
+        if (onScreen && settled && !run->isJiangLi && run->board().stepLeft > 0 &&
             !(run->boss && run->boss->getHp() == 0)) {
             decide(*run);
         } else if (_framesInPhase > 6 * kBusyLimitFrames) {
@@ -429,7 +430,7 @@ void PlaytestBot::decide(GameRun& run) {
         fail(&run, "the settled board breaks its invariants " + after + ":\n" + joinLines(broken));
         return;
     }
-    if (run.stepLeft <= 0 || (run.isBoss && run.boss && run.boss->getHp() == 0)) {
+    if (run.board().stepLeft <= 0 || (run.board().isBoss && run.boss && run.boss->getHp() == 0)) {
         // The loss test runs on this frame and its offer follows; a beaten boss's level ends once
         // the hero's last shot has landed.
         _phase = Phase::Ending;
@@ -490,14 +491,15 @@ void PlaytestBot::decide(GameRun& run) {
 void PlaytestBot::watchGoals(const GameRun& run) {
     _goals.clear();
     bool allMet = true;
-    for (int i = 0; i < run.taskCount && i < 4; ++i) {
-        const bool met = run.iconTypeNum[i] >= run.taskList[i][1];
-        _goals.emplace_back(run.taskList[i][0], met);
+    for (int i = 0; i < run.board().taskCount && i < 4; ++i) {
+        const bool met = run.board().iconTypeNum[i] >= run.board().taskList[i][1];
+        _goals.emplace_back(run.board().taskList[i][0], met);
         allMet = allMet && met;
     }
-    const bool done = run.isBoss ? (run.boss && run.boss->getHp() == 0) : (run.isReady && allMet);
+    const bool done =
+        run.board().isBoss ? (run.boss && run.boss->getHp() == 0) : (run.board().isReady && allMet);
     if (done && _movesLeftAtGoal < 0) {
-        _movesLeftAtGoal = run.stepLeft;
+        _movesLeftAtGoal = run.board().stepLeft;
     }
 }
 
@@ -505,10 +507,10 @@ void PlaytestBot::startSwap(GameRun& run, const Swap& swap) {
     _current = MoveReport{};
     _current.number = static_cast<int>(_moves.size()) + 1;
     _current.swap = swap;
-    _firstPiece = run.sushiAt(swap.row, swap.col);
-    _secondPiece = run.sushiAt(swap.toRow, swap.toCol);
-    _stepLeftBefore = run.stepLeft;
-    queueTouch(engine::TouchPhase::Began, run.positionOfItem(swap.row, swap.col));
+    _firstPiece = run.board().sushiAt(swap.row, swap.col);
+    _secondPiece = run.board().sushiAt(swap.toRow, swap.toCol);
+    _stepLeftBefore = run.board().stepLeft;
+    queueTouch(engine::TouchPhase::Began, run.board().positionOfItem(swap.row, swap.col));
     _phase = Phase::TouchBegan;
     _framesInPhase = 0;
     _restFrames = 0;
@@ -529,9 +531,9 @@ void PlaytestBot::answerLevelEnd(GameRun& run) {
     if (kind == EndScreen::Won) {
         _score = GameRun::score;
         const int percent = GameRun::maxScore > 0 ? GameRun::score * 100 / GameRun::maxScore : 0;
-        _stars = run.isBoss ? 0 : (percent > 39) + (percent > 59) + (percent > 79);
+        _stars = run.board().isBoss ? 0 : (percent > 39) + (percent > 59) + (percent > 79);
         _scorePercent = percent;
-        _waves = run.jiangLiWaves;
+        _waves = run.bonusWaves.jiangLiWaves;
         finish(Outcome::Won);
         return;
     }
@@ -603,14 +605,14 @@ SushiSprite* PlaytestBot::propTarget(GameRun& run) {
     int counts[SushiSprite::TYPE_COUNT] = {};
     bool wanted[SushiSprite::TYPE_COUNT] = {};
     bool anyWanted = false;
-    for (int i = 0; i < run.taskCount; ++i) {
-        const int kind = run.taskList[i][0];
-        if (isColourGoal(kind) && run.iconTypeNum[i] < run.taskList[i][1]) {
+    for (int i = 0; i < run.board().taskCount; ++i) {
+        const int kind = run.board().taskList[i][0];
+        if (isColourGoal(kind) && run.board().iconTypeNum[i] < run.board().taskList[i][1]) {
             wanted[goalColour(kind)] = true;
         }
     }
-    for (int i = 0; i < run.rowNum * run.colNum; ++i) {
-        if (const SushiSprite* piece = run.matrix[i]) {
+    for (int i = 0; i < run.board().rowNum * run.board().colNum; ++i) {
+        if (const SushiSprite* piece = run.board().matrix[i]) {
             const int type = piece->getSuShiIconTypeId();
             ++counts[type];
             anyWanted = anyWanted || wanted[type];
@@ -624,8 +626,8 @@ SushiSprite* PlaytestBot::propTarget(GameRun& run) {
         }
     }
     SushiSprite* fallback = nullptr;
-    for (int i = 0; i < run.rowNum * run.colNum; ++i) {
-        SushiSprite* piece = run.matrix[i];
+    for (int i = 0; i < run.board().rowNum * run.board().colNum; ++i) {
+        SushiSprite* piece = run.board().matrix[i];
         if (piece && piece->getSuShiIconTypeId() == best) {
             return piece;
         }
@@ -635,13 +637,13 @@ SushiSprite* PlaytestBot::propTarget(GameRun& run) {
 }
 
 int PlaytestBot::goalValue(GameRun& run, const Swap& swap) {
-    SushiSprite* a = run.sushiAt(swap.row, swap.col);
-    SushiSprite* b = run.sushiAt(swap.toRow, swap.toCol);
+    SushiSprite* a = run.board().sushiAt(swap.row, swap.col);
+    SushiSprite* b = run.board().sushiAt(swap.toRow, swap.toCol);
     if (!a || !b) {
         return 0;
     }
     auto put = [&run](SushiSprite* piece, int row, int col) {
-        run.matrix[row * run.colNum + col] = piece;
+        run.board().matrix[row * run.board().colNum + col] = piece;
         piece->setRow(row);
         piece->setCol(col);
     };
@@ -651,8 +653,8 @@ int PlaytestBot::goalValue(GameRun& run, const Swap& swap) {
     for (SushiSprite* piece : {a, b}) {
         std::list<SushiSprite*> across;
         std::list<SushiSprite*> upDown;
-        run.getColChain(piece, across);
-        run.getRowChain(piece, upDown);
+        run.board().getColChain(piece, across);
+        run.board().getRowChain(piece, upDown);
         for (const std::list<SushiSprite*>* line : {&across, &upDown}) {
             if (line->size() > 2) {
                 taken.insert(taken.end(), line->begin(), line->end());
@@ -666,13 +668,13 @@ int PlaytestBot::goalValue(GameRun& run, const Swap& swap) {
 
     int goalPieces = 0;
     for (const SushiSprite* piece : taken) {
-        const GridSprite* block = run.blockAt(piece->getRow(), piece->getCol());
+        const GridSprite* block = run.board().blockAt(piece->getRow(), piece->getCol());
         const BlockType under = block ? block->getBlockTypeId() : HOLE;
-        for (int i = 0; i < run.taskCount; ++i) {
-            if (run.iconTypeNum[i] >= run.taskList[i][1]) {
+        for (int i = 0; i < run.board().taskCount; ++i) {
+            if (run.board().iconTypeNum[i] >= run.board().taskList[i][1]) {
                 continue;
             }
-            const int kind = run.taskList[i][0];
+            const int kind = run.board().taskList[i][0];
             const SuShiIconType type = piece->getSuShiIconTypeId();
             const bool serves = (type <= COLOR_5 && kind == colourGoal(type)) ||
                                 (type == THREE_HIT && kind == THREE_HIT_GOAL) ||
@@ -685,10 +687,10 @@ int PlaytestBot::goalValue(GameRun& run, const Swap& swap) {
     // still open values those lines.
     bool starGoalOpen = false;
     bool soilGoalOpen = false;
-    for (int i = 0; i < run.taskCount; ++i) {
-        const bool open = run.iconTypeNum[i] < run.taskList[i][1];
-        starGoalOpen = starGoalOpen || (run.taskList[i][0] == STAR_GOAL && open);
-        soilGoalOpen = soilGoalOpen || (run.taskList[i][0] == SOIL_GOAL && open);
+    for (int i = 0; i < run.board().taskCount; ++i) {
+        const bool open = run.board().iconTypeNum[i] < run.board().taskList[i][1];
+        starGoalOpen = starGoalOpen || (run.board().taskList[i][0] == STAR_GOAL && open);
+        soilGoalOpen = soilGoalOpen || (run.board().taskList[i][0] == SOIL_GOAL && open);
     }
     if (starGoalOpen || soilGoalOpen) {
         std::vector<const GridSprite*> besides;
@@ -699,10 +701,10 @@ int PlaytestBot::goalValue(GameRun& run, const Swap& swap) {
                  {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
                 const int nr = r + dr;
                 const int nc = c + dc;
-                if (nr < 0 || nr >= run.rowNum || nc < 0 || nc >= run.colNum) {
+                if (nr < 0 || nr >= run.board().rowNum || nc < 0 || nc >= run.board().colNum) {
                     continue;
                 }
-                const GridSprite* block = run.blockAt(nr, nc);
+                const GridSprite* block = run.board().blockAt(nr, nc);
                 const bool hitBeside = block && ((starGoalOpen && block->getBlockTypeId() == STAR) ||
                                                  (soilGoalOpen && block->getBlockTypeId() == ICE_SOIL));
                 if (hitBeside && std::find(besides.begin(), besides.end(), block) == besides.end()) {

@@ -14,7 +14,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/scene/Scene.h"
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 #include "game/data/GameData.h"
 #include "game/screens/GameValues.h"
 

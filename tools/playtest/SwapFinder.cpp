@@ -2,7 +2,7 @@
 
 #include <list>
 
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 #include "game/board/GridSprite.h"
 #include "game/board/SushiSprite.h"
 
@@ -11,23 +11,23 @@ namespace {
 
 // Exchanges the pieces of two cells in the grid and their row and column, as the swap does.
 void exchange(GameRun& run, int a, int b) {
-    SushiSprite* first = run.matrix[a];
-    SushiSprite* second = run.matrix[b];
+    SushiSprite* first = run.board().matrix[a];
+    SushiSprite* second = run.board().matrix[b];
     const int firstRow = first->getRow();
     const int firstCol = first->getCol();
     first->setRow(second->getRow());
     first->setCol(second->getCol());
     second->setRow(firstRow);
     second->setCol(firstCol);
-    run.matrix[a] = second;
-    run.matrix[b] = first;
+    run.board().matrix[a] = second;
+    run.board().matrix[b] = first;
 }
 
 bool finderSeesLine(GameRun& run, SushiSprite* piece) {
     std::list<SushiSprite*> across;
     std::list<SushiSprite*> upDown;
-    run.getColChain(piece, across);
-    run.getRowChain(piece, upDown);
+    run.board().getColChain(piece, across);
+    run.board().getRowChain(piece, upDown);
     return across.size() > 2 || upDown.size() > 2;
 }
 
@@ -49,8 +49,8 @@ int runLength(const GameRun& run, const SushiSprite* p, int dRow, int dCol) {
     int length = 0;
     int row = p->getRow() + dRow;
     int col = p->getCol() + dCol;
-    while (row >= 0 && row < run.rowNum && col >= 0 && col < run.colNum &&
-           continues(p, run.matrix[row * run.colNum + col], dRow != 0)) {
+    while (row >= 0 && row < run.board().rowNum && col >= 0 && col < run.board().colNum &&
+           continues(p, run.board().matrix[row * run.board().colNum + col], dRow != 0)) {
         ++length;
         row += dRow;
         col += dCol;
@@ -65,38 +65,38 @@ bool readingSeesLine(const GameRun& run, const SushiSprite* piece) {
 }
 
 bool swappable(GameRun& run, int index) {
-    const SushiSprite* piece = run.matrix[index];
-    GridSprite* block = run.blockMatrix[index];
-    return piece && block && !GameRun::isNoFrame(block) && piece->getSuShiIconTypeId() != BOMB;
+    const SushiSprite* piece = run.board().matrix[index];
+    GridSprite* block = run.board().blockMatrix[index];
+    return piece && block && !Board::isNoFrame(block) && piece->getSuShiIconTypeId() != BOMB;
 }
 
 } // namespace
 
 std::vector<Swap> findLineSwaps(GameRun& run, std::string* disagreement) {
     std::vector<Swap> swaps;
-    if (!run.matrix || !run.blockMatrix) {
+    if (!run.board().matrix || !run.board().blockMatrix) {
         return swaps;
     }
-    for (int row = 0; row < run.rowNum; ++row) {
-        for (int col = 0; col < run.colNum; ++col) {
-            const int a = row * run.colNum + col;
+    for (int row = 0; row < run.board().rowNum; ++row) {
+        for (int col = 0; col < run.board().colNum; ++col) {
+            const int a = row * run.board().colNum + col;
             if (!swappable(run, a)) {
                 continue;
             }
             const int neighbours[2][2] = {{row + 1, col}, {row, col + 1}};
             for (const auto& to : neighbours) {
-                if (to[0] >= run.rowNum || to[1] >= run.colNum) {
+                if (to[0] >= run.board().rowNum || to[1] >= run.board().colNum) {
                     continue;
                 }
-                const int b = to[0] * run.colNum + to[1];
+                const int b = to[0] * run.board().colNum + to[1];
                 if (!swappable(run, b)) {
                     continue;
                 }
                 exchange(run, a, b);
                 const bool byFinders =
-                    finderSeesLine(run, run.matrix[a]) || finderSeesLine(run, run.matrix[b]);
-                const bool byReading =
-                    readingSeesLine(run, run.matrix[a]) || readingSeesLine(run, run.matrix[b]);
+                    finderSeesLine(run, run.board().matrix[a]) || finderSeesLine(run, run.board().matrix[b]);
+                const bool byReading = readingSeesLine(run, run.board().matrix[a]) ||
+                                       readingSeesLine(run, run.board().matrix[b]);
                 exchange(run, a, b);
                 if (byFinders != byReading && disagreement && disagreement->empty()) {
                     *disagreement = "swapping (" + std::to_string(row) + "," + std::to_string(col) +

@@ -9,8 +9,8 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "game/board/GameRun.h"
 #include "game/data/Campaign.h"
+#include "game/level/GameRun.h"
 #include "game/screens/MenuLayer.h"
 #include "game/ui/LayoutTags.h"
 #include "tools/cli/CommandLine.h"
@@ -100,7 +100,7 @@ void define(CLI::App& app, Options& options) {
 // The board's structure while a level layer is on: one line per broken rule, "" when sound.
 std::string brokenBoard() {
     const GameRun* run = GameRun::gameRun;
-    if (!run || !run->matrix) {
+    if (!run || !run->board().matrix) {
         return "";
     }
     std::string lines;
@@ -128,7 +128,7 @@ bool boardBusy() {
     const GameRun* run = GameRun::gameRun;
     // The boss's offer is the bot's to close: noise on it would cut into the bot's tap.
     return run && !run->getChildByTag(LayoutTags::LevelScene::BOSS_OFFER) &&
-           (!run->isReady || !run->canTouch || run->isJiangLi);
+           (!run->board().isReady || !run->board().canTouch || run->isJiangLi);
 }
 
 void playLevel(int level, long seed, Totals& totals) {
@@ -143,8 +143,9 @@ void playLevel(int level, long seed, Totals& totals) {
     playtest::PlaytestBot bot(static_cast<std::uint64_t>(seed), MAX_MOVES);
     soak::SoakNoise noise(static_cast<std::uint64_t>(seed * 100 + level));
     if (const GameRun* run = GameRun::gameRun) {
-        noise.setArea(engine::Rect(run->originX, run->originY, 58.0f * static_cast<float>(run->colNum),
-                                   58.0f * static_cast<float>(run->rowNum)));
+        noise.setArea(engine::Rect(run->board().originX, run->board().originY,
+                                   58.0f * static_cast<float>(run->board().colNum),
+                                   58.0f * static_cast<float>(run->board().rowNum)));
     }
     bool running = true;
     while (running && bot.outcome() == playtest::PlaytestBot::Outcome::Playing &&

@@ -81,12 +81,12 @@ protected:
     // A swap of two neighbouring pieces of plain colours that makes a line of three, read off the
     // board as a player would; false when none is seen.
     static bool findSwap(const GameRun* run, int& row, int& col, int& toRow, int& toCol) {
-        const int rows = run->rowNum;
-        const int cols = run->colNum;
+        const int rows = run->board().rowNum;
+        const int cols = run->board().colNum;
         std::vector<int> types(static_cast<std::size_t>(rows * cols), -1);
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < cols; ++c) {
-                const SushiSprite* piece = run->sushiAt(r, c);
+                const SushiSprite* piece = run->board().sushiAt(r, c);
                 const int type = piece ? piece->getSuShiIconTypeId() : -1;
                 types[static_cast<std::size_t>(r * cols + c)] = type >= 0 && type < 5 ? type : -1;
             }
@@ -201,8 +201,8 @@ protected:
                 rest = atRest(run) ? rest + 1 : 0;
                 int row = 0, col = 0, toRow = 0, toCol = 0;
                 if (shotFrame < 0 && rest >= 2 && findSwap(run, row, col, toRow, toCol)) {
-                    to = run->positionOfItem(toRow, toCol);
-                    touch(frame, InputScript::Kind::Down, run->positionOfItem(row, col));
+                    to = run->board().positionOfItem(toRow, toCol);
+                    touch(frame, InputScript::Kind::Down, run->board().positionOfItem(row, col));
                     phase = 1;
                     rest = 0;
                 }
@@ -236,16 +236,16 @@ protected:
         if (!run) {
             return state;
         }
-        for (int row = run->rowNum - 1; row >= 0; --row) {
+        for (int row = run->board().rowNum - 1; row >= 0; --row) {
             std::string line;
-            for (int col = 0; col < run->colNum; ++col) {
-                const SushiSprite* piece = run->sushiAt(row, col);
+            for (int col = 0; col < run->board().colNum; ++col) {
+                const SushiSprite* piece = run->board().sushiAt(row, col);
                 line += piece ? static_cast<char>('0' + piece->getSuShiIconTypeId()) : '.';
             }
             state.board.push_back(line);
         }
         state.score = GameRun::score;
-        state.stepLeft = run->stepLeft;
+        state.stepLeft = run->board().stepLeft;
         state.end = endScreen();
         std::ifstream in(picturePath, std::ios::binary);
         state.picture.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

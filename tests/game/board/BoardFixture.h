@@ -110,9 +110,9 @@ protected:
     // True when a horizontal or vertical line of three or more runs through piece.
     static bool hasLine(GameRun* run, SushiSprite* piece) {
         std::list<SushiSprite*> horizontal;
-        run->getColChain(piece, horizontal);
+        run->board().getColChain(piece, horizontal);
         std::list<SushiSprite*> vertical;
-        run->getRowChain(piece, vertical);
+        run->board().getRowChain(piece, vertical);
         return horizontal.size() > 2 || vertical.size() > 2;
     }
 

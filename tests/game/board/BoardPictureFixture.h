@@ -27,9 +27,9 @@ protected:
         GameFixture::SetUp();
         engine::AnimationCache::getInstance().registerFiles("icon/icon0.png", "icon/icon0.plist",
                                                             "icon/icon.ExportJson");
-        GameRun::m_colorType = 5;
+        Board::m_colorType = 5;
         for (int i = 0; i < 5; ++i) {
-            GameRun::colorTypeArray[i] = i;
+            Board::colorTypeArray[i] = i;
         }
         Teach::teaching = false;
         srand48(7);
@@ -46,31 +46,31 @@ protected:
         run = engine::createAutoreleased<PictureRun>();
         rows = static_cast<int>(pieces.size());
         cols = static_cast<int>(pieces.front().size());
-        run->rowNum = rows;
-        run->colNum = cols;
-        run->originX = (540.0f - 58.0f * static_cast<float>(cols)) / 2;
-        run->originY = (960.0f - 58.0f * static_cast<float>(rows)) / 2;
-        run->matrix = new SushiSprite*[static_cast<std::size_t>(rows * cols)]();
-        run->blockMatrix = new GridSprite*[static_cast<std::size_t>(rows * cols)]();
-        run->sushiSeq = new int[static_cast<std::size_t>(cols)]();
-        run->isReady = true;
-        run->stepLeft = 20;
-        run->stepNum = 20;
+        run->board().rowNum = rows;
+        run->board().colNum = cols;
+        run->board().originX = (540.0f - 58.0f * static_cast<float>(cols)) / 2;
+        run->board().originY = (960.0f - 58.0f * static_cast<float>(rows)) / 2;
+        run->board().matrix = new SushiSprite*[static_cast<std::size_t>(rows * cols)]();
+        run->board().blockMatrix = new GridSprite*[static_cast<std::size_t>(rows * cols)]();
+        run->board().sushiSeq = new int[static_cast<std::size_t>(cols)]();
+        run->board().isReady = true;
+        run->board().stepLeft = 20;
+        run->board().stepNum = 20;
         // A goal no test meets, so that an idle board never counts as won.
-        run->taskList[0][0] = 7;
-        run->taskList[0][1] = 999;
-        run->taskCount = 1;
+        run->board().taskList[0][0] = 7;
+        run->board().taskList[0][1] = 999;
+        run->board().taskCount = 1;
         // Hand-drawn boards often have no move; they stay as drawn (the reshuffle is tested on its own).
-        run->shuffleWhenStuck = false;
+        run->board().shuffleWhenStuck = false;
         for (int r = 0; r < rows; ++r) {
             const std::size_t line = static_cast<std::size_t>(rows - 1 - r);
             for (int c = 0; c < cols; ++c) {
                 const int code =
                     blocks.empty() ? PLAIN : blockCode(blocks[line][static_cast<std::size_t>(c)]);
                 GridSprite* block = GridSprite::create(r, c, code);
-                block->setPosition(run->positionOfItem(r, c));
+                block->setPosition(run->board().positionOfItem(r, c));
                 run->addChild(block, 0);
-                run->blockMatrix[r * cols + c] = block;
+                run->board().blockMatrix[r * cols + c] = block;
                 const char ch = pieces[line][static_cast<std::size_t>(c)];
                 if (ch != '.') {
                     put(r, c, ch - '0');
@@ -91,21 +91,21 @@ protected:
         piece->setSuShiIconTypeId(static_cast<SuShiIconType>(type));
         piece->setRCount(PIECE_HITS[type]);
         piece->setState(0);
-        piece->setPosition(run->positionOfItem(r, c));
+        piece->setPosition(run->board().positionOfItem(r, c));
         run->addChild(piece, 2);
-        run->matrix[r * cols + c] = piece;
+        run->board().matrix[r * cols + c] = piece;
         return piece;
     }
 
     // The per-frame call and the touch listener, as the level's set-up starts them.
     void live() {
         run->scheduleUpdate();
-        run->registerTouch();
+        run->board().registerTouch();
     }
 
-    SushiSprite* at(int r, int c) const { return run->sushiAt(r, c); }
-    GridSprite* blockOf(int r, int c) const { return run->blockAt(r, c); }
-    engine::Vec2 cell(int r, int c) const { return run->positionOfItem(r, c); }
+    SushiSprite* at(int r, int c) const { return run->board().sushiAt(r, c); }
+    GridSprite* blockOf(int r, int c) const { return run->board().blockAt(r, c); }
+    engine::Vec2 cell(int r, int c) const { return run->board().positionOfItem(r, c); }
 
     // The pieces as a picture like the one the board was drawn from; 'x' marks a piece marked for removal.
     std::vector<std::string> picture(bool showMarks = false) const {
@@ -129,7 +129,7 @@ protected:
 
     bool anyPieceMoving() const {
         for (int i = 0; i < rows * cols; ++i) {
-            if (run->matrix[i] && run->matrix[i]->getNumberOfRunningActions() > 0) {
+            if (run->board().matrix[i] && run->board().matrix[i]->getNumberOfRunningActions() > 0) {
                 return true;
             }
         }

@@ -93,8 +93,8 @@ protected:
 
     std::vector<PieceId> piecesOnBoard() const {
         std::vector<PieceId> pieces;
-        for (int i = 0; i < run->rowNum * run->colNum; ++i) {
-            if (const SushiSprite* piece = run->matrix[i]) {
+        for (int i = 0; i < run->board().rowNum * run->board().colNum; ++i) {
+            if (const SushiSprite* piece = run->board().matrix[i]) {
                 pieces.emplace_back(piece, piece->getOrderOfArrival());
             }
         }
@@ -149,19 +149,21 @@ protected:
     // Drags the piece of (row, col) into the neighbouring cell, one touch phase per frame.
     void drag(const ScriptedSwap& swap) {
         auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-        dispatcher->queueTouch(engine::TouchPhase::Began, run->positionOfItem(swap.row, swap.col));
+        dispatcher->queueTouch(engine::TouchPhase::Began, run->board().positionOfItem(swap.row, swap.col));
         frames(1);
-        dispatcher->queueTouch(engine::TouchPhase::Moved, run->positionOfItem(swap.toRow, swap.toCol));
+        dispatcher->queueTouch(engine::TouchPhase::Moved,
+                               run->board().positionOfItem(swap.toRow, swap.toCol));
         frames(1);
-        dispatcher->queueTouch(engine::TouchPhase::Ended, run->positionOfItem(swap.toRow, swap.toCol));
+        dispatcher->queueTouch(engine::TouchPhase::Ended,
+                               run->board().positionOfItem(swap.toRow, swap.toCol));
     }
 
     std::vector<std::string> piecePicture() const {
         std::vector<std::string> rows;
-        for (int row = run->rowNum - 1; row >= 0; --row) {
+        for (int row = run->board().rowNum - 1; row >= 0; --row) {
             std::string line;
-            for (int col = 0; col < run->colNum; ++col) {
-                const SushiSprite* piece = run->sushiAt(row, col);
+            for (int col = 0; col < run->board().colNum; ++col) {
+                const SushiSprite* piece = run->board().sushiAt(row, col);
                 if (!piece) {
                     line += '.';
                 } else if (piece->getSuShiIconTypeId() == THREE_HIT) {
@@ -177,10 +179,10 @@ protected:
 
     std::vector<std::string> blockPicture() const {
         std::vector<std::string> rows;
-        for (int row = run->rowNum - 1; row >= 0; --row) {
+        for (int row = run->board().rowNum - 1; row >= 0; --row) {
             std::string line;
-            for (int col = 0; col < run->colNum; ++col) {
-                const GridSprite* block = run->blockAt(row, col);
+            for (int col = 0; col < run->board().colNum; ++col) {
+                const GridSprite* block = run->board().blockAt(row, col);
                 if (!block) {
                     line += '?';
                 } else if (block->getBlockTypeId() == HOLE) {
@@ -214,18 +216,19 @@ TEST_P(GoldenGame, ScriptedSwapsEndInTheRecordedBoard) {
     for (std::size_t i = 0; i < golden.swaps.size(); ++i) {
         const ScriptedSwap& swap = golden.swaps[i];
         SCOPED_TRACE("swap " + std::to_string(i + 1));
-        const int stepLeft = run->stepLeft;
+        const int stepLeft = run->board().stepLeft;
         drag(swap);
-        ASSERT_EQ(run->stepLeft, stepLeft - 1) << "the swap did not stand";
+        ASSERT_EQ(run->board().stepLeft, stepLeft - 1) << "the swap did not stand";
         int removed = 0;
         int passes = 0;
         ASSERT_TRUE(settle(SETTLE_LIMIT, &removed, &passes)) << "the board did not settle";
         EXPECT_EQ(removed, swap.removed);
         EXPECT_EQ(passes, swap.passes);
     }
-    EXPECT_EQ(run->stepLeft, golden.stepLeft);
+    EXPECT_EQ(run->board().stepLeft, golden.stepLeft);
     EXPECT_EQ(GameRun::score, golden.score);
-    EXPECT_EQ(std::vector<int>(run->iconTypeNum, run->iconTypeNum + run->taskCount), golden.collected);
+    EXPECT_EQ(std::vector<int>(run->board().iconTypeNum, run->board().iconTypeNum + run->board().taskCount),
+              golden.collected);
     EXPECT_EQ(piecePicture(), golden.pieces) << "pieces now:" << joined(piecePicture());
     EXPECT_EQ(blockPicture(), golden.blocks) << "blocks now:" << joined(blockPicture());
 }

@@ -6,8 +6,8 @@ class SushiSpriteTest : public BoardFixture {
 protected:
     // A piece of type, made the way the board makes one: drawn from the level's colours.
     SushiSprite* pieceOf(SuShiIconType type) {
-        GameRun::m_colorType = 1;
-        GameRun::colorTypeArray[0] = type;
+        Board::m_colorType = 1;
+        Board::colorTypeArray[0] = type;
         SushiSprite* piece = SushiSprite::create(0, 0);
         EXPECT_NE(piece, nullptr);
         return piece;

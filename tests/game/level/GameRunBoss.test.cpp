@@ -13,9 +13,9 @@ protected:
         cache.registerFiles("publish/hero0.png", "publish/hero0.plist", "publish/hero.ExportJson");
         cache.registerFiles("", "", "publish/boss.ExportJson");
         board({"01230", "12301", "23012", "30123"});
-        run->isBoss = true;
-        run->taskCount = 0;
-        run->stepLeft = moves;
+        run->board().isBoss = true;
+        run->board().taskCount = 0;
+        run->board().stepLeft = moves;
         run->hero = Hero::create();
         run->addChild(run->hero, 2);
         run->boss = Boss::create();
@@ -31,7 +31,7 @@ protected:
 
 TEST_F(GameRunBossTest, RemovedPiecesFeedTheHeroAndTheLevelIsWonOnlyOnceTheLastShotHasLanded) {
     bossBoard(2, 20);
-    run->clearSushis({at(0, 0), at(0, 1), at(0, 2)});
+    run->board().clearSushis({at(0, 0), at(0, 1), at(0, 2)});
     seconds(0.5f);
     EXPECT_EQ(run->hero->getBulletNum() + (shotInFlight() ? 1 : 0), 3);
     bool sawDeadBossWithShotInFlight = false;
@@ -84,12 +84,12 @@ TEST_F(GameRunBossTest, ABossLevelPresentsItsBossThenItsOfferWhoseCloseButtonSta
     EXPECT_EQ(level->boss->getPosition(), Boss::restingPlace());
     engine::Node* offer = level->getChildByTag(LayoutTags::LevelScene::BOSS_OFFER);
     ASSERT_NE(offer, nullptr);
-    EXPECT_FALSE(level->isReady);
+    EXPECT_FALSE(level->board().isReady);
     frames(30);
     press(offer, LayoutTags::BossOffer::HP_60); // no diamonds: the offer stays
-    EXPECT_FALSE(level->isReady);
+    EXPECT_FALSE(level->board().isReady);
     press(offer, LayoutTags::BossOffer::FIGHT);
-    EXPECT_TRUE(level->isReady);
+    EXPECT_TRUE(level->board().isReady);
     seconds(1.0f);
     EXPECT_EQ(level->getChildByTag(LayoutTags::LevelScene::BOSS_OFFER), nullptr);
     EXPECT_EQ(level->boss->getHp(), 160);
@@ -114,7 +114,7 @@ TEST_F(GameRunBossTest, EachWeakeningChoiceIsPaidBeforeItWeakensTheBossAndAShort
         data->saveZuanShiNum(c.diamonds - data->getZuanShiNum());
         data->saveAppleNum(c.apples - data->getAppleNum());
         bossBoard(160, 20);
-        run->isReady = false;
+        run->board().isReady = false;
         addPanel();
         run->targetBossView(0);
         frames(30);
@@ -127,15 +127,15 @@ TEST_F(GameRunBossTest, EachWeakeningChoiceIsPaidBeforeItWeakensTheBossAndAShort
         EXPECT_EQ(data->getZuanShiNum(), c.diamondsLeft);
         EXPECT_EQ(data->getAppleNum(), c.applesLeft);
         const bool weakened = c.hp < 160;
-        EXPECT_EQ(run->isReady, weakened);
+        EXPECT_EQ(run->board().isReady, weakened);
         EXPECT_EQ(run->getChildByTag(LayoutTags::LevelScene::BOSS_OFFER) == nullptr, weakened);
     }
 }
 
 TEST_F(GameRunBossTest, ABossLevelWithoutItsBossStillTakesInputAfterItsOpening) {
     board({"0123", "1230", "2301"});
-    run->isBoss = true;
-    run->isReady = false;
+    run->board().isBoss = true;
+    run->board().isReady = false;
     run->showBoss(0);
-    EXPECT_TRUE(run->isReady);
+    EXPECT_TRUE(run->board().isReady);
 }

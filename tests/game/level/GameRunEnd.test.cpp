@@ -10,22 +10,22 @@ const std::vector<std::string> BOARD = {"01234", "12340", "23401", "34012", "401
 TEST_F(GameRunEndTest, SevenMovesLeftBecomeAWaveOfFiveThenAWaveOfTwoThenTheWonScreen) {
     board(BOARD);
     live();
-    run->stepLeft = 7;
+    run->board().stepLeft = 7;
     meetGoals();
     frames(2); // the idle board's win test starts the first wave
     ASSERT_TRUE(run->isJiangLi);
     seconds(1.0f); // five picks, 0.2 s apart
-    EXPECT_EQ(run->stepLeft, 2);
-    EXPECT_EQ(run->jiangLiNum, 0);
+    EXPECT_EQ(run->board().stepLeft, 2);
+    EXPECT_EQ(run->bonusWaves.jiangLiNum, 0);
     EXPECT_TRUE(run->isJiangLi) << "set off before its second of waiting";
     seconds(1.0f);
     EXPECT_FALSE(run->isJiangLi);
-    EXPECT_EQ(run->jiangLiWaves, 1);
+    EXPECT_EQ(run->bonusWaves.jiangLiWaves, 1);
 
     ASSERT_TRUE(until([this] { return endShown() != End::None; }));
     EXPECT_EQ(endShown(), End::Won);
-    EXPECT_EQ(run->jiangLiWaves, 2);
-    EXPECT_EQ(run->stepLeft, 0);
+    EXPECT_EQ(run->bonusWaves.jiangLiWaves, 2);
+    EXPECT_EQ(run->board().stepLeft, 0);
     EXPECT_EQ(effectCount(17), 1) << "the goals-met sound plays once, not on every idle frame";
     EXPECT_GT(GameRun::score, 0);
 }
@@ -36,8 +36,8 @@ TEST_F(GameRunEndTest, APickedRowClearerSetsOffTheClearerInItsRow) {
     SushiSprite* other = at(2, 3);
     picked->setDisplayMode(ROW_CLEAR);
     other->setDisplayMode(COLUMN_CLEAR);
-    run->pickForWave(picked);
-    run->markJLRemove();
+    run->bonusWaves.pickForWave(picked);
+    run->bonusWaves.markJLRemove();
     // The picked piece's row, and through the other clearer its column; nothing else.
     EXPECT_EQ(picture(true), (std::vector<std::string>{"012x4", "123x0", "xxxxx", "340x2", "401x3"}));
 }
@@ -46,13 +46,13 @@ TEST_F(GameRunEndTest, APickedPieceThatALineTookBeforeItsWaveIsLeftOutAndNotTake
     board(BOARD);
     SushiSprite* picked = at(2, 0);
     picked->setDisplayMode(ROW_CLEAR);
-    run->pickForWave(picked);
+    run->bonusWaves.pickForWave(picked);
     // A line takes it before the wave goes off, and a new piece drops into its cell.
-    run->matrix[2 * run->colNum] = nullptr;
+    run->board().matrix[2 * run->board().colNum] = nullptr;
     picked->removeFromParent();
-    run->createAndDropSushi(2, 0);
+    run->board().createAndDropSushi(2, 0);
     ASSERT_NE(at(2, 0), nullptr);
-    run->markJLRemove();
+    run->bonusWaves.markJLRemove();
     EXPECT_FALSE(at(2, 0)->getIsNeedRemove()) << "the new piece in the picked one's cell joined the wave";
     EXPECT_EQ(picture(true)[2].substr(1), "3401") << "the picked row went off without its piece";
 }
@@ -60,25 +60,25 @@ TEST_F(GameRunEndTest, APickedPieceThatALineTookBeforeItsWaveIsLeftOutAndNotTake
 TEST_F(GameRunEndTest, AWaveWithNothingToPickStillSpendsItsMovesAndTheLevelEnds) {
     board({".....", "....."});
     live();
-    run->stepLeft = 3;
+    run->board().stepLeft = 3;
     meetGoals();
     ASSERT_TRUE(until([this] { return endShown() != End::None; }, 10 * 60));
     EXPECT_EQ(endShown(), End::Won);
-    EXPECT_EQ(run->stepLeft, 0);
+    EXPECT_EQ(run->board().stepLeft, 0);
 }
 
 TEST_F(GameRunEndTest, TakingTheOfferGivesFiveMovesOnTheSameBoardAndRunningOutOffersItAgain) {
     board(BOARD);
     addPanel();
     live();
-    run->stepLeft = 0;
+    run->board().stepLeft = 0;
     ASSERT_TRUE(until([this] { return endShown() != End::None; }, 120));
     const std::vector<std::string> before = picture();
     seconds(0.5f); // the pop-in
     press(endNode(), LayoutTags::Offer::BUY);
     frames(2);
     EXPECT_EQ(running(), run->getScene());
-    EXPECT_EQ(run->stepLeft, 5);
+    EXPECT_EQ(run->board().stepLeft, 5);
     EXPECT_EQ(picture(), before);
 
     run->subStep(5);
@@ -89,13 +89,13 @@ TEST_F(GameRunEndTest, TakingTheOfferGivesFiveMovesOnTheSameBoardAndRunningOutOf
 TEST_F(GameRunEndTest, DecliningTheOfferShowsTheFailedPanelWhoseButtonLeadsToTheMap) {
     board(BOARD);
     live();
-    run->stepLeft = 0;
+    run->board().stepLeft = 0;
     ASSERT_TRUE(until([this] { return endShown() != End::None; }, 120));
     seconds(0.5f);
     press(endNode(), LayoutTags::Offer::CLOSE);
     frames(2);
     EXPECT_EQ(endShown(), End::Failed);
-    EXPECT_EQ(run->stepLeft, 0);
+    EXPECT_EQ(run->board().stepLeft, 0);
 
     seconds(0.5f);
     press(endNode(), LayoutTags::Lose::MAP);
@@ -108,12 +108,12 @@ TEST_F(GameRunEndTest, DecliningTheOfferShowsTheFailedPanelWhoseButtonLeadsToThe
 TEST_F(GameRunEndTest, IceBrokenByAWaveIsFilledByTheRefillThatFollows) {
     board({"012", "120", "2.1"}, {"111", "111", "141"});
     live();
-    run->stepLeft = 0;
+    run->board().stepLeft = 0;
     SushiSprite* picked = at(1, 1);
     picked->setDisplayMode(ROW_CLEAR);
-    run->pickForWave(picked);
-    run->sendEffe(0);
-    ASSERT_TRUE(until([this] { return !anyPieceMoving() && !run->needRefill; }, 600));
+    run->bonusWaves.pickForWave(picked);
+    run->bonusWaves.sendEffe(0);
+    ASSERT_TRUE(until([this] { return !anyPieceMoving() && !run->board().needRefill; }, 600));
     EXPECT_EQ(blockOf(0, 1)->getBlockTypeId(), PLAIN);
     EXPECT_NE(at(0, 1), nullptr) << "the cell the ice freed stayed empty";
 }

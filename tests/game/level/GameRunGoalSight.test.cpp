@@ -21,7 +21,7 @@ TEST_F(GameRunGoalSightTest, EachCountShowsItsTargetBesideItAndATickOnceMet) {
     // Four goals, the most a level has, with two-digit targets: the widest the panel must hold.
     GameRun* level = readyLevel(6, 6, 4, {{1, 30}, {2, 25}, {3, 12}, {4, 10}});
     ASSERT_NE(level, nullptr);
-    ASSERT_EQ(level->taskCount, 4);
+    ASSERT_EQ(level->board().taskCount, 4);
     const char* targets[] = {"/30", "/25", "/12", "/10"};
     float rightOfLast = 0;
     for (int i = 0; i < 4; ++i) {

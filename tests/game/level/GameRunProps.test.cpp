@@ -140,7 +140,7 @@ TEST_F(GameRunPropsTest, TheSpoonTheMagicStickAndTheRainbowBlockActOnTheTouchedP
         }
         EXPECT_EQ(marks, c.marks);
         EXPECT_FALSE(run->propOn[c.prop]);
-        EXPECT_EQ(run->firstSushi, nullptr); // the touch swaps nothing
+        EXPECT_EQ(run->board().firstSushi, nullptr); // the touch swaps nothing
         EXPECT_EQ(owned(c.prop), 0);
         EXPECT_TRUE(propButton(3)->isTouchEnabled());
     }
@@ -212,12 +212,12 @@ TEST_F(GameRunPropsTest, RugtRaisesThePiecesOfTheGoalColoursAndTakesOneProp) {
         SCOPED_TRACE(c.name);
         engine::Director::getInstance()->reset();
         propBoard(MIXED);
-        run->taskList[0][0] = c.goalKind;
+        run->board().taskList[0][0] = c.goalKind;
         own(3, 2);
         pressProp(3);
         int sum = 0;
         for (int i = 0; i < rows * cols; ++i) {
-            sum += run->matrix[i]->getMultiple() - 1;
+            sum += run->board().matrix[i]->getMultiple() - 1;
         }
         EXPECT_EQ(sum, c.raised);
         EXPECT_EQ(owned(3), 1);
@@ -229,14 +229,14 @@ TEST_F(GameRunPropsTest, RugtRaisesThePiecesOfTheGoalColoursAndTakesOneProp) {
 TEST_F(GameRunPropsTest, ABombSwapTakesNoMoveWhileALineSwapTakesOne) {
     propBoard({"01230", "12301", "23612", "30113"});
     drag(cell(1, 2), cell(1, 3)); // the bomb
-    EXPECT_EQ(run->stepLeft, 20);
+    EXPECT_EQ(run->board().stepLeft, 20);
     lift(cell(1, 3));
     seconds(2.0f);
-    EXPECT_EQ(run->stepLeft, 20);
+    EXPECT_EQ(run->board().stepLeft, 20);
     engine::Director::getInstance()->reset();
     propBoard({"01230", "12301", "23401", "30112"});
     drag(cell(0, 4), cell(1, 4)); // the 1 above comes down beside the two in the bottom row
-    EXPECT_EQ(run->stepLeft, 19);
+    EXPECT_EQ(run->board().stepLeft, 19);
 }
 
 TEST_F(GameRunPropsTest, ABombBlastsItsNeighboursAndEarnsTheLineBonusOfTheirCount) {
@@ -262,7 +262,7 @@ TEST_F(GameRunPropsTest, ABombBlastsItsNeighboursAndEarnsTheLineBonusOfTheirCoun
         EXPECT_EQ(GameRun::score, c.scoreGained);
         int gone = 0;
         for (int i = 0; i < rows * cols; ++i) {
-            gone += run->matrix[i]->getIsNeedRemove() ? 1 : 0;
+            gone += run->board().matrix[i]->getIsNeedRemove() ? 1 : 0;
         }
         EXPECT_EQ(gone, c.scoreGained == 20 ? 4 : 9);
     }
@@ -297,14 +297,14 @@ TEST_F(GameRunPropsTest, ATouchThatTurnsAPieceIntoARainbowGoesOnToTryItsSwap) {
     drag(cell(0, 1), cell(1, 1));
     lift(cell(1, 1));
     EXPECT_FALSE(run->propOn[4]);
-    ASSERT_EQ(run->firstSushi, at(0, 1));
-    EXPECT_EQ(run->firstSushi->getSuShiIconTypeId(), RAINBOW);
-    EXPECT_EQ(run->secondSushi, at(1, 1)) << "the drag after the prop asked for no swap";
+    ASSERT_EQ(run->board().firstSushi, at(0, 1));
+    EXPECT_EQ(run->board().firstSushi->getSuShiIconTypeId(), RAINBOW);
+    EXPECT_EQ(run->board().secondSushi, at(1, 1)) << "the drag after the prop asked for no swap";
     // A rainbow lines up only where a line would have stood already, so this swap plays out and back.
-    EXPECT_GT(run->firstSushi->getNumberOfRunningActions(), 0);
+    EXPECT_GT(run->board().firstSushi->getNumberOfRunningActions(), 0);
     seconds(0.5f);
-    EXPECT_EQ(run->firstSushi->getPosition(), cell(0, 1));
-    EXPECT_EQ(run->stepLeft, 20);
+    EXPECT_EQ(run->board().firstSushi->getPosition(), cell(0, 1));
+    EXPECT_EQ(run->board().stepLeft, 20);
 }
 
 TEST_F(GameRunPropsTest, TouchesWhileTheEatBeanManCrossesPickTheirPieces) {
@@ -313,12 +313,12 @@ TEST_F(GameRunPropsTest, TouchesWhileTheEatBeanManCrossesPickTheirPieces) {
     pressProp(1);
     touchPiece(3, 3);
     ASSERT_TRUE(run->isEatBeanRun);
-    ASSERT_TRUE(until([this] { return run->canTouch; }, 60));
+    ASSERT_TRUE(until([this] { return run->board().canTouch; }, 60));
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     dispatcher->queueTouch(engine::TouchPhase::Began, cell(0, 0));
     frames(1);
     EXPECT_TRUE(run->isEatBeanRun);
-    EXPECT_EQ(run->firstSushi, at(0, 0)) << "the crossing threw the touch away";
+    EXPECT_EQ(run->board().firstSushi, at(0, 0)) << "the crossing threw the touch away";
     dispatcher->queueTouch(engine::TouchPhase::Ended, cell(0, 0));
     frames(1);
 }

@@ -17,10 +17,10 @@ protected:
         launch();
         addPlainLevel(6, 6, 4, {{1, 30}});
         GameRun* level = runLevel();
-        for (int i = 0; level && !level->isReady && i < 20 * 60; ++i) {
+        for (int i = 0; level && !level->board().isReady && i < 20 * 60; ++i) {
             frames(1);
         }
-        return level && level->isReady ? level : nullptr;
+        return level && level->board().isReady ? level : nullptr;
     }
     // Taps the button of layout with tag where it is on screen.
     void press(engine::Node* layout, int tag) {
@@ -74,18 +74,18 @@ TEST_F(GameRunScreenTest, TheLevelTakesNoInputUntilTheGoalsHaveBeenPresented) {
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     seconds(4.0f); // the goal panel shows
     ASSERT_NE(level->getChildByTag(LayoutTags::LevelScene::GOAL_PANEL), nullptr);
-    const engine::Vec2 piece = level->positionOfItem(2, 2);
+    const engine::Vec2 piece = level->board().positionOfItem(2, 2);
     dispatcher->queueTouch(engine::TouchPhase::Began, piece);
     frames(1);
-    EXPECT_EQ(level->firstSushi, nullptr);
+    EXPECT_EQ(level->board().firstSushi, nullptr);
     dispatcher->queueTouch(engine::TouchPhase::Ended, piece);
     frames(1);
 
     // The panel goes after 3 s, then the two icons spin in half a second apart.
     seconds(2.5f);
-    EXPECT_FALSE(level->isReady);
+    EXPECT_FALSE(level->board().isReady);
     seconds(1.0f);
-    EXPECT_TRUE(level->isReady);
+    EXPECT_TRUE(level->board().isReady);
     EXPECT_EQ(level->getChildByTag(LayoutTags::LevelScene::GOAL_PANEL), nullptr);
     for (int i = 0; i < 2; ++i) {
         auto* count = dynamic_cast<engine::LabelAtlas*>(

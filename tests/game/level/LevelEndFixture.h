@@ -63,8 +63,8 @@ protected:
 
     // Meets every goal of the drawn board's level.
     void meetGoals() {
-        for (int i = 0; i < run->taskCount; ++i) {
-            run->iconTypeNum[i] = run->taskList[i][1];
+        for (int i = 0; i < run->board().taskCount; ++i) {
+            run->board().iconTypeNum[i] = run->board().taskList[i][1];
         }
     }
 

@@ -13,10 +13,10 @@ protected:
         launch();
         addPlainLevel(rows, cols, colours, goals);
         GameRun* level = runLevel();
-        for (int i = 0; level && !level->isReady && i < 20 * 60; ++i) {
+        for (int i = 0; level && !level->board().isReady && i < 20 * 60; ++i) {
             frames(1);
         }
-        return level && level->isReady ? level : nullptr;
+        return level && level->board().isReady ? level : nullptr;
     }
     void key(engine::KeyCode code) {
         engine::Director::getInstance()->getEventDispatcher()->queueKeyReleased(code);
@@ -25,11 +25,12 @@ protected:
     // Frames until no piece moves and nothing is owed; false past limit.
     bool settle(GameRun* level, int limit = 20 * 60) {
         for (int i = 0; i < limit; ++i) {
-            bool moving = level->needRefill;
-            for (int c = 0; c < level->rowNum * level->colNum && !moving; ++c) {
-                moving = level->matrix[c] && level->matrix[c]->getNumberOfRunningActions() > 0;
+            bool moving = level->board().needRefill;
+            for (int c = 0; c < level->board().rowNum * level->board().colNum && !moving; ++c) {
+                moving =
+                    level->board().matrix[c] && level->board().matrix[c]->getNumberOfRunningActions() > 0;
             }
-            if (!moving && level->canTouch) {
+            if (!moving && level->board().canTouch) {
                 frames(1);
                 return true;
             }

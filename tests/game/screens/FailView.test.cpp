@@ -1,6 +1,6 @@
 #include "tests/game/screens/ScreensFixture.h"
 
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 #include "game/screens/FailView.h"
 #include "game/screens/ShopTiLi.h"
 

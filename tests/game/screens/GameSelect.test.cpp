@@ -7,7 +7,7 @@
 #include "game/data/readJson.h"
 
 #include <sqlite3.h>
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 #include "game/screens/GameSelect.h"
 
 class GameSelectTest : public ScreensFixture {

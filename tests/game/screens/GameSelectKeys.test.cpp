@@ -1,7 +1,7 @@
 #include "tests/game/screens/ScreensFixture.h"
 
 #include "engine/ui/SceneReader.h"
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 #include "game/screens/GameSelect.h"
 #include "game/screens/Help.h"
 #include "game/screens/MenuLayer.h"

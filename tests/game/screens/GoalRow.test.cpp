@@ -2,7 +2,7 @@
 
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 #include "game/screens/GameSelect.h"
 #include "game/screens/GoalRow.h"
 

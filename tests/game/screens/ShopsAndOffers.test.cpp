@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 #include "game/screens/FailView.h"
 #include "game/screens/GameSelect.h"
 #include "game/screens/MessageSMS.h"

@@ -3,7 +3,7 @@
 #include <sqlite3.h>
 
 #include "engine/scene/Sprite.h"
-#include "game/board/GameRun.h"
+#include "game/level/GameRun.h"
 #include "game/screens/GameSelect.h"
 #include "game/screens/Total.h"
 

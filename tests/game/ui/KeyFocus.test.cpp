@@ -17,7 +17,7 @@ TEST_F(KeyFocusTest, ThePauseMenusButtonsAreReachedWithTabAndPressedWithEnter) {
     key(engine::KeyCode::Tab); // the highlight on the first button, "Resume"
     key(engine::KeyCode::Left);
     key(engine::KeyCode::Right); // round the buttons and back
-    EXPECT_EQ(level->keyCursor, nullptr) << "the keys reached the board under the menu";
+    EXPECT_EQ(level->keyboard.keyCursor, nullptr) << "the keys reached the board under the menu";
     key(engine::KeyCode::Select);
     frames(2);
     EXPECT_EQ(running(), level->getScene());

@@ -23,14 +23,14 @@ std::vector<std::string> nineByNineWithOneLine() {
 
 } // namespace
 
-class GameRunFallTest : public BoardPictureFixture {
+class BoardFallTest : public BoardPictureFixture {
 protected:
     // Runs frames until the refill has started (needRefill cleared after a removal); false if it never does.
     bool untilRefill(int limit = 60) {
         for (int i = 0; i < limit; ++i) {
-            const bool owed = run->needRefill;
+            const bool owed = run->board().needRefill;
             frames(1);
-            if (owed && !run->needRefill) {
+            if (owed && !run->board().needRefill) {
                 return true;
             }
         }
@@ -49,20 +49,20 @@ protected:
     std::set<SushiSprite*> piecesNow() const {
         std::set<SushiSprite*> all;
         for (int i = 0; i < rows * cols; ++i) {
-            if (run->matrix[i]) {
-                all.insert(run->matrix[i]);
+            if (run->board().matrix[i]) {
+                all.insert(run->board().matrix[i]);
             }
         }
         return all;
     }
     // The refill frame of the per-frame call, run now.
     void refill() {
-        run->needRefill = true;
+        run->board().needRefill = true;
         frames(1);
     }
 };
 
-TEST_F(GameRunFallTest, ClearingThreeInTheBottomRowDropsEverythingAboveOneRowAndNewPiecesFromAbove) {
+TEST_F(BoardFallTest, ClearingThreeInTheBottomRowDropsEverythingAboveOneRowAndNewPiecesFromAbove) {
     const std::vector<std::string> start = nineByNineWithOneLine();
     board(start);
     SushiSprite* above = at(1, 4);
@@ -101,7 +101,7 @@ TEST_F(GameRunFallTest, ClearingThreeInTheBottomRowDropsEverythingAboveOneRowAnd
     EXPECT_EQ(above->getPosition(), cell(0, 4));
 }
 
-TEST_F(GameRunFallTest, AGapUnderAFrameIsFilledOnlyByASlide) {
+TEST_F(BoardFallTest, AGapUnderAFrameIsFilledOnlyByASlide) {
     // The piece framed at (1, 0) stays; the gap below it takes the piece sliding past the frame
     // from column 1, and no new piece is made for column 0.
     board({"234", "342", "111"}, {"111", "511", "111"});
@@ -112,17 +112,17 @@ TEST_F(GameRunFallTest, AGapUnderAFrameIsFilledOnlyByASlide) {
     EXPECT_EQ(at(1, 0), framed);
     EXPECT_EQ(framed->getNumberOfRunningActions(), 0u);
     ASSERT_NE(at(0, 0), nullptr);
-    EXPECT_EQ(run->sushiSeq[0], 0);
+    EXPECT_EQ(run->board().sushiSeq[0], 0);
     EXPECT_EQ(blockOf(1, 0)->getPathId(), 1);
 }
 
-TEST_F(GameRunFallTest, AColumnToppedByAHoleGetsNoNewPieces) {
+TEST_F(BoardFallTest, AColumnToppedByAHoleGetsNoNewPieces) {
     board({".23", "432", "111"}, {"011", "111", "111"});
     SushiSprite* leftOver = at(1, 0);
     live();
     ASSERT_TRUE(untilRefill());
     expectConsistent();
-    EXPECT_EQ(run->sushiSeq[0], 0);
+    EXPECT_EQ(run->board().sushiSeq[0], 0);
     EXPECT_EQ(at(2, 0), nullptr);
     EXPECT_EQ(at(0, 0), leftOver);
     // The gap that the fall left at (1, 0) is filled by a slide from column 1, past the hole.
@@ -130,7 +130,7 @@ TEST_F(GameRunFallTest, AColumnToppedByAHoleGetsNoNewPieces) {
     EXPECT_EQ(blockOf(2, 0)->getPathId(), 1);
 }
 
-TEST_F(GameRunFallTest, AWallServesSlidesFromTheSideThatClaimedItOnly) {
+TEST_F(BoardFallTest, AWallServesSlidesFromTheSideThatClaimedItOnly) {
     struct Case {
         const char* name;
         std::vector<std::string> pieces;
@@ -169,14 +169,14 @@ TEST_F(GameRunFallTest, AWallServesSlidesFromTheSideThatClaimedItOnly) {
     }
 }
 
-TEST_F(GameRunFallTest, ASlideTakesTheSumOfItsThreeLegsAtAWindowHeightPerSecond) {
+TEST_F(BoardFallTest, ASlideTakesTheSumOfItsThreeLegsAtAWindowHeightPerSecond) {
     // A piece still 29 units above its cell (3, 1) slides past the frame at (3, 0) into the empty
     // column below it: 29 down to its cell, one diagonal cell, then two rows down.
     board({"32", ".3", ".4", ".2"}, {"51", "11", "11", "11"});
     SushiSprite* piece = at(3, 1);
     piece->setPosition(cell(3, 1) + engine::Vec2(0, 29));
-    run->initSushiSeq();
-    run->slantMoveSushi(3, 1);
+    run->board().initSushiSeq();
+    run->board().slantMoveSushi(3, 1);
     EXPECT_EQ(at(0, 0), piece);
     EXPECT_EQ(piece->getRow(), 0);
     EXPECT_EQ(piece->getCol(), 0);
@@ -188,18 +188,18 @@ TEST_F(GameRunFallTest, ASlideTakesTheSumOfItsThreeLegsAtAWindowHeightPerSecond)
     EXPECT_EQ(piece->getState(), 1);
     // Column 1 was refilled from above in the same call.
     EXPECT_NE(at(3, 1), nullptr);
-    EXPECT_EQ(run->sushiSeq[1], 1);
+    EXPECT_EQ(run->board().sushiSeq[1], 1);
 }
 
-TEST_F(GameRunFallTest, APieceOffItsColumnFallsAtAWindowHeightPerSecondOfDropAlone) {
+TEST_F(BoardFallTest, APieceOffItsColumnFallsAtAWindowHeightPerSecondOfDropAlone) {
     // Past the frame at (5, 0) the walk passes over the piece at (4, 0) and the ice at (3, 0) and
     // counts three empty cells, so the slide lands at (2, 0) above two gaps; the refill that follows
     // takes the piece on from where it still stands, (5, 1), straight to (0, 0). The time of that
     // fall is its drop of five rows alone, not the slanted length of the move.
     board({"32", "43", ".4", ".2", ".3", ".4"}, {"51", "11", "41", "11", "11", "11"});
     SushiSprite* piece = at(5, 1);
-    run->initSushiSeq();
-    run->slantMoveSushi(5, 1);
+    run->board().initSushiSeq();
+    run->board().slantMoveSushi(5, 1);
     ASSERT_EQ(at(0, 0), piece);
     EXPECT_EQ(piece->getPosition(), cell(5, 1));
     frames(1);
@@ -210,12 +210,12 @@ TEST_F(GameRunFallTest, APieceOffItsColumnFallsAtAWindowHeightPerSecondOfDropAlo
     expectConsistent();
 }
 
-TEST_F(GameRunFallTest, ASlideNeverLandsInsideAnIceBlock) {
+TEST_F(BoardFallTest, ASlideNeverLandsInsideAnIceBlock) {
     // Past the frame at (4, 0) the walk down column 0 passes over a piece and an ice block before it
     // counts the two empty cells below them, which would put the landing row on the ice.
     board({"32", "23", ".4", ".2", ".3"}, {"51", "11", "41", "11", "11"});
     SushiSprite* piece = at(4, 1);
-    run->slantMoveSushi(4, 1);
+    run->board().slantMoveSushi(4, 1);
     EXPECT_EQ(at(4, 1), piece);
     EXPECT_EQ(at(2, 0), nullptr);
     EXPECT_EQ(piece->getNumberOfRunningActions(), 0u);
@@ -223,7 +223,7 @@ TEST_F(GameRunFallTest, ASlideNeverLandsInsideAnIceBlock) {
     expectConsistent();
 }
 
-TEST_F(GameRunFallTest, AnIdleBoardRunsTheMatchPassEveryFrameAndABusyOneNever) {
+TEST_F(BoardFallTest, AnIdleBoardRunsTheMatchPassEveryFrameAndABusyOneNever) {
     // Idle with no line: the pass runs on every frame (it clears the per-pass flag first).
     board({"232", "121"});
     live();
@@ -231,7 +231,7 @@ TEST_F(GameRunFallTest, AnIdleBoardRunsTheMatchPassEveryFrameAndABusyOneNever) {
         at(1, 1)->setIgnoreCheck(true);
         frames(1);
         EXPECT_FALSE(at(1, 1)->getIgnoreCheck());
-        EXPECT_TRUE(run->canTouch);
+        EXPECT_TRUE(run->board().canTouch);
     }
 
     // Busy: one piece still runs an action, so the line waits and the board takes no touch.
@@ -244,27 +244,27 @@ TEST_F(GameRunFallTest, AnIdleBoardRunsTheMatchPassEveryFrameAndABusyOneNever) {
         frames(1);
         ASSERT_TRUE(at(1, 2)->getIgnoreCheck()) << "frame " << i;
         ASSERT_FALSE(at(0, 0)->getIsNeedRemove());
-        ASSERT_FALSE(run->canTouch);
+        ASSERT_FALSE(run->board().canTouch);
     }
     frames(1);
     EXPECT_TRUE(at(0, 0)->getIsNeedRemove());
 }
 
-TEST_F(GameRunFallTest, TheRefillWaitsWhileTheEatBeanManCrosses) {
+TEST_F(BoardFallTest, TheRefillWaitsWhileTheEatBeanManCrosses) {
     board({"232", ".1."});
     live();
     run->isEatBeanRun = true;
-    run->needRefill = true;
+    run->board().needRefill = true;
     frames(5);
     EXPECT_EQ(piecesNow().size(), 4u);
-    EXPECT_TRUE(run->needRefill);
+    EXPECT_TRUE(run->board().needRefill);
     run->isEatBeanRun = false;
     frames(1);
-    EXPECT_FALSE(run->needRefill);
+    EXPECT_FALSE(run->board().needRefill);
     EXPECT_EQ(piecesNow().size(), 6u);
 }
 
-TEST_F(GameRunFallTest, AGrantedPropClosesItsOfferOnTheNextFrame) {
+TEST_F(BoardFallTest, AGrantedPropClosesItsOfferOnTheNextFrame) {
     board({"232", "121"});
     live();
     run->addChild(engine::Node::create(), 10, 233);
@@ -276,7 +276,7 @@ TEST_F(GameRunFallTest, AGrantedPropClosesItsOfferOnTheNextFrame) {
     EXPECT_EQ(run->getChildByTag(233), nullptr);
 }
 
-TEST_F(GameRunFallTest, NewPiecesShowOnlyOnceTheyAreInsideTheBoard) {
+TEST_F(BoardFallTest, NewPiecesShowOnlyOnceTheyAreInsideTheBoard) {
     // A short board: the new pieces start far above its top row, behind where the panel and the
     // scenery are, and must not be drawn there.
     board({"123123123", "231231231", "312312312", "123000123"});

@@ -1,4 +1,4 @@
-#include "game/board/GameRun.h"
+#include "game/board/Board.h"
 
 #include "game/board/GridSprite.h"
 #include "game/board/SushiSprite.h"
@@ -17,32 +17,32 @@ bool continuesLine(const SushiSprite* p, const SushiSprite* q) {
 
 } // namespace
 
-bool GameRunBoard::isNoMoveBlock(int kind) {
+bool Board::isNoMoveBlock(int kind) {
     return isBlockKind(kind) && blockKind(kind).holdsCell;
 }
 
-bool GameRunBoard::isNoFrame(GridSprite* block) {
+bool Board::isNoFrame(GridSprite* block) {
     if (!block) {
         return false;
     }
     return blockKind(block->getBlockTypeId()).frame;
 }
 
-SushiSprite* GameRunBoard::sushiAt(int row, int col) const {
+SushiSprite* Board::sushiAt(int row, int col) const {
     if (!matrix || row < 0 || row >= rowNum || col < 0 || col >= colNum) {
         return nullptr;
     }
     return matrix[row * colNum + col];
 }
 
-GridSprite* GameRunBoard::blockAt(int row, int col) const {
+GridSprite* Board::blockAt(int row, int col) const {
     if (!blockMatrix || row < 0 || row >= rowNum || col < 0 || col >= colNum) {
         return nullptr;
     }
     return blockMatrix[row * colNum + col];
 }
 
-void GameRunBoard::getColChain(SushiSprite* piece, std::list<SushiSprite*>& line) {
+void Board::getColChain(SushiSprite* piece, std::list<SushiSprite*>& line) {
     if (!piece) {
         return;
     }
@@ -64,7 +64,7 @@ void GameRunBoard::getColChain(SushiSprite* piece, std::list<SushiSprite*>& line
     }
 }
 
-void GameRunBoard::getRowChain(SushiSprite* piece, std::list<SushiSprite*>& line) {
+void Board::getRowChain(SushiSprite* piece, std::list<SushiSprite*>& line) {
     if (!piece) {
         return;
     }
@@ -90,7 +90,7 @@ void GameRunBoard::getRowChain(SushiSprite* piece, std::list<SushiSprite*>& line
     }
 }
 
-int GameRunBoard::longestLineThrough(const SushiSprite* piece) const {
+int Board::longestLineThrough(const SushiSprite* piece) const {
     if (!piece) {
         return 0;
     }

@@ -14,13 +14,13 @@ const std::vector<std::string> NO_LINE_BY_DRAG_DOWN = {"2012", "0233"};
 
 } // namespace
 
-class GameRunTouchTest : public BoardPictureFixture {
+class BoardTouchTest : public BoardPictureFixture {
 protected:
     // Frames until the board is idle with nothing left to refill; false if it never settles.
     bool settle(int limit = 600) {
         for (int i = 0; i < limit; ++i) {
             frames(1);
-            if (!anyPieceMoving() && !run->needRefill) {
+            if (!anyPieceMoving() && !run->board().needRefill) {
                 return true;
             }
         }
@@ -28,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(GameRunTouchTest, RefusedSwapsSpendNothingAndMoveNothing) {
+TEST_F(BoardTouchTest, RefusedSwapsSpendNothingAndMoveNothing) {
     struct Case {
         std::string name;
         std::vector<std::string> pieces;
@@ -62,19 +62,19 @@ TEST_F(GameRunTouchTest, RefusedSwapsSpendNothingAndMoveNothing) {
         engine::Director::getInstance()->reset();
         board(c.pieces, c.blocks);
         live();
-        run->stepLeft = c.stepLeft;
+        run->board().stepLeft = c.stepLeft;
         drag(cell(1, 1), cell(1, 1) + c.offset);
         EXPECT_FALSE(anyPieceMoving());
         frames(30);
         EXPECT_EQ(picture(), c.pieces);
-        EXPECT_EQ(run->stepLeft, c.stepLeft);
+        EXPECT_EQ(run->board().stepLeft, c.stepLeft);
         EXPECT_FALSE(anyPieceMoving());
         expectConsistent();
         lift(cell(1, 1));
     }
 }
 
-TEST_F(GameRunTouchTest, ADragIntoEachNeighbourSwapsWithThatNeighbour) {
+TEST_F(BoardTouchTest, ADragIntoEachNeighbourSwapsWithThatNeighbour) {
     struct Case {
         const char* name;
         engine::Vec2 offset;
@@ -104,14 +104,14 @@ TEST_F(GameRunTouchTest, ADragIntoEachNeighbourSwapsWithThatNeighbour) {
     }
 }
 
-TEST_F(GameRunTouchTest, ASwapThatMakesALineGlidesInAFifthOfASecondAndSpendsOneMove) {
+TEST_F(BoardTouchTest, ASwapThatMakesALineGlidesInAFifthOfASecondAndSpendsOneMove) {
     board(LINE_BY_DRAG_DOWN);
     live();
     SushiSprite* first = at(1, 1);
     SushiSprite* second = at(0, 1);
     drag(cell(1, 1), cell(0, 1));
     EXPECT_EQ(picture(), (std::vector<std::string>{"2222", "0033"}));
-    EXPECT_EQ(run->stepLeft, 19);
+    EXPECT_EQ(run->board().stepLeft, 19);
     expectConsistent();
     frames(11);
     EXPECT_NE(first->getPosition(), cell(0, 1));
@@ -121,10 +121,10 @@ TEST_F(GameRunTouchTest, ASwapThatMakesALineGlidesInAFifthOfASecondAndSpendsOneM
     lift(cell(0, 1));
     // The line clears and the board refills; none of that costs a move.
     ASSERT_TRUE(settle());
-    EXPECT_EQ(run->stepLeft, 19);
+    EXPECT_EQ(run->board().stepLeft, 19);
 }
 
-TEST_F(GameRunTouchTest, ASwapThatMakesNoLinePlaysOutAndBackInFourTenthsOfASecond) {
+TEST_F(BoardTouchTest, ASwapThatMakesNoLinePlaysOutAndBackInFourTenthsOfASecond) {
     board(NO_LINE_BY_DRAG_DOWN);
     live();
     SushiSprite* first = at(1, 1);
@@ -140,11 +140,11 @@ TEST_F(GameRunTouchTest, ASwapThatMakesNoLinePlaysOutAndBackInFourTenthsOfASecon
     EXPECT_FALSE(anyPieceMoving());
     EXPECT_EQ(first->getPosition(), cell(1, 1));
     EXPECT_EQ(second->getPosition(), cell(0, 1));
-    EXPECT_EQ(run->stepLeft, 20);
+    EXPECT_EQ(run->board().stepLeft, 20);
     expectConsistent();
 }
 
-TEST_F(GameRunTouchTest, ABombSwapSetsTheBombOffAfterTheGlideEvenWhenANewTouchInterrupts) {
+TEST_F(BoardTouchTest, ABombSwapSetsTheBombOffAfterTheGlideEvenWhenANewTouchInterrupts) {
     for (bool interrupted : {false, true}) {
         SCOPED_TRACE(interrupted ? "a new touch during the glide" : "undisturbed");
         engine::Director::getInstance()->reset();
@@ -158,7 +158,7 @@ TEST_F(GameRunTouchTest, ABombSwapSetsTheBombOffAfterTheGlideEvenWhenANewTouchIn
             engine::Director::getInstance()->getEventDispatcher()->queueTouch(engine::TouchPhase::Began,
                                                                               cell(0, 0));
             frames(1);
-            EXPECT_EQ(run->firstSushi, nullptr);
+            EXPECT_EQ(run->board().firstSushi, nullptr);
             frames(10);
         } else {
             frames(12);
@@ -168,7 +168,7 @@ TEST_F(GameRunTouchTest, ABombSwapSetsTheBombOffAfterTheGlideEvenWhenANewTouchIn
         EXPECT_TRUE(at(0, 1)->getIsNeedRemove());
         EXPECT_TRUE(at(2, 2)->getIsNeedRemove());
         EXPECT_FALSE(at(0, 0)->getIsNeedRemove());
-        EXPECT_EQ(run->stepLeft, 20);
+        EXPECT_EQ(run->board().stepLeft, 20);
         frames(30);
         EXPECT_EQ(bomb->getParent(), nullptr);
         bomb->release();
@@ -176,21 +176,21 @@ TEST_F(GameRunTouchTest, ABombSwapSetsTheBombOffAfterTheGlideEvenWhenANewTouchIn
     }
 }
 
-TEST_F(GameRunTouchTest, AFingerKeptDownAfterItsPieceIsClearedSwapsNothing) {
+TEST_F(BoardTouchTest, AFingerKeptDownAfterItsPieceIsClearedSwapsNothing) {
     board(LINE_BY_DRAG_DOWN);
     live();
     // The piece under the finger goes up into the top row's line and is cleared with it.
     drag(cell(0, 1), cell(1, 1));
     ASSERT_TRUE(settle());
-    EXPECT_EQ(run->firstSushi, nullptr);
+    EXPECT_EQ(run->board().firstSushi, nullptr);
     engine::Director::getInstance()->getEventDispatcher()->queueTouch(engine::TouchPhase::Moved, cell(1, 2));
     frames(1);
     EXPECT_FALSE(anyPieceMoving());
-    EXPECT_EQ(run->stepLeft, 19);
+    EXPECT_EQ(run->board().stepLeft, 19);
     expectConsistent();
 }
 
-TEST_F(GameRunTouchTest, AFingerKeptDownCannotSwapAgainPastTheTopOfTheBoard) {
+TEST_F(BoardTouchTest, AFingerKeptDownCannotSwapAgainPastTheTopOfTheBoard) {
     board(NO_LINE_BY_DRAG_DOWN);
     live();
     drag(cell(1, 1), cell(0, 1));

@@ -1,17 +1,15 @@
-#include "game/board/GameRun.h"
+#include "game/level/LevelLessons.h"
 
 #include "engine/action/CallFunc.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/Sequence.h"
 #include "game/board/SushiSprite.h"
 #include "game/data/GameData.h"
+#include "game/level/GameRun.h"
 #include "game/level/Teach.h"
 #include "game/ui/LayoutTags.h"
 
-// The one-time lessons of the first levels: the first level's fixed board with its one guided swap,
-// and one prop button on each of the next five levels, each lesson given until it is done once.
-
-const int GameRun::zhenxinteach[5][6] = {
+const int LevelLessons::zhenxinteach[5][6] = {
     {0, 4, 1, 4, 4, 0}, {3, 1, 1, 2, 3, 1}, {2, 1, 2, 3, 4, 4}, {2, 2, 4, 2, 4, 2}, {0, 4, 4, 3, 3, 0},
 };
 
@@ -34,32 +32,32 @@ Teach* boardLesson(const GameRun& run) {
 
 } // namespace
 
-bool GameRun::lessonHoldsTouches() const {
+bool LevelLessons::lessonHoldsTouches() const {
     return Teach::teaching;
 }
 
-bool GameRun::lessonTouchBegan(const engine::Vec2& location) {
+bool LevelLessons::lessonTouchBegan(const engine::Vec2& location) {
     // Only the board lesson of the first level takes touches; the prop lessons take the buttons.
-    Teach* teach = boardLesson(*this);
+    Teach* teach = boardLesson(run);
     if (!teach) {
         return false;
     }
-    firstSushi = nullptr;
-    secondSushi = nullptr;
-    if (!canTouch || !pointInRect(location, teach->coverRect)) {
+    run.board().firstSushi = nullptr;
+    run.board().secondSushi = nullptr;
+    if (!run.board().canTouch || !Board::pointInRect(location, teach->coverRect)) {
         return false;
     }
-    firstSushi = sushiOfPoint(location);
-    return canTouch;
+    run.board().firstSushi = run.board().sushiOfPoint(location);
+    return run.board().canTouch;
 }
 
-bool GameRun::lessonAllowsSwap() {
-    Teach* teach = boardLesson(*this);
+bool LevelLessons::lessonAllowsSwap() {
+    Teach* teach = boardLesson(run);
     if (!teach) {
         return true;
     }
-    if (!pointInRect(firstSushi->getPosition(), teach->coverRect) ||
-        !pointInRect(secondSushi->getPosition(), teach->coverRect)) {
+    if (!Board::pointInRect(run.board().firstSushi->getPosition(), teach->coverRect) ||
+        !Board::pointInRect(run.board().secondSushi->getPosition(), teach->coverRect)) {
         return false;
     }
     teach->removeMySelf();
@@ -67,41 +65,42 @@ bool GameRun::lessonAllowsSwap() {
     return true;
 }
 
-void GameRun::teachOFFAndON(float) {
-    if (getChildByTag(Teach::TAG)) {
+void LevelLessons::teachOFFAndON(float) {
+    if (run.getChildByTag(Teach::TAG)) {
         return;
     }
     GameData* data = GameData::getInstance();
     // A lesson that could never be completed would hold the touches for good: the board lesson
     // opens only with both of its pieces on the board, a button lesson only with its button.
-    if (curlev == BOARD_LESSON && !data->getTeachbool(BOARD_LESSON)) {
-        if (!sushiAt(0, 1) || !sushiAt(0, 2)) {
+    if (GameRun::curlev == BOARD_LESSON && !data->getTeachbool(BOARD_LESSON)) {
+        if (!run.board().sushiAt(0, 1) || !run.board().sushiAt(0, 2)) {
             return;
         }
         Teach* teach = Teach::create(nullptr, -1);
         if (!teach) {
             return;
         }
-        addChild(teach, LESSON_Z, Teach::TAG);
-        const engine::Vec2 left = positionOfItem(0, 1);
-        const engine::Vec2 right = positionOfItem(0, 2);
+        run.addChild(teach, LESSON_Z, Teach::TAG);
+        const engine::Vec2 left = run.board().positionOfItem(0, 1);
+        const engine::Vec2 right = run.board().positionOfItem(0, 2);
         teach->setCoverRect(engine::Rect((left.x + right.x) / 2, left.y, 2 * SushiSprite::getContentWidth(),
                                          SushiSprite::getContentHeigt()));
-    } else if (curlev >= 1 && curlev < Teach::LESSON_COUNT && !data->getTeachbool(curlev)) {
-        if (!rootLayout || !rootLayout->getChildByTag(Teach::teachIndex[curlev])) {
+    } else if (GameRun::curlev >= 1 && GameRun::curlev < Teach::LESSON_COUNT &&
+               !data->getTeachbool(GameRun::curlev)) {
+        if (!run.rootLayout || !run.rootLayout->getChildByTag(Teach::teachIndex[GameRun::curlev])) {
             return;
         }
-        if (Teach* teach = Teach::create(rootLayout, curlev)) {
-            addChild(teach, LESSON_Z, Teach::TAG);
+        if (Teach* teach = Teach::create(run.rootLayout, GameRun::curlev)) {
+            run.addChild(teach, LESSON_Z, Teach::TAG);
         }
     }
 }
 
-void GameRun::createTeachAndDropSushi(int row, int col) {
+void LevelLessons::createTeachAndDropSushi(int row, int col) {
     const int value = row < TEACH_ROWS && col < TEACH_COLS ? zhenxinteach[row][col] : 0;
     if (value <= 0) {
         // A playable cell the fixed board leaves open (a level file drawn otherwise) gets a random piece.
-        createAndDropSushi(row, col);
+        run.board().createAndDropSushi(row, col);
         return;
     }
     SushiSprite* piece = SushiSprite::create(row, col);
@@ -112,17 +111,17 @@ void GameRun::createTeachAndDropSushi(int row, int col) {
     piece->setSuShiIconTypeId(type);
     piece->setRCount(PIECE_HITS[type]);
     piece->setState(0);
-    const engine::Vec2 target = positionOfItem(row, col);
-    piece->setPosition(target.x, target.y + _windowHeight / 2);
+    const engine::Vec2 target = run.board().positionOfItem(row, col);
+    piece->setPosition(target.x, target.y + run.board()._windowHeight / 2);
     piece->runAction(engine::Sequence::create({
         engine::MoveTo::create(LESSON_DROP, target),
         engine::CallFunc::create([piece] { piece->setState(1); }),
     }));
-    addChild(piece, PIECE_Z);
-    matrix[row * colNum + col] = piece;
+    run.addChild(piece, PIECE_Z);
+    run.board().matrix[row * run.board().colNum + col] = piece;
 }
 
-void GameRun::lessonButtonPressed(int tag) {
+void LevelLessons::lessonButtonPressed(int tag) {
     GameData* data = GameData::getInstance();
     for (int prop = 0; prop < LayoutTags::LevelPanel::PROP_COUNT; ++prop) {
         if (tag != LayoutTags::LevelPanel::propButton(prop)) {
@@ -134,7 +133,7 @@ void GameRun::lessonButtonPressed(int tag) {
             data->saveTeachbool(prop + 1);
         }
     }
-    if (auto* teach = dynamic_cast<Teach*>(getChildByTag(Teach::TAG))) {
+    if (auto* teach = dynamic_cast<Teach*>(run.getChildByTag(Teach::TAG))) {
         teach->removeMySelf();
     }
 }

@@ -1,4 +1,4 @@
-#include "game/board/GameRun.h"
+#include "game/level/LevelKeys.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -7,12 +7,8 @@
 #include "engine/scene/Scene.h"
 #include "game/audio/Audio.h"
 #include "game/board/SushiSprite.h"
+#include "game/level/GameRun.h"
 #include "game/level/Teach.h"
-
-// The level played with the keyboard or a game pad: a cursor over the board that picks a piece and
-// swaps it towards a neighbour, P or the back key for the pause menu, M for the music, and the pause
-// menu when the window loses the focus. The cursor's picks and swaps are touches at the cells'
-// centres, queued as a finger's would be, so that the same rules decide them.
 
 namespace {
 
@@ -49,14 +45,14 @@ void queueTouch(engine::TouchPhase phase, const engine::Vec2& at) {
 
 } // namespace
 
-void GameRun::registerKeys() {
+void LevelKeys::registerKeys() {
     engine::EventListenerKeyboard* listener = engine::EventListenerKeyboard::create();
     listener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) { onLevelKey(key); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                                  this);
+                                                                                                  &run);
 }
 
-void GameRun::onLevelKey(engine::KeyCode key) {
+void LevelKeys::onLevelKey(engine::KeyCode key) {
     using engine::KeyCode;
     if (key == KeyCode::Music) {
         Audio::getInstance()->pause(!Audio::isNoMusic);
@@ -67,13 +63,13 @@ void GameRun::onLevelKey(engine::KeyCode key) {
     // Nor while the level is not the scene on screen (a fade to or from it, an overlay over it): a
     // pause menu pushed then would outlive the level it belongs to.
     engine::Director* director = engine::Director::getInstance();
-    const bool canPause = isReady && !isLevelOver && !Teach::teaching && !director->isInTransition() &&
-                          director->getRunningScene() == getScene();
+    const bool canPause = run.board().isReady && !run.isLevelOver && !Teach::teaching &&
+                          !director->isInTransition() && director->getRunningScene() == run.getScene();
     if (key == KeyCode::FocusLost) {
         // Away from the game: the level stops under its pause menu, and so does the music.
         Audio::getInstance()->holdMusic(true);
         if (canPause) {
-            stopView();
+            run.stopView();
         }
         return;
     }
@@ -83,13 +79,13 @@ void GameRun::onLevelKey(engine::KeyCode key) {
     }
     if (key == KeyCode::Pause || key == KeyCode::Back) {
         if (canPause) {
-            stopView();
+            run.stopView();
         }
         return;
     }
     const bool arrow =
         key == KeyCode::Up || key == KeyCode::Down || key == KeyCode::Left || key == KeyCode::Right;
-    if ((!arrow && key != KeyCode::Select) || rowNum <= 0 || colNum <= 0) {
+    if ((!arrow && key != KeyCode::Select) || run.board().rowNum <= 0 || run.board().colNum <= 0) {
         return;
     }
     if (!keyCursor) {
@@ -100,16 +96,16 @@ void GameRun::onLevelKey(engine::KeyCode key) {
         keyCursor->addChild(frameOf(engine::Color4B{255, 255, 255, 255}, w, h, FRAME_WIDTH));
         engine::Node* holding = frameOf(engine::Color4B{255, 196, 0, 255}, w, h, 2 * FRAME_WIDTH);
         keyCursor->addChild(holding, 0, HOLDING_TAG);
-        addChild(keyCursor, CURSOR_Z);
-        cursorRow = rowNum / 2;
-        cursorCol = colNum / 2;
+        run.addChild(keyCursor, CURSOR_Z);
+        cursorRow = run.board().rowNum / 2;
+        cursorCol = run.board().colNum / 2;
     } else if (arrow) {
         const int row = cursorRow + (key == KeyCode::Up ? 1 : key == KeyCode::Down ? -1 : 0);
         const int col = cursorCol + (key == KeyCode::Right ? 1 : key == KeyCode::Left ? -1 : 0);
-        if (row >= 0 && row < rowNum && col >= 0 && col < colNum) {
+        if (row >= 0 && row < run.board().rowNum && col >= 0 && col < run.board().colNum) {
             if (cursorHolds) {
                 // Holding a piece, an arrow drags it into the neighbour and lets go.
-                const engine::Vec2 to = positionOfItem(row, col);
+                const engine::Vec2 to = run.board().positionOfItem(row, col);
                 queueTouch(engine::TouchPhase::Moved, to);
                 queueTouch(engine::TouchPhase::Ended, to);
                 cursorHolds = false;
@@ -118,13 +114,13 @@ void GameRun::onLevelKey(engine::KeyCode key) {
             cursorCol = col;
         }
     } else if (cursorHolds) {
-        queueTouch(engine::TouchPhase::Ended, positionOfItem(cursorRow, cursorCol));
+        queueTouch(engine::TouchPhase::Ended, run.board().positionOfItem(cursorRow, cursorCol));
         cursorHolds = false;
     } else {
-        queueTouch(engine::TouchPhase::Began, positionOfItem(cursorRow, cursorCol));
+        queueTouch(engine::TouchPhase::Began, run.board().positionOfItem(cursorRow, cursorCol));
         cursorHolds = true;
     }
-    const engine::Vec2 centre = positionOfItem(cursorRow, cursorCol);
+    const engine::Vec2 centre = run.board().positionOfItem(cursorRow, cursorCol);
     keyCursor->setPosition(centre.x - SushiSprite::getContentWidth() / 2,
                            centre.y - SushiSprite::getContentHeigt() / 2);
     if (engine::Node* holding = keyCursor->getChildByTag(HOLDING_TAG)) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-class GameRunChainTest : public BoardFixture {
+class BoardChainTest : public BoardFixture {
 protected:
     // A 5 x 5 board whose pieces are drawn as rows, top row first: '0'..'4' colours, 'R' rainbow,
     // 'B' bomb, 'T' a fresh three-hit piece, 't' one with a hit taken, '.' no piece.
@@ -43,7 +43,7 @@ protected:
                 piece->setSuShiIconTypeId(type);
                 piece->setRCount(counter);
                 run->addChild(piece, 2);
-                run->matrix[r * run->colNum + c] = piece;
+                run->board().matrix[r * run->board().colNum + c] = piece;
             }
         }
         return run;
@@ -59,17 +59,17 @@ protected:
     }
     std::string horizontal(GameRun* run, int row, int col) {
         std::list<SushiSprite*> line;
-        run->getColChain(run->sushiAt(row, col), line);
+        run->board().getColChain(run->board().sushiAt(row, col), line);
         return cells(line);
     }
     std::string vertical(GameRun* run, int row, int col) {
         std::list<SushiSprite*> line;
-        run->getRowChain(run->sushiAt(row, col), line);
+        run->board().getRowChain(run->board().sushiAt(row, col), line);
         return cells(line);
     }
 };
 
-TEST_F(GameRunChainTest, TheHorizontalLineListsThePieceThenItsLeftRunThenItsRightRunNearestFirst) {
+TEST_F(BoardChainTest, TheHorizontalLineListsThePieceThenItsLeftRunThenItsRightRunNearestFirst) {
     const struct {
         const char* name;
         const char* bottomRow;
@@ -93,7 +93,7 @@ TEST_F(GameRunChainTest, TheHorizontalLineListsThePieceThenItsLeftRunThenItsRigh
     }
 }
 
-TEST_F(GameRunChainTest, TheVerticalLineWalksDownThenUp) {
+TEST_F(BoardChainTest, TheVerticalLineWalksDownThenUp) {
     GameRun* run = board({"1", "2", "2", "2", "2"});
     EXPECT_EQ(vertical(run, 2, 0), "2,0 1,0 0,0 3,0");
     run = board({"R", "0", "R", "0", "0"});
@@ -102,7 +102,7 @@ TEST_F(GameRunChainTest, TheVerticalLineWalksDownThenUp) {
     EXPECT_EQ(vertical(run, 2, 0), "2,0");
 }
 
-TEST_F(GameRunChainTest, OnlyTheVerticalWalkStopsAtMarkedOrIgnoredPieces) {
+TEST_F(BoardChainTest, OnlyTheVerticalWalkStopsAtMarkedOrIgnoredPieces) {
     const struct {
         const char* name;
         bool marked;
@@ -111,38 +111,38 @@ TEST_F(GameRunChainTest, OnlyTheVerticalWalkStopsAtMarkedOrIgnoredPieces) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GameRun* run = board({".....", ".....", "..0..", "..0..", "000.."});
-        SushiSprite* flagged = run->sushiAt(1, 2);
+        SushiSprite* flagged = run->board().sushiAt(1, 2);
         flagged->setIsNeedRemove(c.marked);
         flagged->setIgnoreCheck(c.ignored);
         EXPECT_EQ(vertical(run, 0, 2), "0,2");
         EXPECT_EQ(vertical(run, 2, 2), "2,2");
         // The piece itself may be flagged: the walk starts from it all the same.
         EXPECT_EQ(vertical(run, 1, 2), "1,2 0,2 2,2");
-        run->sushiAt(0, 1)->setIsNeedRemove(c.marked);
-        run->sushiAt(0, 1)->setIgnoreCheck(c.ignored);
+        run->board().sushiAt(0, 1)->setIsNeedRemove(c.marked);
+        run->board().sushiAt(0, 1)->setIgnoreCheck(c.ignored);
         EXPECT_EQ(horizontal(run, 0, 2), "0,2 0,1 0,0");
     }
 }
 
-TEST_F(GameRunChainTest, BlocksStopFallsAndFramesLockTheirPieces) {
+TEST_F(BoardChainTest, BlocksStopFallsAndFramesLockTheirPieces) {
     const bool stopsFalls[BLOCK_KIND_COUNT] = {true, false, false, false, true,  true, true,
                                                true, true,  true,  true,  false, true};
     const bool locks[BLOCK_KIND_COUNT] = {false, false, false, false, false, true, false,
                                           true,  true,  false, false, false, true};
     for (int kind = 0; kind < BLOCK_KIND_COUNT; ++kind) {
         SCOPED_TRACE(kind);
-        EXPECT_EQ(GameRun::isNoMoveBlock(kind), stopsFalls[kind]);
-        EXPECT_EQ(GameRun::isNoFrame(GridSprite::create(0, 0, kind)), locks[kind]);
+        EXPECT_EQ(Board::isNoMoveBlock(kind), stopsFalls[kind]);
+        EXPECT_EQ(Board::isNoFrame(GridSprite::create(0, 0, kind)), locks[kind]);
     }
-    EXPECT_FALSE(GameRun::isNoFrame(nullptr));
+    EXPECT_FALSE(Board::isNoFrame(nullptr));
 }
 
-TEST_F(GameRunChainTest, CellsOutsideTheBoardHoldNothing) {
+TEST_F(BoardChainTest, CellsOutsideTheBoardHoldNothing) {
     GameRun* run = board({"0"});
-    EXPECT_NE(run->sushiAt(0, 0), nullptr);
-    EXPECT_EQ(run->sushiAt(-1, 0), nullptr);
-    EXPECT_EQ(run->sushiAt(0, 5), nullptr);
-    EXPECT_EQ(run->sushiAt(5, 0), nullptr);
-    EXPECT_NE(run->blockAt(4, 4), nullptr);
-    EXPECT_EQ(run->blockAt(0, -1), nullptr);
+    EXPECT_NE(run->board().sushiAt(0, 0), nullptr);
+    EXPECT_EQ(run->board().sushiAt(-1, 0), nullptr);
+    EXPECT_EQ(run->board().sushiAt(0, 5), nullptr);
+    EXPECT_EQ(run->board().sushiAt(5, 0), nullptr);
+    EXPECT_NE(run->board().blockAt(4, 4), nullptr);
+    EXPECT_EQ(run->board().blockAt(0, -1), nullptr);
 }

@@ -5,9 +5,9 @@
 #include "game/data/readJson.h"
 #include "game/level/Teach.h"
 
-class GameRunLessonTest : public BoardPictureFixture {};
+class LevelLessonsTest : public BoardPictureFixture {};
 
-TEST_F(GameRunLessonTest, TheLessonAllowsOnlyItsOwnSwapAndEndsWithIt) {
+TEST_F(LevelLessonsTest, TheLessonAllowsOnlyItsOwnSwapAndEndsWithIt) {
     // Swapping (0, 1) with (0, 2) lines up columns 1 and 2; swapping (0, 2) with (0, 3) column 3.
     const std::vector<std::string> pieces = {"4212", "4212", "0123"};
     struct Case {
@@ -36,8 +36,8 @@ TEST_F(GameRunLessonTest, TheLessonAllowsOnlyItsOwnSwapAndEndsWithIt) {
         run->addChild(teach, 10, Teach::TAG);
 
         drag(cell(0, c.fromCol), cell(0, c.fromCol + 1));
-        EXPECT_EQ(run->firstSushi != nullptr, c.claimed);
-        EXPECT_EQ(run->stepLeft, c.swapped ? 19 : 20);
+        EXPECT_EQ(run->board().firstSushi != nullptr, c.claimed);
+        EXPECT_EQ(run->board().stepLeft, c.swapped ? 19 : 20);
         EXPECT_EQ(run->getChildByTag(Teach::TAG) == nullptr, c.swapped);
         EXPECT_EQ(Teach::teaching, !c.swapped);
         if (c.swapped) {
@@ -50,13 +50,13 @@ TEST_F(GameRunLessonTest, TheLessonAllowsOnlyItsOwnSwapAndEndsWithIt) {
     }
 }
 
-TEST_F(GameRunLessonTest, TheLessonRectangleHoldsItsLeftAndBottomEdgesOnly) {
+TEST_F(LevelLessonsTest, TheLessonRectangleHoldsItsLeftAndBottomEdgesOnly) {
     const engine::Rect rect(100, 200, 40, 20); // centre (100, 200)
-    EXPECT_TRUE(GameRun::pointInRect(engine::Vec2(80, 190), rect));
-    EXPECT_TRUE(GameRun::pointInRect(engine::Vec2(119.9f, 209.9f), rect));
-    EXPECT_FALSE(GameRun::pointInRect(engine::Vec2(120, 200), rect));
-    EXPECT_FALSE(GameRun::pointInRect(engine::Vec2(100, 210), rect));
-    EXPECT_FALSE(GameRun::pointInRect(engine::Vec2(79.9f, 200), rect));
+    EXPECT_TRUE(Board::pointInRect(engine::Vec2(80, 190), rect));
+    EXPECT_TRUE(Board::pointInRect(engine::Vec2(119.9f, 209.9f), rect));
+    EXPECT_FALSE(Board::pointInRect(engine::Vec2(120, 200), rect));
+    EXPECT_FALSE(Board::pointInRect(engine::Vec2(100, 210), rect));
+    EXPECT_FALSE(Board::pointInRect(engine::Vec2(79.9f, 200), rect));
 }
 
 // The first levels of the level file on a fresh save, played until their lesson shows.
@@ -70,7 +70,7 @@ protected:
         GameRun::curlev = index;
         engine::Director::getInstance()->runWithScene(GameRun::createScene());
         GameRun* level = GameRun::gameRun;
-        for (int i = 0; level && !level->isReady && i < 20 * 60; ++i) {
+        for (int i = 0; level && !level->board().isReady && i < 20 * 60; ++i) {
             frames(1);
         }
         frames(2);
@@ -87,10 +87,10 @@ protected:
         lift(to);
     }
     bool fixedBoard(GameRun* level) const {
-        for (int r = 0; r < level->rowNum; ++r) {
-            for (int c = 0; c < level->colNum; ++c) {
-                const SushiSprite* piece = level->sushiAt(r, c);
-                const int want = GameRun::zhenxinteach[r][c] - 1;
+        for (int r = 0; r < level->board().rowNum; ++r) {
+            for (int c = 0; c < level->board().colNum; ++c) {
+                const SushiSprite* piece = level->board().sushiAt(r, c);
+                const int want = LevelLessons::zhenxinteach[r][c] - 1;
                 if ((piece ? static_cast<int>(piece->getSuShiIconTypeId()) : -1) != want) {
                     return false;
                 }
@@ -110,17 +110,18 @@ TEST_F(LessonLevelTest, TheFirstLevelTeachesItsSwapOnItsFixedBoardFromEitherPiec
         GameValues::reset();
         GameRun* level = openLevel(0);
         ASSERT_NE(level, nullptr);
-        ASSERT_EQ(level->rowNum, 5);
-        ASSERT_EQ(level->colNum, 6);
+        ASSERT_EQ(level->board().rowNum, 5);
+        ASSERT_EQ(level->board().colNum, 6);
         EXPECT_TRUE(fixedBoard(level));
         Teach* teach = lesson(level);
         ASSERT_NE(teach, nullptr);
         EXPECT_FLOAT_EQ(teach->coverRect.size.width, 116);
         EXPECT_FLOAT_EQ(teach->coverRect.size.height, 58);
-        swipe(level->positionOfItem(1, from), level->positionOfItem(2, from)); // outside the cover
-        EXPECT_EQ(level->stepLeft, level->stepNum);
-        swipe(level->positionOfItem(0, from), level->positionOfItem(0, 3 - from));
-        EXPECT_EQ(level->stepLeft, level->stepNum - 1);
+        swipe(level->board().positionOfItem(1, from),
+              level->board().positionOfItem(2, from)); // outside the cover
+        EXPECT_EQ(level->board().stepLeft, level->board().stepNum);
+        swipe(level->board().positionOfItem(0, from), level->board().positionOfItem(0, 3 - from));
+        EXPECT_EQ(level->board().stepLeft, level->board().stepNum - 1);
         EXPECT_EQ(lesson(level), nullptr);
         EXPECT_TRUE(GameData::getInstance()->getTeachbool(0));
     }
@@ -171,9 +172,9 @@ TEST_F(LessonLevelTest, ABoardTouchThePauseButtonAndTheOtherPropsAreRefusedDurin
     GameRun* level = openLevel(1);
     ASSERT_NE(level, nullptr);
     ASSERT_NE(lesson(level), nullptr);
-    swipe(level->positionOfItem(2, 2), level->positionOfItem(2, 3));
-    EXPECT_EQ(level->stepLeft, level->stepNum);
-    EXPECT_EQ(level->firstSushi, nullptr);
+    swipe(level->board().positionOfItem(2, 2), level->board().positionOfItem(2, 3));
+    EXPECT_EQ(level->board().stepLeft, level->board().stepNum);
+    EXPECT_EQ(level->board().firstSushi, nullptr);
     EXPECT_NE(lesson(level), nullptr);
     pressPanel(level, 61);
     frames(2);
@@ -185,7 +186,7 @@ TEST_F(LessonLevelTest, ABoardTouchThePauseButtonAndTheOtherPropsAreRefusedDurin
     EXPECT_NE(lesson(level), nullptr);
 }
 
-TEST_F(GameRunLessonTest, ALessonThatCouldNeverBeCompletedIsNotOpened) {
+TEST_F(LevelLessonsTest, ALessonThatCouldNeverBeCompletedIsNotOpened) {
     struct Case {
         const char* name;
         int level;
@@ -203,7 +204,7 @@ TEST_F(GameRunLessonTest, ALessonThatCouldNeverBeCompletedIsNotOpened) {
         Teach::teaching = false;
         GameRun::curlev = c.level;
         board(c.pieces);
-        run->teachOFFAndON(0);
+        run->lessons.teachOFFAndON(0);
         EXPECT_EQ(run->getChildByTag(Teach::TAG) != nullptr, c.opens);
         EXPECT_EQ(Teach::teaching, c.opens);
     }

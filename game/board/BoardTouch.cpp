@@ -1,4 +1,4 @@
-#include "game/board/GameRun.h"
+#include "game/board/Board.h"
 
 #include <list>
 
@@ -26,26 +26,26 @@ bool inCell(const engine::Vec2& point, float left, float bottom, float width, fl
 
 // A listener of our own rather than the layer's touch switch: the layer's switch would swallow every
 // touch, while the board claims only the touches that begin on it under the rules below.
-void GameRunBoard::registerTouch() {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+void Board::registerTouch() {
+    auto* touches = engine::EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
         return onTouchBegan(touch, event);
     };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
+    touches->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
         onTouchMoved(touch, event);
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                                  this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
+                                                                                                  &layer);
 }
 
-bool GameRunBoard::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    rules->touchStarted();
-    if (isJiangLi || !isReady) {
+bool Board::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    listener.touchStarted();
+    if (listener.touchesHeld() || !isReady) {
         return false;
     }
     const engine::Vec2 location = touch->getLocation();
-    if (rules->holdsTouches()) {
-        return rules->lessonTouchBegan(location);
+    if (listener.holdsTouches()) {
+        return listener.lessonTouchBegan(location);
     }
 
     firstSushi = nullptr;
@@ -53,13 +53,13 @@ bool GameRunBoard::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (canTouch) {
         firstSushi = sushiOfPoint(location);
         if (firstSushi) {
-            rules->pieceTouched(firstSushi);
+            listener.pieceTouched(firstSushi);
         }
     }
     return canTouch;
 }
 
-void GameRunBoard::onTouchMoved(engine::Touch* touch, engine::Event*) {
+void Board::onTouchMoved(engine::Touch* touch, engine::Event*) {
     if (!firstSushi || !canTouch) {
         return;
     }
@@ -87,7 +87,7 @@ void GameRunBoard::onTouchMoved(engine::Touch* touch, engine::Event*) {
     }
 }
 
-SushiSprite* GameRunBoard::sushiOfPoint(const engine::Vec2& point) {
+SushiSprite* Board::sushiOfPoint(const engine::Vec2& point) {
     const float w = SushiSprite::getContentWidth();
     const float h = SushiSprite::getContentHeigt();
     for (int i = 0; i < rowNum * colNum; ++i) {
@@ -103,7 +103,7 @@ SushiSprite* GameRunBoard::sushiOfPoint(const engine::Vec2& point) {
     return nullptr;
 }
 
-bool GameRunBoard::pointInRect(const engine::Vec2& point, const engine::Rect& rect) {
+bool Board::pointInRect(const engine::Vec2& point, const engine::Rect& rect) {
     const float cx = rect.origin.x;
     const float cy = rect.origin.y;
     const float halfW = rect.size.width / 2;
@@ -111,7 +111,7 @@ bool GameRunBoard::pointInRect(const engine::Vec2& point, const engine::Rect& re
     return cx - halfW <= point.x && point.x < cx + halfW && cy - halfH <= point.y && point.y < cy + halfH;
 }
 
-void GameRunBoard::swapSushi() {
+void Board::swapSushi() {
     isBusy = true;
     canTouch = false;
     if (!firstSushi || !secondSushi) {
@@ -122,7 +122,7 @@ void GameRunBoard::swapSushi() {
     if ((blockA && isNoFrame(blockA)) || (blockB && isNoFrame(blockB))) {
         return;
     }
-    if (!rules->allowsSwap()) {
+    if (!listener.allowsSwap()) {
         return;
     }
     if (stepLeft <= 0) {
@@ -152,10 +152,10 @@ void GameRunBoard::swapSushi() {
         // and secondSushi, and the bomb must still go off.
         a->runAction(
             engine::Sequence::create({engine::MoveTo::create(SWAP_TIME, posB),
-                                      engine::CallFunc::create([this, a] { rules->bombSwapped(a); })}));
+                                      engine::CallFunc::create([this, a] { listener.bombSwapped(a); })}));
         b->runAction(
             engine::Sequence::create({engine::MoveTo::create(SWAP_TIME, posA),
-                                      engine::CallFunc::create([this, b] { rules->bombSwapped(b); })}));
+                                      engine::CallFunc::create([this, b] { listener.bombSwapped(b); })}));
         return;
     }
 
@@ -172,7 +172,7 @@ void GameRunBoard::swapSushi() {
     if (stands) {
         a->runAction(engine::MoveTo::create(SWAP_TIME, posB));
         b->runAction(engine::MoveTo::create(SWAP_TIME, posA));
-        rules->moveSpent();
+        listener.moveSpent();
         return;
     }
     exchange(rowA, colA, rowB, colB);

@@ -1,4 +1,4 @@
-#include "game/board/GameRun.h"
+#include "game/board/Board.h"
 
 #include <cstdlib>
 #include <functional>
@@ -28,7 +28,7 @@ constexpr float SHUFFLE_TIME = 0.4f;
 constexpr int NOTICE_Z = 30;
 constexpr const char* NOTICE = "No more moves! Shuffling";
 
-bool hasLineThrough(GameRunBoard& run, SushiSprite* piece) {
+bool hasLineThrough(Board& run, SushiSprite* piece) {
     std::list<SushiSprite*> horizontal;
     run.getColChain(piece, horizontal);
     if (horizontal.size() > 2) {
@@ -40,7 +40,7 @@ bool hasLineThrough(GameRunBoard& run, SushiSprite* piece) {
 }
 
 // Puts piece into cell (row, col) of the grid, as far as the grid and the piece know.
-void place(GameRunBoard& run, SushiSprite* piece, int row, int col) {
+void place(Board& run, SushiSprite* piece, int row, int col) {
     run.matrix[row * run.colNum + col] = piece;
     piece->setRow(row);
     piece->setCol(col);
@@ -48,7 +48,7 @@ void place(GameRunBoard& run, SushiSprite* piece, int row, int col) {
 
 } // namespace
 
-bool GameRunBoard::hasReadyLine() {
+bool Board::hasReadyLine() {
     for (int i = 0; i < rowNum * colNum; ++i) {
         if (matrix[i] && hasLineThrough(*this, matrix[i])) {
             return true;
@@ -57,7 +57,7 @@ bool GameRunBoard::hasReadyLine() {
     return false;
 }
 
-bool GameRunBoard::hasPossibleSwap() {
+bool Board::hasPossibleSwap() {
     bool any = false;
     forEachPossibleSwap([&any](SushiSprite*, SushiSprite*) {
         any = true;
@@ -66,7 +66,7 @@ bool GameRunBoard::hasPossibleSwap() {
     return any;
 }
 
-void GameRunBoard::forEachPossibleSwap(const std::function<bool(SushiSprite*, SushiSprite*)>& visit) {
+void Board::forEachPossibleSwap(const std::function<bool(SushiSprite*, SushiSprite*)>& visit) {
     auto unlocked = [this](int row, int col) {
         SushiSprite* piece = sushiAt(row, col);
         return piece && !isNoFrame(blockAt(row, col)) ? piece : nullptr;
@@ -100,7 +100,7 @@ void GameRunBoard::forEachPossibleSwap(const std::function<bool(SushiSprite*, Su
     }
 }
 
-bool GameRunBoard::shuffleBoard() {
+bool Board::shuffleBoard() {
     std::vector<int> cells;
     std::vector<SushiSprite*> pieces;
     for (int i = 0; i < rowNum * colNum; ++i) {
@@ -116,7 +116,7 @@ bool GameRunBoard::shuffleBoard() {
         notice->setTextColor(engine::Color3B{255, 248, 225});
         notice->setOutline(3, engine::Color3B{70, 40, 20});
         notice->setPosition(_windowWidth / 2, _windowHeight / 2);
-        addChild(notice, NOTICE_Z);
+        layer.addChild(notice, NOTICE_Z);
         notice->runAction(engine::Sequence::create(
             {engine::DelayTime::create(1.0f), engine::FadeOut::create(0.4f), engine::RemoveSelf::create()}));
     }
@@ -137,9 +137,9 @@ bool GameRunBoard::shuffleBoard() {
     }
     // No arrangement of these pieces plays: the plain ones take new colours of the level instead.
     std::vector<SuShiIconType> colours;
-    for (int i = 0; i < GameRun::m_colorType; ++i) {
-        if (GameRun::colorTypeArray[i] <= COLOR_5) {
-            colours.push_back(static_cast<SuShiIconType>(GameRun::colorTypeArray[i]));
+    for (int i = 0; i < Board::m_colorType; ++i) {
+        if (Board::colorTypeArray[i] <= COLOR_5) {
+            colours.push_back(static_cast<SuShiIconType>(Board::colorTypeArray[i]));
         }
     }
     for (int attempt = 0; attempt < RECOLOUR_TRIES && !done && !colours.empty(); ++attempt) {

@@ -2,38 +2,39 @@
 
 #include <functional>
 #include <list>
-#include <memory>
 
 #include "engine/base/Types.h"
-#include "engine/scene/Layer.h"
 #include "game/board/BoardListener.h"
-#include "game/data/Goods.h"
 
 namespace engine {
-class Animation;
 class Event;
 class Node;
 class Touch;
 } // namespace engine
-class Boss;
-class GameRun;
 class GridSprite;
-class Hero;
 class SushiSprite;
 
-// The board half of the level layer GameRun: the grid of pieces and blocks, and the board's own
-// rules (set-up, touch and swap, matching and clearing, falls and refill, the shuffle), with the
-// values the level's rules share with it. It tells the level what happens through its listener
-// `rules` and calls nothing above board/. Each section names the file that defines it.
-class GameRunBoard : public engine::Layer {
+// The board of a level: the grid of pieces and blocks and the board's own rules (set-up, touch and
+// swap, matching and clearing, falls and refill, the shuffle). It draws into, times on and takes
+// touches through the level's layer, tells the level what happens through its listener and calls
+// nothing above board/. Each section names the file that defines it.
+class Board {
 public:
-    // Every level layer made from now on gets its listener from makeRules; null: no level rules.
-    using RulesFactory = std::unique_ptr<BoardListener> (*)(GameRun& run);
-    static void installRules(RulesFactory makeRules);
-    // What the board tells the level it is played in, and asks it (board/BoardListener.h).
-    std::unique_ptr<BoardListener> rules = newRules(*this);
+    // A board drawn into levelLayer that tells boardListener what happens; init sets it up.
+    Board(engine::Node& levelLayer, BoardListener& boardListener);
+    ~Board();
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
 
-    // --- Board model (board/GameRunChain.cpp) ---
+    // --- Class-wide values (board/Board.cpp) ---
+
+    // How many piece types this level draws from, and which.
+    static int m_colorType;
+    static int colorTypeArray[8];
+    // Takes the record of level id from the level list into curScenesData; false when there is none.
+    static bool getCurScenes(int id);
+
+    // --- Board model (board/BoardChain.cpp) ---
 
     // Blocks that hold their cell: pieces neither fall into nor out of it.
     static bool isNoMoveBlock(int kind);
@@ -50,11 +51,12 @@ public:
     SushiSprite* sushiAt(int row, int col) const;
     GridSprite* blockAt(int row, int col) const;
 
-    // --- Set-up (board/GameRunSetup.cpp) ---
+    // --- Set-up (board/BoardSetup.cpp) ---
 
-    // Reads the level, builds its screen and starts the board; false when the level is missing.
-    bool init() override;
-    // Sizes the board from the level record and resets the score, moves and goal list.
+    // Reads level (counted from 0), has the listener build its screen and starts the board; false when
+    // the level is missing.
+    bool init(int level);
+    // Sizes the board from the level record and sets the moves and the goal list.
     void initData();
     // The goal list and the colours the level draws from.
     void initJellyType();
@@ -77,18 +79,18 @@ public:
     engine::Vec2 positionOfItem(int row, int col) const;
     engine::Vec2 posBlockStart(int row, int col) const;
 
-    // --- Touch and swap (board/GameRunTouch.cpp) ---
+    // --- Touch and swap (board/BoardTouch.cpp) ---
 
     void registerTouch();
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
     SushiSprite* sushiOfPoint(const engine::Vec2& point);
     // (centre x, centre y, width, height): left and bottom edges inside, right and top outside.
     static bool pointInRect(const engine::Vec2& point, const engine::Rect& rect);
     // Swaps firstSushi and secondSushi; the swap stands only when it makes a line.
     void swapSushi();
 
-    // --- Matching and clearing (board/GameRunMatch.cpp) ---
+    // --- Matching and clearing (board/BoardMatch.cpp) ---
 
     // One match pass over an idle board: clears every line, or runs the win and loss tests.
     void checkAndRemoveChain();
@@ -113,7 +115,7 @@ public:
     void explodeSpecialV(const engine::Vec2& position);
     void explodeGridBlock(GridSprite* block);
 
-    // --- A board with no move left (board/GameRunShuffle.cpp) ---
+    // --- A board with no move left (board/BoardShuffle.cpp) ---
 
     // Some swap of two neighbouring unlocked pieces would stand: it makes a line, or moves a bomb.
     bool hasPossibleSwap();
@@ -127,12 +129,12 @@ public:
     // conditions. Costs no move. False when neither succeeded within its bounded tries.
     bool shuffleBoard();
 
-    // --- Falling, sliding and refill (board/GameRunFall.cpp) ---
+    // --- Falling, sliding and refill (board/BoardFall.cpp) ---
 
     // Hides the pieces still above the board's top row (falling in), shows them once inside.
     void showOnlyInsideBoard();
     // The per-frame driver: refill after a removal, else a match pass, on every idle frame.
-    void update(float dt) override;
+    void update(float dt);
     void fillVacancies();
     void chechSlant();
     void slantMoveSushi(int row, int col);
@@ -162,9 +164,8 @@ public:
     bool shuffleWhenStuck = true;
     // Per column, how many new pieces queue above the board.
     int* sushiSeq = nullptr;
-    engine::Animation* propEffect = nullptr;
 
-    // Rules members the board reads.
+    // What the level file and the level's rules set that the board reads.
     int taskList[4][2] = {};
     int taskCount = 0;
     int iconTypeNum[4] = {};
@@ -173,46 +174,15 @@ public:
     // Player input is accepted: set once the goals or the boss have been presented.
     bool isReady = false;
     bool isBoss = false;
-    // A bonus sweep wave is running: the board takes no touches.
-    bool isJiangLi = false;
-    bool propOn[PROP_COUNT] = {};
-    // The eat-bean man crosses row eatBeanRow: the refill waits for him.
-    bool isEatBeanRun = false;
-    int eatBeanRow = -1;
-    engine::Node* rootLayout = nullptr;
-    // The pushed pause menu's scene; valid only while it shows.
-    engine::Scene* pauseScene = nullptr;
-    // The pieces still to pick in the running wave, and those picked, in order of arrival (each held
-    // while listed: pickForWave, clearJiangLiList).
-    int jiangLiNum = 0;
-    std::list<SushiSprite*> jiangLiList;
-    // Bonus waves set off in this level.
-    int jiangLiWaves = 0;
-    // The goals-met sound has played; it plays once, when the goals become met.
-    bool isGoalsMetSounded = false;
-    // Goal credits still flying to their icons: the loss test waits for them, so that the last move
-    // that meets the goals wins.
-    int goalCreditsInFlight = 0;
-    // The level's end is under way: the won screen or the offer has been asked for.
-    bool isLevelOver = false;
-    // The keyboard's cursor over the board (null until an arrow is pressed), its cell, and whether
-    // it holds a piece down, as a finger would.
-    engine::Node* keyCursor = nullptr;
-    int cursorRow = 0;
-    int cursorCol = 0;
-    bool cursorHolds = false;
-    // Seconds a playable board has been left alone, and the hint shown after five of them.
-    float hintIdle = 0;
-    engine::Node* hintNode = nullptr;
-    Boss* boss = nullptr;
-    Hero* hero = nullptr;
-    // Removed pieces of a boss level on their way to the hero, each one bullet when it lands.
-    int bulletsOnTheirWay = 0;
 
-protected:
-    // A listener from the installed factory, or one with no level rules (board/GameRun.cpp).
-    static std::unique_ptr<BoardListener> newRules(GameRunBoard& board);
-
+    // The window's size, read at set-up.
     float _windowWidth = 540;
     float _windowHeight = 960;
+
+private:
+    // The layer the board's pieces and effects are children of, and the listener it tells.
+    engine::Node& layer;
+    BoardListener& listener;
+    // The level being played, counted from 0: set by init.
+    int levelId = -1;
 };

@@ -1,4 +1,4 @@
-#include "game/board/GameRun.h"
+#include "game/board/Board.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,14 +9,7 @@
 #include "game/board/GridSprite.h"
 #include "game/board/SushiSprite.h"
 
-namespace {
-
-// The in-level prop offer, removed once a purchase has granted the prop.
-constexpr int OFFER_TAG = 233;
-
-} // namespace
-
-void GameRunBoard::showOnlyInsideBoard() {
+void Board::showOnlyInsideBoard() {
     if (rowNum <= 0 || colNum <= 0) {
         return;
     }
@@ -33,7 +26,7 @@ void GameRunBoard::showOnlyInsideBoard() {
     }
 }
 
-void GameRunBoard::update(float dt) {
+void Board::update(float dt) {
     isBusy = false;
     for (int i = 0; i < rowNum * colNum; ++i) {
         if (matrix[i] && matrix[i]->getNumberOfRunningActions() > 0) {
@@ -43,9 +36,9 @@ void GameRunBoard::update(float dt) {
     }
     canTouch = !isBusy;
     showOnlyInsideBoard();
-    rules->frameStarted();
+    listener.frameStarted();
     if (!isBusy) {
-        if (needRefill && !isEatBeanRun) {
+        if (needRefill && !listener.refillHeld()) {
             initSushiSeq();
             slantPasses = 0;
             fillVacancies();
@@ -55,29 +48,21 @@ void GameRunBoard::update(float dt) {
             checkAndRemoveChain();
         }
     }
-    rules->frameEnded(dt);
-    if (GameRun::isShowTwoView) {
-        GameRun::isShowTwoView = false;
-        if (GameRun::gameRun) {
-            if (engine::Node* offer = GameRun::gameRun->getChildByTag(OFFER_TAG)) {
-                offer->removeFromParent();
-            }
-        }
-    }
+    listener.frameEnded(dt);
 }
 
 namespace {
 
 // A cell that pieces may fall into and out of; a cell with no block counts as a wall.
-bool movable(const GameRunBoard& run, int row, int col) {
+bool movable(const Board& run, int row, int col) {
     const GridSprite* block = run.blockAt(row, col);
-    return block && !GameRunBoard::isNoMoveBlock(block->getBlockTypeId());
+    return block && !Board::isNoMoveBlock(block->getBlockTypeId());
 }
 
 // The block of a cell that stops falls and may serve as a slide wall; null otherwise.
-GridSprite* wallAt(const GameRunBoard& run, int row, int col) {
+GridSprite* wallAt(const Board& run, int row, int col) {
     GridSprite* block = run.blockAt(row, col);
-    return block && GameRunBoard::isNoMoveBlock(block->getBlockTypeId()) ? block : nullptr;
+    return block && Board::isNoMoveBlock(block->getBlockTypeId()) ? block : nullptr;
 }
 
 // A fall takes its drop in height at one window height per second, even when the piece starts off
@@ -93,7 +78,7 @@ float slantTime(const engine::Vec2& from, const engine::Vec2& to, float windowHe
 
 } // namespace
 
-void GameRunBoard::fillVacancies() {
+void Board::fillVacancies() {
     std::vector<int> topGaps(static_cast<std::size_t>(colNum), 0);
     for (int col = 0; col < colNum; ++col) {
         int k = 0;
@@ -131,7 +116,7 @@ void GameRunBoard::fillVacancies() {
     }
 }
 
-void GameRunBoard::chechSlant() {
+void Board::chechSlant() {
     // slantPasses is read again before every pass: a slide refills, and the refill may owe more passes.
     for (int done = 0; done < slantPasses; ++done) {
         for (int row = 0; row < rowNum; ++row) {
@@ -142,7 +127,7 @@ void GameRunBoard::chechSlant() {
     }
 }
 
-void GameRunBoard::slantMoveSushi(int row, int col) {
+void Board::slantMoveSushi(int row, int col) {
     SushiSprite* piece = sushiAt(row, col);
     if (!piece || !movable(*this, row, col)) {
         return;

@@ -3,7 +3,7 @@
 #include "engine/particle/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 
-class GameRunMatchTest : public BoardPictureFixture {
+class BoardMatchTest : public BoardPictureFixture {
 protected:
     // Children of the level layer showing image file.
     int spritesShowing(const std::string& file) const {
@@ -29,7 +29,7 @@ protected:
     }
 };
 
-TEST_F(GameRunMatchTest, OnePassMarksEveryLineInVisitingOrder) {
+TEST_F(BoardMatchTest, OnePassMarksEveryLineInVisitingOrder) {
     struct Case {
         const char* name;
         std::vector<std::string> pieces;
@@ -57,14 +57,14 @@ TEST_F(GameRunMatchTest, OnePassMarksEveryLineInVisitingOrder) {
         engine::Director::getInstance()->reset();
         audio->clearRecords();
         board(c.pieces);
-        run->checkAndRemoveChain();
+        run->board().checkAndRemoveChain();
         EXPECT_EQ(picture(true), c.marked);
         EXPECT_EQ(effectCount(19), c.combos);
-        EXPECT_EQ(run->needRefill, c.marked != c.pieces);
+        EXPECT_EQ(run->board().needRefill, c.marked != c.pieces);
     }
 }
 
-TEST_F(GameRunMatchTest, ThreeHitPiecesWearDownInsteadOfAllGoing) {
+TEST_F(BoardMatchTest, ThreeHitPiecesWearDownInsteadOfAllGoing) {
     struct Case {
         const char* name;
         int counter;
@@ -86,9 +86,9 @@ TEST_F(GameRunMatchTest, ThreeHitPiecesWearDownInsteadOfAllGoing) {
         for (int col = 0; col < 3; ++col) {
             at(0, col)->setRCount(c.counter);
         }
-        run->firstSushi = c.swappedCol >= 0 ? at(0, c.swappedCol) : nullptr;
-        run->secondSushi = at(1, 1);
-        run->checkAndRemoveChain();
+        run->board().firstSushi = c.swappedCol >= 0 ? at(0, c.swappedCol) : nullptr;
+        run->board().secondSushi = at(1, 1);
+        run->board().checkAndRemoveChain();
         frames(18);
         EXPECT_EQ(picture(), (std::vector<std::string>{"232", c.after}));
         if (c.survivorCol >= 0) {
@@ -100,10 +100,10 @@ TEST_F(GameRunMatchTest, ThreeHitPiecesWearDownInsteadOfAllGoing) {
     }
 }
 
-TEST_F(GameRunMatchTest, ARemovedPieceShrinksAwayInThreeTenthsOfASecond) {
+TEST_F(BoardMatchTest, ARemovedPieceShrinksAwayInThreeTenthsOfASecond) {
     board({"232", "111"});
     SushiSprite* piece = at(0, 1);
-    run->checkAndRemoveChain();
+    run->board().checkAndRemoveChain();
     EXPECT_EQ(spritesShowing("circle.png"), 3);
     EXPECT_EQ(burstsAt(cell(0, 1)), 1);
     frames(17);
@@ -114,7 +114,7 @@ TEST_F(GameRunMatchTest, ARemovedPieceShrinksAwayInThreeTenthsOfASecond) {
     EXPECT_EQ(spritesShowing("circle.png"), 0);
 }
 
-TEST_F(GameRunMatchTest, OnlyRainbowsBombsAndThreeHitPiecesSoundAsTheyGo) {
+TEST_F(BoardMatchTest, OnlyRainbowsBombsAndThreeHitPiecesSoundAsTheyGo) {
     struct Case {
         const char* row;
         int effect;
@@ -127,7 +127,7 @@ TEST_F(GameRunMatchTest, OnlyRainbowsBombsAndThreeHitPiecesSoundAsTheyGo) {
         for (int col = 0; col < 3; ++col) {
             at(0, col)->setRCount(at(0, 0)->getSuShiIconTypeId() == THREE_HIT ? 0 : 1);
         }
-        run->checkAndRemoveChain();
+        run->board().checkAndRemoveChain();
         EXPECT_EQ(audio->playedEffects().size(), c.effect < 0 ? 0u : 3u);
         if (c.effect >= 0) {
             EXPECT_EQ(effectCount(c.effect), 3);
@@ -135,25 +135,25 @@ TEST_F(GameRunMatchTest, OnlyRainbowsBombsAndThreeHitPiecesSoundAsTheyGo) {
     }
 }
 
-TEST_F(GameRunMatchTest, APieceOnItsWayOffIsNotTakenOffAgain) {
+TEST_F(BoardMatchTest, APieceOnItsWayOffIsNotTakenOffAgain) {
     board({"232", "555"});
     GameRun::score = 0;
-    run->checkAndRemoveChain();
+    run->board().checkAndRemoveChain();
     EXPECT_EQ(GameRun::score, 15);
     EXPECT_EQ(effectCount(5), 3);
     // A blast over the line while it is still shrinking runs the removal pass once more.
-    run->removeSushi();
+    run->board().removeSushi();
     EXPECT_EQ(GameRun::score, 15);
     EXPECT_EQ(effectCount(5), 3);
     frames(18);
     EXPECT_EQ(picture(), (std::vector<std::string>{"232", "..."}));
 }
 
-TEST_F(GameRunMatchTest, RemovedPiecesWearDownTheBlocksUnderAndBesideThem) {
+TEST_F(BoardMatchTest, RemovedPiecesWearDownTheBlocksUnderAndBesideThem) {
     // Column 0 and row 0 clear: a framed piece at the top left, soil, multi floor and plain in the
     // bottom row, and ice on soil between two removed pieces.
     board({"123", "1.2", "111"}, {"c11", "191", "231"});
-    run->checkAndRemoveChain();
+    run->board().checkAndRemoveChain();
     EXPECT_EQ(blockOf(2, 0)->getBlockTypeId(), SOIL_MULTI);
     EXPECT_EQ(blockOf(1, 1)->getBlockTypeId(), SOIL);
     EXPECT_EQ(blockOf(0, 0)->getBlockTypeId(), PLAIN);
@@ -165,11 +165,11 @@ TEST_F(GameRunMatchTest, RemovedPiecesWearDownTheBlocksUnderAndBesideThem) {
     EXPECT_EQ(effectCount(9), 1);
     EXPECT_EQ(burstsAt(cell(1, 1)), 1);
     for (int i = 0; i < rows * cols; ++i) {
-        EXPECT_FALSE(run->blockMatrix[i]->getIsNeedRemove());
+        EXPECT_FALSE(run->board().blockMatrix[i]->getIsNeedRemove());
     }
 }
 
-TEST_F(GameRunMatchTest, AStarsLastHitCreditsItsGoalWhenTheGlitterArrives) {
+TEST_F(BoardMatchTest, AStarsLastHitCreditsItsGoalWhenTheGlitterArrives) {
     struct Case {
         int hitsBefore;
         BlockType after;
@@ -180,28 +180,28 @@ TEST_F(GameRunMatchTest, AStarsLastHitCreditsItsGoalWhenTheGlitterArrives) {
         engine::Director::getInstance()->reset();
         audio->clearRecords();
         board({".23", "111"}, {"611", "111"});
-        run->taskList[1][0] = 8;
-        run->taskList[1][1] = 5;
-        run->taskCount = 2;
+        run->board().taskList[1][0] = 8;
+        run->board().taskList[1][1] = 5;
+        run->board().taskCount = 2;
         for (int i = 0; i < c.hitsBefore; ++i) {
             blockOf(1, 0)->removeCount();
         }
-        run->checkAndRemoveChain();
+        run->board().checkAndRemoveChain();
         EXPECT_EQ(blockOf(1, 0)->getBlockTypeId(), c.after);
         EXPECT_EQ(effectCount(8), 1);
         frames(29);
-        EXPECT_EQ(run->iconTypeNum[1], 0);
+        EXPECT_EQ(run->board().iconTypeNum[1], 0);
         frames(1);
-        EXPECT_EQ(run->iconTypeNum[1], c.credited);
-        EXPECT_EQ(run->iconTypeNum[0], 0);
+        EXPECT_EQ(run->board().iconTypeNum[1], c.credited);
+        EXPECT_EQ(run->board().iconTypeNum[0], 0);
     }
 }
 
-TEST_F(GameRunMatchTest, ARowClearerTakesItsRowAndSetsOffTheClearersInIt) {
+TEST_F(BoardMatchTest, ARowClearerTakesItsRowAndSetsOffTheClearersInIt) {
     board({"2342", "3423", "1114"});
     at(0, 0)->setDisplayMode(ROW_CLEAR);
     at(0, 3)->setDisplayMode(COLUMN_CLEAR);
-    run->checkAndRemoveChain();
+    run->board().checkAndRemoveChain();
     EXPECT_EQ(picture(true), (std::vector<std::string>{"234x", "342x", "xxxx"}));
     EXPECT_EQ(spritesShowing("colorHRight.png"), 1);
     EXPECT_EQ(spritesShowing("colorHLeft.png"), 1);

@@ -4,7 +4,7 @@
 
 #include "engine/scene/Label.h"
 
-class GameRunShuffleTest : public BoardPictureFixture {
+class BoardShuffleTest : public BoardPictureFixture {
 protected:
     std::map<char, int> pieceCounts() const {
         std::map<char, int> counts;
@@ -26,24 +26,24 @@ protected:
     }
 };
 
-TEST_F(GameRunShuffleTest, ABoardWithoutAMoveIsShuffledIntoOneWithAMoveAndNoLine) {
+TEST_F(BoardShuffleTest, ABoardWithoutAMoveIsShuffledIntoOneWithAMoveAndNoLine) {
     // No swap makes a line; the framed piece at the top right is locked and stays.
     const std::vector<std::string> pieces = {"0121", "3430", "1203"};
     const std::vector<std::string> blocks = {"1115", "1111", "1111"};
     board(pieces, blocks);
-    run->shuffleWhenStuck = true;
-    ASSERT_FALSE(run->hasPossibleSwap());
+    run->board().shuffleWhenStuck = true;
+    ASSERT_FALSE(run->board().hasPossibleSwap());
     const std::map<char, int> counts = pieceCounts();
     live();
     frames(2);
     EXPECT_TRUE(saysShuffling());
-    EXPECT_EQ(run->stepLeft, 20) << "a shuffle costs no move";
+    EXPECT_EQ(run->board().stepLeft, 20) << "a shuffle costs no move";
     seconds(1.0f);
     expectConsistent();
     EXPECT_EQ(pieceCounts(), counts);
     EXPECT_EQ(at(2, 3)->getSuShiIconTypeId(), 1) << "the locked piece moved";
-    EXPECT_FALSE(run->hasReadyLine());
-    EXPECT_TRUE(run->hasPossibleSwap());
+    EXPECT_FALSE(run->board().hasReadyLine());
+    EXPECT_TRUE(run->board().hasPossibleSwap());
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             EXPECT_EQ(at(r, c)->getPosition(), cell(r, c));
@@ -51,31 +51,31 @@ TEST_F(GameRunShuffleTest, ABoardWithoutAMoveIsShuffledIntoOneWithAMoveAndNoLine
     }
 }
 
-TEST_F(GameRunShuffleTest, PiecesThatCanNeverLineUpTakeNewColours) {
+TEST_F(BoardShuffleTest, PiecesThatCanNeverLineUpTakeNewColours) {
     // Two pieces of each of three colours on a 2 x 3 board cannot be arranged to give a move.
     board({"012", "012"});
-    run->shuffleWhenStuck = true;
-    GameRun::m_colorType = 3;
-    ASSERT_TRUE(run->shuffleBoard());
-    EXPECT_FALSE(run->hasReadyLine());
-    EXPECT_TRUE(run->hasPossibleSwap());
+    run->board().shuffleWhenStuck = true;
+    Board::m_colorType = 3;
+    ASSERT_TRUE(run->board().shuffleBoard());
+    EXPECT_FALSE(run->board().hasReadyLine());
+    EXPECT_TRUE(run->board().hasPossibleSwap());
 }
 
-TEST_F(GameRunShuffleTest, ABombBesideAnyPieceCountsAsAMove) {
+TEST_F(BoardShuffleTest, ABombBesideAnyPieceCountsAsAMove) {
     board({"016", "230"});
-    EXPECT_TRUE(run->hasPossibleSwap());
+    EXPECT_TRUE(run->board().hasPossibleSwap());
 }
 
-TEST_F(GameRunShuffleTest, AShuffleNeverLeavesALineReadyMadeOnABoardOfTwoColours) {
+TEST_F(BoardShuffleTest, AShuffleNeverLeavesALineReadyMadeOnABoardOfTwoColours) {
     // Half the pieces of each colour: most arrangements of them hold a line of three somewhere.
     for (long seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE(seed);
         engine::Director::getInstance()->reset();
         board({"011001", "011001"});
-        ASSERT_FALSE(run->hasPossibleSwap());
+        ASSERT_FALSE(run->board().hasPossibleSwap());
         srand48(seed);
-        ASSERT_TRUE(run->shuffleBoard());
-        EXPECT_FALSE(run->hasReadyLine());
-        EXPECT_TRUE(run->hasPossibleSwap());
+        ASSERT_TRUE(run->board().shuffleBoard());
+        EXPECT_FALSE(run->board().hasReadyLine());
+        EXPECT_TRUE(run->board().hasPossibleSwap());
     }
 }

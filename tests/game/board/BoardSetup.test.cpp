@@ -11,7 +11,7 @@
 namespace {
 
 std::vector<int> drawnColours() {
-    return std::vector<int>(GameRun::colorTypeArray, GameRun::colorTypeArray + GameRun::m_colorType);
+    return std::vector<int>(Board::colorTypeArray, Board::colorTypeArray + Board::m_colorType);
 }
 
 bool allDistinct(const std::vector<int>& types) {
@@ -20,14 +20,14 @@ bool allDistinct(const std::vector<int>& types) {
 
 } // namespace
 
-class GameRunSetupTest : public BoardFixture {
+class BoardSetupTest : public BoardFixture {
 protected:
     // Every piece of the board with its cell, checking that matrix and the pieces agree.
     std::vector<SushiSprite*> pieces(GameRun* run) {
         std::vector<SushiSprite*> all;
-        for (int row = 0; row < run->rowNum; ++row) {
-            for (int col = 0; col < run->colNum; ++col) {
-                if (SushiSprite* piece = run->sushiAt(row, col)) {
+        for (int row = 0; row < run->board().rowNum; ++row) {
+            for (int col = 0; col < run->board().colNum; ++col) {
+                if (SushiSprite* piece = run->board().sushiAt(row, col)) {
                     EXPECT_EQ(piece->getRow(), row);
                     EXPECT_EQ(piece->getCol(), col);
                     all.push_back(piece);
@@ -49,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(GameRunSetupTest, TheGoalsColoursAreAlwaysDrawnAndTheRestComesFromThePool) {
+TEST_F(BoardSetupTest, TheGoalsColoursAreAlwaysDrawnAndTheRestComesFromThePool) {
     const struct {
         const char* name;
         int colours;
@@ -74,7 +74,7 @@ TEST_F(GameRunSetupTest, TheGoalsColoursAreAlwaysDrawnAndTheRestComesFromThePool
             }
             GameRun* run = standaloneLevel();
             ASSERT_NE(run, nullptr);
-            EXPECT_EQ(run->taskCount, static_cast<int>(c.goals.size()));
+            EXPECT_EQ(run->board().taskCount, static_cast<int>(c.goals.size()));
             const std::vector<int> types = drawnColours();
             ASSERT_EQ(static_cast<int>(types.size()), c.colours);
             EXPECT_TRUE(std::equal(c.fixed.begin(), c.fixed.end(), types.begin()));
@@ -87,7 +87,7 @@ TEST_F(GameRunSetupTest, TheGoalsColoursAreAlwaysDrawnAndTheRestComesFromThePool
     }
 }
 
-TEST_F(GameRunSetupTest, TheGeneratorIsReseededWithTheClockBeforeEveryDraw) {
+TEST_F(BoardSetupTest, TheGeneratorIsReseededWithTheClockBeforeEveryDraw) {
     now = 1'800'000'123;
     addPlainLevel(5, 5, 3);
     standaloneLevel();
@@ -104,7 +104,7 @@ TEST_F(GameRunSetupTest, TheGeneratorIsReseededWithTheClockBeforeEveryDraw) {
     EXPECT_EQ(drawnColours(), expected);
 }
 
-TEST_F(GameRunSetupTest, TheFirstLevelWithItsLessonPendingDrawsTheFirstFourColours) {
+TEST_F(BoardSetupTest, TheFirstLevelWithItsLessonPendingDrawsTheFirstFourColours) {
     GameRun::curlev = 0;
     ASSERT_FALSE(GameData::getInstance()->getTeachbool(0));
     GameRun* run = standaloneLevel();
@@ -114,7 +114,7 @@ TEST_F(GameRunSetupTest, TheFirstLevelWithItsLessonPendingDrawsTheFirstFourColou
     EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + 4), (std::vector<int>{0, 1, 2, 3}));
 }
 
-TEST_F(GameRunSetupTest, ARecordAskingForMoreColoursThanThereAreDrawsAllThereAre) {
+TEST_F(BoardSetupTest, ARecordAskingForMoreColoursThanThereAreDrawsAllThereAre) {
     addPlainLevel(5, 5, 8);
     standaloneLevel();
     std::vector<int> types = drawnColours();
@@ -122,27 +122,27 @@ TEST_F(GameRunSetupTest, ARecordAskingForMoreColoursThanThereAreDrawsAllThereAre
     EXPECT_EQ(types, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
-TEST_F(GameRunSetupTest, ANineByNineBoardIsCentredInTheWindow) {
+TEST_F(BoardSetupTest, ANineByNineBoardIsCentredInTheWindow) {
     addPlainLevel(9, 9, 3);
     GameRun* run = standaloneLevel();
-    EXPECT_FLOAT_EQ(run->originX, 9);
-    EXPECT_FLOAT_EQ(run->originY, 219);
-    EXPECT_EQ(run->positionOfItem(0, 0), engine::Vec2(38, 248));
-    EXPECT_EQ(run->positionOfItem(8, 8), engine::Vec2(502, 712));
+    EXPECT_FLOAT_EQ(run->board().originX, 9);
+    EXPECT_FLOAT_EQ(run->board().originY, 219);
+    EXPECT_EQ(run->board().positionOfItem(0, 0), engine::Vec2(38, 248));
+    EXPECT_EQ(run->board().positionOfItem(8, 8), engine::Vec2(502, 712));
     // Far cells start five times as far out as they lie from the centre; the centre cell stays put.
-    EXPECT_EQ(run->posBlockStart(4, 4), engine::Vec2(270, 480));
-    EXPECT_EQ(run->posBlockStart(0, 0), engine::Vec2(270 - 5 * 232, 480 - 5 * 232));
+    EXPECT_EQ(run->board().posBlockStart(4, 4), engine::Vec2(270, 480));
+    EXPECT_EQ(run->board().posBlockStart(0, 0), engine::Vec2(270 - 5 * 232, 480 - 5 * 232));
 }
 
-TEST_F(GameRunSetupTest, OnAnEvenBoardTheBlocksFlyOutFromTheCommonCornerOfTheMiddleCells) {
+TEST_F(BoardSetupTest, OnAnEvenBoardTheBlocksFlyOutFromTheCommonCornerOfTheMiddleCells) {
     addPlainLevel(8, 8, 3);
     GameRun* run = standaloneLevel();
     // The centre is (270, 480); cell (4, 4) has its centre at (299, 509).
-    EXPECT_EQ(run->posBlockStart(4, 4), engine::Vec2(270 + 5 * 29, 480 + 5 * 29));
-    EXPECT_EQ(run->posBlockStart(3, 3), engine::Vec2(270 - 5 * 29, 480 - 5 * 29));
+    EXPECT_EQ(run->board().posBlockStart(4, 4), engine::Vec2(270 + 5 * 29, 480 + 5 * 29));
+    EXPECT_EQ(run->board().posBlockStart(3, 3), engine::Vec2(270 - 5 * 29, 480 - 5 * 29));
 }
 
-TEST_F(GameRunSetupTest,
+TEST_F(BoardSetupTest,
        EveryBlockFliesInFromFiveTimesItsDistanceAndSettlesOnItsCellAfterTwoPointThreeSeconds) {
     addPlainLevel(9, 9, 3);
     GameRun* run = runLevel();
@@ -150,44 +150,44 @@ TEST_F(GameRunSetupTest,
     frames(1);
     for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 9; ++col) {
-            GridSprite* block = run->blockAt(row, col);
+            GridSprite* block = run->board().blockAt(row, col);
             ASSERT_NE(block, nullptr);
-            EXPECT_EQ(block->getPosition(), run->posBlockStart(row, col));
+            EXPECT_EQ(block->getPosition(), run->board().posBlockStart(row, col));
             EXPECT_FLOAT_EQ(block->getScale(), 0.2f);
             EXPECT_EQ(block->getParent(), run);
             EXPECT_EQ(block->getLocalZOrder(), 0);
         }
     }
     frames(136); // 2.28 s
-    EXPECT_NE(run->blockAt(0, 0)->getPosition(), run->positionOfItem(0, 0));
+    EXPECT_NE(run->board().blockAt(0, 0)->getPosition(), run->board().positionOfItem(0, 0));
     frames(1); // 2.3 s
     for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 9; ++col) {
             SCOPED_TRACE(std::to_string(row) + "," + std::to_string(col));
-            GridSprite* block = run->blockAt(row, col);
-            EXPECT_EQ(block->getPosition(), run->positionOfItem(row, col));
+            GridSprite* block = run->board().blockAt(row, col);
+            EXPECT_EQ(block->getPosition(), run->board().positionOfItem(row, col));
             EXPECT_FLOAT_EQ(block->getScale(), 1.0f);
             EXPECT_EQ(block->getNumberOfRunningActions(), 0u);
         }
     }
 }
 
-TEST_F(GameRunSetupTest, CellsOfHolesIceAndStarsGetNoPieceAndEveryOtherCellGetsOne) {
+TEST_F(BoardSetupTest, CellsOfHolesIceAndStarsGetNoPieceAndEveryOtherCellGetsOne) {
     addLevel({"0123456789abc"}, 3);
     GameRun* run = standaloneLevel();
-    run->startGameMatrix(0);
+    run->board().startGameMatrix(0);
     const bool getsPiece[13] = {false, true, true,  true,  false, true, false,
                                 true,  true, false, false, true,  true};
     for (int col = 0; col < 13; ++col) {
         SCOPED_TRACE(col);
-        EXPECT_EQ(run->sushiAt(0, col) != nullptr, getsPiece[col]);
-        ASSERT_NE(run->blockAt(0, col), nullptr);
-        EXPECT_EQ(run->blockAt(0, col)->getBlockTypeId(), col);
+        EXPECT_EQ(run->board().sushiAt(0, col) != nullptr, getsPiece[col]);
+        ASSERT_NE(run->board().blockAt(0, col), nullptr);
+        EXPECT_EQ(run->board().blockAt(0, col)->getBlockTypeId(), col);
     }
     pieces(run);
 }
 
-TEST_F(GameRunSetupTest, PiecesDropHalfAWindowInHalfASecondAndTheGoalsArePresentedOneSecondLater) {
+TEST_F(BoardSetupTest, PiecesDropHalfAWindowInHalfASecondAndTheGoalsArePresentedOneSecondLater) {
     // Column 0 has ice at the bottom: its pieces fall one cell less. One colour: no exchange can
     // break a line, so no piece is dropped again.
     addLevel({"11111", "11111", "41111"}, 1);
@@ -195,22 +195,22 @@ TEST_F(GameRunSetupTest, PiecesDropHalfAWindowInHalfASecondAndTheGoalsArePresent
     ASSERT_NE(run, nullptr);
     const int placedAt = framesUntilPieces(run);
     EXPECT_EQ(placedAt, 150);
-    EXPECT_FALSE(run->isReady);
-    SushiSprite* onIce = run->sushiAt(1, 0);
-    SushiSprite* plain = run->sushiAt(0, 1);
+    EXPECT_FALSE(run->board().isReady);
+    SushiSprite* onIce = run->board().sushiAt(1, 0);
+    SushiSprite* plain = run->board().sushiAt(0, 1);
     ASSERT_NE(onIce, nullptr);
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(run->sushiAt(0, 0), nullptr);
+    EXPECT_EQ(run->board().sushiAt(0, 0), nullptr);
 
     // The fall is stepped from the frame that places the pieces.
     frames(26); // 27 steps, 0.45 s
-    EXPECT_EQ(onIce->getPosition(), run->positionOfItem(1, 0));
-    EXPECT_NE(plain->getPosition(), run->positionOfItem(0, 1));
+    EXPECT_EQ(onIce->getPosition(), run->board().positionOfItem(1, 0));
+    EXPECT_NE(plain->getPosition(), run->board().positionOfItem(0, 1));
     frames(2); // 0.483 s
-    EXPECT_NE(plain->getPosition(), run->positionOfItem(0, 1));
+    EXPECT_NE(plain->getPosition(), run->board().positionOfItem(0, 1));
     frames(1); // 0.5 s
     for (SushiSprite* piece : pieces(run)) {
-        EXPECT_EQ(piece->getPosition(), run->positionOfItem(piece->getRow(), piece->getCol()));
+        EXPECT_EQ(piece->getPosition(), run->board().positionOfItem(piece->getRow(), piece->getCol()));
         EXPECT_EQ(piece->getState(), 1);
         EXPECT_EQ(piece->getParent(), run);
         EXPECT_EQ(piece->getLocalZOrder(), 2);
@@ -220,31 +220,31 @@ TEST_F(GameRunSetupTest, PiecesDropHalfAWindowInHalfASecondAndTheGoalsArePresent
     EXPECT_EQ(run->getChildByTag(LayoutTags::LevelScene::GOAL_PANEL), nullptr);
     frames(1); // 60 frames, 1.0 s
     EXPECT_NE(run->getChildByTag(LayoutTags::LevelScene::GOAL_PANEL), nullptr);
-    EXPECT_FALSE(run->isReady);
+    EXPECT_FALSE(run->board().isReady);
 }
 
-TEST_F(GameRunSetupTest, NewPiecesOfAColumnQueueUpOneCellApartHalfAWindowAboveTheBottomRow) {
+TEST_F(BoardSetupTest, NewPiecesOfAColumnQueueUpOneCellApartHalfAWindowAboveTheBottomRow) {
     addPlainLevel(9, 9, 3);
     GameRun* run = standaloneLevel();
-    run->initSushiSeq();
-    run->createAndDropSushi(8, 4);
-    run->createAndDropSushi(7, 4);
-    EXPECT_EQ(run->sushiAt(8, 4)->getPosition(), engine::Vec2(270, 248 + 480));
-    EXPECT_EQ(run->sushiAt(7, 4)->getPosition(), engine::Vec2(270, 248 + 480 + 58));
-    EXPECT_EQ(run->sushiSeq[4], 2);
-    EXPECT_EQ(run->sushiSeq[3], 0);
+    run->board().initSushiSeq();
+    run->board().createAndDropSushi(8, 4);
+    run->board().createAndDropSushi(7, 4);
+    EXPECT_EQ(run->board().sushiAt(8, 4)->getPosition(), engine::Vec2(270, 248 + 480));
+    EXPECT_EQ(run->board().sushiAt(7, 4)->getPosition(), engine::Vec2(270, 248 + 480 + 58));
+    EXPECT_EQ(run->board().sushiSeq[4], 2);
+    EXPECT_EQ(run->board().sushiSeq[3], 0);
 }
 
-TEST_F(GameRunSetupTest, OnABoardOfTenRowsOrMoreNewPiecesStartAboveTheTopRow) {
+TEST_F(BoardSetupTest, OnABoardOfTenRowsOrMoreNewPiecesStartAboveTheTopRow) {
     // One colour: every exchange keeps a line, so no piece is dropped again and the starts show.
     addPlainLevel(11, 9, 1);
     GameRun* run = standaloneLevel();
-    run->startGameMatrix(0);
-    const float topCentre = run->positionOfItem(10, 0).y;
+    run->board().startGameMatrix(0);
+    const float topCentre = run->board().positionOfItem(10, 0).y;
     EXPECT_FLOAT_EQ(topCentre, 770);
     for (SushiSprite* piece : pieces(run)) {
         SCOPED_TRACE(std::to_string(piece->getRow()) + "," + std::to_string(piece->getCol()));
-        const engine::Vec2 cell = run->positionOfItem(piece->getRow(), piece->getCol());
+        const engine::Vec2 cell = run->board().positionOfItem(piece->getRow(), piece->getCol());
         // The column's queue starts one cell above the top row, not inside the board.
         EXPECT_FLOAT_EQ(piece->getPositionY(), topCentre + 58.0f * static_cast<float>(1 + piece->getRow()));
         EXPECT_FLOAT_EQ(piece->getPositionX(), cell.x);
@@ -258,12 +258,12 @@ TEST_F(GameRunSetupTest, OnABoardOfTenRowsOrMoreNewPiecesStartAboveTheTopRow) {
     ASSERT_GT(placedAt, 0);
     seconds(1.0f);
     for (SushiSprite* piece : pieces(played)) {
-        EXPECT_EQ(piece->getPosition(), played->positionOfItem(piece->getRow(), piece->getCol()));
+        EXPECT_EQ(piece->getPosition(), played->board().positionOfItem(piece->getRow(), piece->getCol()));
         EXPECT_EQ(piece->getNumberOfRunningActions(), 0u);
     }
 }
 
-TEST_F(GameRunSetupTest, ARandomLineOnTheNewBoardIsBrokenUpByExchangesThatFallAgain) {
+TEST_F(BoardSetupTest, ARandomLineOnTheNewBoardIsBrokenUpByExchangesThatFallAgain) {
     // Three colour goals fix the colours to 0, 1 and 2, so the clock alone decides the board: choose
     // one whose random fill holds a line.
     const auto fillHasLine = [](std::int64_t clock) {
@@ -292,13 +292,13 @@ TEST_F(GameRunSetupTest, ARandomLineOnTheNewBoardIsBrokenUpByExchangesThatFallAg
     addPlainLevel(9, 9, 3, {{1, 10}, {2, 10}, {3, 10}});
     GameRun* run = standaloneLevel();
     ASSERT_EQ(drawnColours(), (std::vector<int>{0, 1, 2}));
-    run->startGameMatrix(0);
+    run->board().startGameMatrix(0);
     int counted[3] = {};
     for (SushiSprite* piece : pieces(run)) {
         EXPECT_FALSE(hasLine(run, piece)) << piece->getRow() << "," << piece->getCol();
         ++counted[piece->getSuShiIconTypeId()];
         // Exchanged or not, each piece falls half a window onto the cell it now holds.
-        const engine::Vec2 cell = run->positionOfItem(piece->getRow(), piece->getCol());
+        const engine::Vec2 cell = run->board().positionOfItem(piece->getRow(), piece->getCol());
         EXPECT_EQ(piece->getPosition(), engine::Vec2(cell.x, cell.y + 480));
     }
     // The exchanges moved pieces, they made none.
@@ -310,10 +310,10 @@ TEST_F(GameRunSetupTest, ARandomLineOnTheNewBoardIsBrokenUpByExchangesThatFallAg
     EXPECT_EQ(std::vector<int>(counted, counted + 3), std::vector<int>(drawn, drawn + 3));
 }
 
-TEST_F(GameRunSetupTest, ALineNoExchangeCanBreakIsLeftForTheFirstMatchPass) {
+TEST_F(BoardSetupTest, ALineNoExchangeCanBreakIsLeftForTheFirstMatchPass) {
     addLevel({"111"}, 1);
     GameRun* run = standaloneLevel();
-    run->startGameMatrix(0);
+    run->board().startGameMatrix(0);
     const std::vector<SushiSprite*> all = pieces(run);
     ASSERT_EQ(all.size(), 3u);
     EXPECT_TRUE(hasLine(run, all[0]));
@@ -324,14 +324,14 @@ TEST_F(GameRunSetupTest, ALineNoExchangeCanBreakIsLeftForTheFirstMatchPass) {
 
 // A level's worn three-hit pieces stand on their own cells with the hits they have left, wherever the
 // breaking up of lines moved the pieces first dealt there.
-TEST_F(GameRunSetupTest, WornThreeHitPiecesStartOnTheirCellsWithTheirHitsLeft) {
+TEST_F(BoardSetupTest, WornThreeHitPiecesStartOnTheirCellsWithTheirHitsLeft) {
     addPlainLevel(6, 6, 3, {{6, 2}, {1, 10}});
     records.back()->setWorn({WornPiece{0, 0, 0}, WornPiece{3, 4, 2}, WornPiece{5, 5, 1}});
     for (std::int64_t clock : {1'800'000'000LL, 1'800'000'001LL, 1'800'000'002LL}) {
         SCOPED_TRACE(clock);
         now = clock;
         GameRun* run = standaloneLevel();
-        run->startGameMatrix(0);
+        run->board().startGameMatrix(0);
         int worn = 0;
         for (SushiSprite* piece : pieces(run)) {
             const int row = piece->getRow(), col = piece->getCol();
@@ -354,7 +354,7 @@ TEST_F(GameRunSetupTest, WornThreeHitPiecesStartOnTheirCellsWithTheirHitsLeft) {
 // The board is looked over for a move once its pieces are dealt, not only on the empty board of the
 // level's first frames: two rows of three with five colours are dealt without a move nearly always,
 // and the player must still find one when the level takes input.
-TEST_F(GameRunSetupTest, ADealtBoardWithoutAMoveIsShuffledBeforeTheLevelTakesInput) {
+TEST_F(BoardSetupTest, ADealtBoardWithoutAMoveIsShuffledBeforeTheLevelTakesInput) {
     for (std::int64_t clock : {1'800'000'000LL, 1'800'000'001LL, 1'800'000'002LL, 1'800'000'003LL}) {
         SCOPED_TRACE(clock);
         now = clock;
@@ -362,7 +362,7 @@ TEST_F(GameRunSetupTest, ADealtBoardWithoutAMoveIsShuffledBeforeTheLevelTakesInp
         GameRun* run = runLevel();
         ASSERT_NE(run, nullptr);
         seconds(8.0f);
-        ASSERT_TRUE(run->isReady);
-        EXPECT_TRUE(run->hasPossibleSwap());
+        ASSERT_TRUE(run->board().isReady);
+        EXPECT_TRUE(run->board().hasPossibleSwap());
     }
 }

@@ -1,4 +1,4 @@
-#include "game/board/GameRun.h"
+#include "game/board/Board.h"
 
 #include <list>
 
@@ -54,7 +54,7 @@ void addBurst(engine::Node* layer, const std::string& file, const engine::Vec2& 
 
 } // namespace
 
-void GameRunBoard::checkAndRemoveChain() {
+void Board::checkAndRemoveChain() {
     const int cells = rowNum * colNum;
     for (int i = 0; i < cells; ++i) {
         if (matrix[i]) {
@@ -102,13 +102,13 @@ void GameRunBoard::checkAndRemoveChain() {
     removeSushi();
     removeGridBlock();
     // While the eat-bean man crosses, the board is owed its refill: the level's end waits for it.
-    if (found || isEatBeanRun || rules->levelWon()) {
+    if (found || listener.refillHeld() || listener.levelWon()) {
         return;
     }
-    rules->boardSettled();
+    listener.boardSettled();
     // Moves left and nothing to swap: rather than leave the player stuck, the board reshuffles. The
     // board is looked at once each time it settles after a change, not on every idle frame.
-    if (shuffleWhenStuck && !isMoveChecked && rules->stillPlaying()) {
+    if (shuffleWhenStuck && !isMoveChecked && listener.stillPlaying()) {
         isMoveChecked = true;
         if (!hasPossibleSwap() && shuffleBoard()) {
             isMoveChecked = false; // the shuffled board settles and is looked at again
@@ -116,7 +116,7 @@ void GameRunBoard::checkAndRemoveChain() {
     }
 }
 
-void GameRunBoard::markRemove(SushiSprite* piece) {
+void Board::markRemove(SushiSprite* piece) {
     if (!piece || piece->getIsNeedRemove() || piece->getIgnoreCheck()) {
         return;
     }
@@ -124,7 +124,7 @@ void GameRunBoard::markRemove(SushiSprite* piece) {
     markLineOf(piece);
 }
 
-void GameRunBoard::markLineOf(SushiSprite* piece) {
+void Board::markLineOf(SushiSprite* piece) {
     auto spread = [this, piece](SushiSprite* q) {
         if (!q || q == piece) {
             return;
@@ -147,7 +147,7 @@ void GameRunBoard::markLineOf(SushiSprite* piece) {
     }
 }
 
-void GameRunBoard::markBlockRemove(SushiSprite* piece) {
+void Board::markBlockRemove(SushiSprite* piece) {
     const int r = piece->getRow();
     const int c = piece->getCol();
     const int neighbours[4][2] = {{r + 1, c}, {r - 1, c}, {r, c - 1}, {r, c + 1}};
@@ -169,11 +169,11 @@ void GameRunBoard::markBlockRemove(SushiSprite* piece) {
     }
 }
 
-void GameRunBoard::scoreLine(const std::list<SushiSprite*>& line) {
-    rules->lineCleared(line);
+void Board::scoreLine(const std::list<SushiSprite*>& line) {
+    listener.lineCleared(line);
 }
 
-void GameRunBoard::clearSushis(const std::list<SushiSprite*>& pieces) {
+void Board::clearSushis(const std::list<SushiSprite*>& pieces) {
     for (SushiSprite* piece : pieces) {
         markRemove(piece);
     }
@@ -182,7 +182,7 @@ void GameRunBoard::clearSushis(const std::list<SushiSprite*>& pieces) {
     removeGridBlock();
 }
 
-void GameRunBoard::removeSushi() {
+void Board::removeSushi() {
     isBusy = true;
     for (int i = 0; i < rowNum * colNum; ++i) {
         SushiSprite* piece = matrix[i];
@@ -196,19 +196,19 @@ void GameRunBoard::removeSushi() {
         } else if (piece->getDisplayMode() == COLUMN_CLEAR) {
             explodeSpecialV(piece->getPosition());
         }
-        rules->pieceRemoved(piece);
+        listener.pieceRemoved(piece);
         markBlockRemove(piece);
         explodeSushi(piece);
-        rules->removalScored();
+        listener.removalScored();
     }
 }
 
 // The removal pass of the level-end bonus sweep: the same steps as removeSushi.
-void GameRunBoard::removeSushi2() {
+void Board::removeSushi2() {
     removeSushi();
 }
 
-void GameRunBoard::removeGridBlock() {
+void Board::removeGridBlock() {
     isBusy = true;
     for (int i = 0; i < rowNum * colNum; ++i) {
         GridSprite* block = blockMatrix[i];
@@ -218,7 +218,7 @@ void GameRunBoard::removeGridBlock() {
     }
 }
 
-void GameRunBoard::explodeSushi(SushiSprite* piece) {
+void Board::explodeSushi(SushiSprite* piece) {
     const SuShiIconType type = piece->getSuShiIconTypeId();
     if (type >= RAINBOW) {
         Audio::getInstance()->playEffect(type);
@@ -235,14 +235,14 @@ void GameRunBoard::explodeSushi(SushiSprite* piece) {
     if (engine::Sprite* circle = engine::Sprite::create("circle.png")) {
         circle->setPosition(position);
         circle->setScale(0.0f);
-        addChild(circle, 10);
+        layer.addChild(circle, 10);
         circle->runAction(engine::Sequence::create(
             {engine::ScaleTo::create(EXPLODE_TIME, 1.0f), engine::RemoveSelf::create()}));
     }
-    addBurst(this, "stars.plist", position);
+    addBurst(&layer, "stars.plist", position);
 }
 
-void GameRunBoard::actionEndCallback(engine::Node* node) {
+void Board::actionEndCallback(engine::Node* node) {
     auto* piece = dynamic_cast<SushiSprite*>(node);
     if (!piece) {
         return;
@@ -284,17 +284,17 @@ void playSweep(engine::Node* layer, const engine::Vec2& position, const char* co
 
 } // namespace
 
-void GameRunBoard::explodeSpecialH(const engine::Vec2& position) {
+void Board::explodeSpecialH(const engine::Vec2& position) {
     static const char* const files[2] = {"colorHRight.png", "colorHLeft.png"};
-    playSweep(this, position, files, engine::Vec2(_windowWidth, 0), 4.0f, 0.7f);
+    playSweep(&layer, position, files, engine::Vec2(_windowWidth, 0), 4.0f, 0.7f);
 }
 
-void GameRunBoard::explodeSpecialV(const engine::Vec2& position) {
+void Board::explodeSpecialV(const engine::Vec2& position) {
     static const char* const files[2] = {"colorVDown.png", "colorVUp.png"};
-    playSweep(this, position, files, engine::Vec2(0, _windowHeight), 0.7f, 4.0f);
+    playSweep(&layer, position, files, engine::Vec2(0, _windowHeight), 0.7f, 4.0f);
 }
 
-void GameRunBoard::explodeGridBlock(GridSprite* block) {
+void Board::explodeGridBlock(GridSprite* block) {
     const BlockType kind = block->getBlockTypeId();
     if (kind == HOLE) {
         return;
@@ -315,12 +315,12 @@ void GameRunBoard::explodeGridBlock(GridSprite* block) {
             if (block->getHitsLeft() != 1 || taskList[i][0] != STAR_GOAL) {
                 continue;
             }
-            rules->goalBlockHit(block, i);
+            listener.goalBlockHit(block, i);
         }
         Audio::getInstance()->playEffect(EFFECT_HEART);
     }
     block->removeCount();
     if (particleFile) {
-        addBurst(this, particleFile, block->getPosition());
+        addBurst(&layer, particleFile, block->getPosition());
     }
 }

@@ -1,4 +1,4 @@
-#include "game/board/GameRun.h"
+#include "game/level/LevelHint.h"
 
 #include "engine/action/FadeTo.h"
 #include "engine/action/RepeatForever.h"
@@ -11,12 +11,9 @@
 #include "game/board/SushiSprite.h"
 #include "game/data/GameData.h"
 #include "game/data/GoalKinds.h"
+#include "game/level/GameRun.h"
 #include "game/level/Teach.h"
 #include "game/ui/LayoutTags.h"
-
-// The hint: a board left alone for five seconds shows one swap that makes a line, gently pulsing,
-// until the next touch. It is drawn over the pieces and touches none of them, so the board plays on
-// exactly as it would without it.
 
 namespace {
 
@@ -26,18 +23,19 @@ constexpr const char* HINT_IMAGE = "circle.png";
 
 } // namespace
 
-void GameRun::hintTouched() {
+void LevelHint::hintTouched() {
     hintIdle = 0;
     removeHint();
 }
 
-void GameRun::hintUpdate(float dt) {
+void LevelHint::hintUpdate(float dt) {
     // canTouch says the pieces stand still (the match pass marks the board busy on every frame).
     const bool playable =
-        isReady && canTouch && !needRefill && !isJiangLi && !isLevelOver && !isEatBeanRun && stepLeft > 0 &&
-        !Teach::teaching && !getChildByTag(LayoutTags::LevelScene::GOAL_PANEL) &&
-        !getChildByTag(LayoutTags::LevelScene::PROP_OFFER) &&
-        !getChildByTag(LayoutTags::LevelScene::BOSS_OFFER) && GameData::getInstance()->getHintOn();
+        run.board().isReady && run.board().canTouch && !run.board().needRefill && !run.isJiangLi &&
+        !run.isLevelOver && !run.isEatBeanRun && run.board().stepLeft > 0 && !Teach::teaching &&
+        !run.getChildByTag(LayoutTags::LevelScene::GOAL_PANEL) &&
+        !run.getChildByTag(LayoutTags::LevelScene::PROP_OFFER) &&
+        !run.getChildByTag(LayoutTags::LevelScene::BOSS_OFFER) && GameData::getInstance()->getHintOn();
     if (!playable) {
         hintIdle = 0;
         removeHint();
@@ -49,18 +47,18 @@ void GameRun::hintUpdate(float dt) {
     }
 }
 
-void GameRun::showHint() {
+void LevelHint::showHint() {
     // A swap whose pieces are of a goal still open first; else the first swap that stands.
     SushiSprite* first = nullptr;
     SushiSprite* second = nullptr;
-    forEachPossibleSwap([this, &first, &second](SushiSprite* a, SushiSprite* b) {
+    run.board().forEachPossibleSwap([this, &first, &second](SushiSprite* a, SushiSprite* b) {
         if (!first) {
             first = a;
             second = b;
         }
-        for (int i = 0; i < taskCount; ++i) {
-            const int kind = taskList[i][0];
-            const bool open = iconTypeNum[i] < taskList[i][1];
+        for (int i = 0; i < run.board().taskCount; ++i) {
+            const int kind = run.board().taskList[i][0];
+            const bool open = run.board().iconTypeNum[i] < run.board().taskList[i][1];
             if (open && isColourGoal(kind) &&
                 (a->getSuShiIconTypeId() == goalColour(kind) ||
                  b->getSuShiIconTypeId() == goalColour(kind))) {
@@ -75,13 +73,13 @@ void GameRun::showHint() {
         return;
     }
     hintNode = engine::Node::create();
-    addChild(hintNode, HINT_Z);
+    run.addChild(hintNode, HINT_Z);
     for (SushiSprite* piece : {first, second}) {
         engine::Sprite* glow = engine::Sprite::create(HINT_IMAGE);
         if (!glow) {
             continue;
         }
-        glow->setPosition(positionOfItem(piece->getRow(), piece->getCol()));
+        glow->setPosition(run.board().positionOfItem(piece->getRow(), piece->getCol()));
         glow->setOpacity(60);
         glow->setScale(0.8f);
         hintNode->addChild(glow);
@@ -92,7 +90,7 @@ void GameRun::showHint() {
     }
 }
 
-void GameRun::removeHint() {
+void LevelHint::removeHint() {
     if (hintNode) {
         hintNode->removeFromParent();
         hintNode = nullptr;

@@ -1,4 +1,4 @@
-#include "game/board/GameRun.h"
+#include "game/board/Board.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,7 +14,6 @@
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/action/Spawn.h"
-#include "engine/anim/Animation.h"
 #include "engine/anim/AnimationCache.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
@@ -30,7 +29,6 @@ namespace {
 
 constexpr int PIECE_Z = 2;
 constexpr int BLOCK_Z = 0;
-constexpr int PROP_EFFECT_Z = 10;
 constexpr int OUTLINE_Z = 0;
 constexpr int HOLE_OUTLINE_Z = 1;
 constexpr const char* EDGE_IMAGE = "icondi/gezi_3.png";
@@ -47,8 +45,8 @@ int codeAt(int row, int col, int rowNum, int colNum) {
 }
 
 // The first level's board lesson has not been given: its board is the lesson's fixed one.
-bool boardLessonPending() {
-    return GameRun::curlev == 0 && !GameData::getInstance()->getTeachbool(0);
+bool boardLessonPending(int level) {
+    return level == 0 && !GameData::getInstance()->getTeachbool(0);
 }
 
 // Cells whose block holds no piece at the start: holes, ice and stars.
@@ -74,38 +72,33 @@ engine::Size imageSize(const char* file) {
 
 } // namespace
 
-bool GameRunBoard::init() {
-    if (!Layer::init()) {
-        return false;
-    }
+bool Board::init(int level) {
+    levelId = level;
     readJson::readandCreat("data.json");
-    if (!GameRun::getCurScenes(GameRun::curlev)) {
+    if (!getCurScenes(levelId)) {
         return false;
     }
     initData();
-    if (!rules->buildScreen()) {
+    if (!listener.buildScreen()) {
         startGame();
     }
-    scheduleUpdate();
+    layer.scheduleUpdate();
     registerTouch();
     return true;
 }
 
-void GameRunBoard::initData() {
+void Board::initData() {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     _windowWidth = win.width;
     _windowHeight = win.height;
-    GameRun::score = 0;
     colNum = curScenesData->getCol();
     rowNum = curScenesData->getRow();
     zhenxin = curScenesData->getZhenXing();
-    GameRun::m_colorType = curScenesData->getColorType();
-    const int* stars = curScenesData->getStarNum();
-    GameRun::maxScore = stars ? stars[2] * 100 / 80 : 0;
+    Board::m_colorType = curScenesData->getColorType();
     taskdata = curScenesData->getTaskData();
     isBoss = curScenesData->getIsBoss();
     stepNum = curScenesData->getStepNum();
-    stepLeft = stepNum + rules->extraMoves();
+    stepLeft = stepNum + listener.extraMoves();
     initJellyType();
 
     delete[] sushiSeq;
@@ -120,20 +113,11 @@ void GameRunBoard::initData() {
     matrix = new SushiSprite*[cells]();
     blockMatrix = new GridSprite*[cells]();
 
-    auto& cache = engine::AnimationCache::getInstance();
-    cache.registerFiles("jineng3/jineng30.png", "jineng3/jineng30.plist", "jineng3/jineng3.ExportJson");
-    propEffect = engine::Animation::create("jineng3");
-    if (propEffect) {
-        addChild(propEffect, PROP_EFFECT_Z);
-    }
-    cache.registerFiles("icon/icon0.png", "icon/icon0.plist", "icon/icon.ExportJson");
-    if (isBoss) {
-        cache.registerFiles("publish/hero0.png", "publish/hero0.plist", "publish/hero.ExportJson");
-        cache.registerFiles("", "", "publish/boss.ExportJson");
-    }
+    engine::AnimationCache::getInstance().registerFiles("icon/icon0.png", "icon/icon0.plist",
+                                                        "icon/icon.ExportJson");
 }
 
-void GameRunBoard::initJellyType() {
+void Board::initJellyType() {
     taskCount = 0;
     for (int i = 0; i < 4; ++i) {
         if (taskdata && taskdata[i] && taskdata[i][0] > 0) {
@@ -145,62 +129,61 @@ void GameRunBoard::initJellyType() {
     }
 
     // The goals' colours first, then the rest drawn from the colours no goal has taken.
-    constexpr int slots =
-        static_cast<int>(sizeof GameRun::colorTypeArray / sizeof GameRun::colorTypeArray[0]);
+    constexpr int slots = static_cast<int>(sizeof Board::colorTypeArray / sizeof Board::colorTypeArray[0]);
     std::list<int> pool = {COLOR_1, COLOR_2, COLOR_3, COLOR_4, COLOR_5};
     int l = 0;
     for (int i = 0; i < taskCount && l < slots; ++i) {
         const int kind = taskList[i][0];
         if (isColourGoal(kind)) {
-            GameRun::colorTypeArray[l++] = goalColour(kind);
+            Board::colorTypeArray[l++] = goalColour(kind);
             pool.remove(goalColour(kind));
         } else if (kind == THREE_HIT_GOAL) {
-            GameRun::colorTypeArray[l++] = THREE_HIT;
+            Board::colorTypeArray[l++] = THREE_HIT;
         }
     }
-    while (l < GameRun::m_colorType && l < slots && !pool.empty()) {
+    while (l < Board::m_colorType && l < slots && !pool.empty()) {
         NodeTool::seedRandom();
         auto it = pool.begin();
         std::advance(it, lrand48() % static_cast<long>(pool.size()));
-        GameRun::colorTypeArray[l++] = *it;
+        Board::colorTypeArray[l++] = *it;
         pool.erase(it);
     }
     // A record asking for more colours than there are (the checked level file never does) draws
     // from those it got; one whose goals need more draws from all of them, so every goal can be met.
-    GameRun::m_colorType = l;
+    Board::m_colorType = l;
 
-    if (boardLessonPending()) {
+    if (boardLessonPending(levelId)) {
         for (int i = 0; i < LESSON_COLOURS && i < slots; ++i) {
-            GameRun::colorTypeArray[i] = i;
+            Board::colorTypeArray[i] = i;
         }
-        GameRun::m_colorType = std::max(GameRun::m_colorType, LESSON_COLOURS);
+        Board::m_colorType = std::max(Board::m_colorType, LESSON_COLOURS);
     }
 }
 
-void GameRunBoard::initSushiSeq() {
+void Board::initSushiSeq() {
     for (int col = 0; col < colNum; ++col) {
         sushiSeq[col] = 0;
     }
 }
 
-void GameRunBoard::startGame() {
+void Board::startGame() {
     initBlockMatrix();
-    scheduleOnce([this](float dt) { startGameMatrix(dt); }, 2.5f, "startGameMatrix");
+    layer.scheduleOnce([this](float dt) { startGameMatrix(dt); }, 2.5f, "startGameMatrix");
 }
 
-void GameRunBoard::startGameMatrix(float) {
+void Board::startGameMatrix(float) {
     initMatrix();
     // With no rules to present the goals, the board takes touches once they would have been shown.
-    scheduleOnce(
+    layer.scheduleOnce(
         [this](float dt) {
-            if (!rules->presentGoals(dt)) {
+            if (!listener.presentGoals(dt)) {
                 isReady = true;
             }
         },
         1.0f, isBoss ? "showBoss" : "targetView");
 }
 
-void GameRunBoard::initBlockMatrix() {
+void Board::initBlockMatrix() {
     for (int row = 0; row < rowNum; ++row) {
         for (int col = 0; col < colNum; ++col) {
             createTSFloor(row, col);
@@ -213,7 +196,7 @@ void GameRunBoard::initBlockMatrix() {
     }
 }
 
-void GameRunBoard::createTSFloor(int row, int col) {
+void Board::createTSFloor(int row, int col) {
     const engine::Vec2 target = positionOfItem(row, col);
     const engine::Vec2 start = posBlockStart(row, col);
     GridSprite* block = GridSprite::create(row, col, codeAt(row, col, rowNum, colNum));
@@ -235,11 +218,11 @@ void GameRunBoard::createTSFloor(int row, int col) {
         engine::EaseSineOut::create(engine::MoveBy::create(0.1f, away * (1.0f / 30.0f))),
         engine::EaseSineIn::create(engine::MoveTo::create(0.2f, target)),
     }));
-    addChild(block, BLOCK_Z);
+    layer.addChild(block, BLOCK_Z);
     blockMatrix[row * colNum + col] = block;
 }
 
-void GameRunBoard::createFrame(int row, int col) {
+void Board::createFrame(int row, int col) {
     GridSprite* block = blockAt(row, col);
     if (!block) {
         return;
@@ -286,7 +269,7 @@ void GameRunBoard::createFrame(int row, int col) {
     }
 }
 
-void GameRunBoard::createNullFrameJiao(int row, int col) {
+void Board::createNullFrameJiao(int row, int col) {
     GridSprite* block = blockAt(row, col);
     if (!block) {
         return;
@@ -326,20 +309,20 @@ void GameRunBoard::createNullFrameJiao(int row, int col) {
     }
 }
 
-void GameRunBoard::initMatrix() {
+void Board::initMatrix() {
     NodeTool::seedRandom();
-    const bool lesson = boardLessonPending();
+    const bool lesson = boardLessonPending(levelId);
     for (int row = 0; row < rowNum; ++row) {
         for (int col = 0; col < colNum; ++col) {
             if (startsEmpty(codeAt(row, col, rowNum, colNum))) {
                 continue;
             }
-            if (!(lesson && rules->dropLessonPiece(row, col))) {
+            if (!(lesson && listener.dropLessonPiece(row, col))) {
                 createAndDropSushi(row, col);
             }
         }
     }
-    rules->boardFilled();
+    listener.boardFilled();
     startNoConnect();
     placeWornPieces();
     // The match passes of the first frames looked for a move on the board without pieces; the dealt
@@ -347,7 +330,7 @@ void GameRunBoard::initMatrix() {
     isMoveChecked = false;
 }
 
-void GameRunBoard::placeWornPieces() {
+void Board::placeWornPieces() {
     if (!curScenesData) {
         return;
     }
@@ -368,7 +351,7 @@ void GameRunBoard::placeWornPieces() {
     }
 }
 
-void GameRunBoard::createAndDropSushi(int row, int col) {
+void Board::createAndDropSushi(int row, int col) {
     const engine::Vec2 bottom = positionOfItem(0, col);
     const engine::Vec2 target = positionOfItem(row, col);
     SushiSprite* piece = SushiSprite::create(row, col);
@@ -393,7 +376,7 @@ void GameRunBoard::createAndDropSushi(int row, int col) {
         engine::MoveTo::create((start.y - target.y) / _windowHeight, target),
         engine::CallFunc::create([piece] { piece->setState(1); }),
     }));
-    addChild(piece, PIECE_Z);
+    layer.addChild(piece, PIECE_Z);
     matrix[row * colNum + col] = piece;
     ++sushiSeq[col];
 }
@@ -419,7 +402,7 @@ void exchange(SushiSprite** matrix, int colNum, SushiSprite* a, SushiSprite* b) 
 
 } // namespace
 
-void GameRunBoard::startNoConnect() {
+void Board::startNoConnect() {
     auto hasLine = [this](SushiSprite* piece) {
         std::list<SushiSprite*> horizontal;
         getColChain(piece, horizontal);
@@ -454,7 +437,7 @@ void GameRunBoard::startNoConnect() {
     }
 }
 
-void GameRunBoard::againMove(SushiSprite* piece) {
+void Board::againMove(SushiSprite* piece) {
     if (!piece) {
         return;
     }
@@ -470,14 +453,14 @@ void GameRunBoard::againMove(SushiSprite* piece) {
     }));
 }
 
-engine::Vec2 GameRunBoard::positionOfItem(int row, int col) const {
+engine::Vec2 Board::positionOfItem(int row, int col) const {
     const float w = SushiSprite::getContentWidth();
     const float h = SushiSprite::getContentHeigt();
     return engine::Vec2(originX + w * static_cast<float>(col) + w / 2,
                         originY + h * static_cast<float>(row) + h / 2);
 }
 
-engine::Vec2 GameRunBoard::posBlockStart(int row, int col) const {
+engine::Vec2 Board::posBlockStart(int row, int col) const {
     const engine::Vec2 centre(originX + SushiSprite::getContentWidth() * static_cast<float>(colNum) / 2,
                               originY + SushiSprite::getContentHeigt() * static_cast<float>(rowNum) / 2);
     const engine::Vec2 cell = positionOfItem(row, col);

@@ -1,24 +1,34 @@
 #pragma once
 
 #include <list>
+#include <memory>
 #include <string>
 
 #include "engine/scene/Event.h"
-#include "game/board/GameRunBoard.h"
+#include "engine/scene/Layer.h"
+#include "game/board/Board.h"
 #include "game/data/GoalKinds.h"
+#include "game/data/Goods.h"
+#include "game/level/BonusWaves.h"
+#include "game/level/LevelHint.h"
+#include "game/level/LevelKeys.h"
+#include "game/level/LevelLessons.h"
 
 namespace engine {
+class Animation;
 class Ref;
 class Scene;
 } // namespace engine
+class Boss;
+class Hero;
 
-// The layer of the level scene, one per level attempt. Its board half (GameRunBoard: the grid and
-// the board's own rules) lives in board/ and calls nothing above it: what it hands upward goes
-// through its listener `rules`, which the level installs (level/LevelRules). This half holds the
-// class-wide values and the level's rules. Each section names the file that defines it.
-class GameRun : public GameRunBoard {
+// The layer of the level scene, one per level attempt, and the level's rules. It owns the board
+// (board/Board: the grid and the board's own rules), which draws into this layer and tells the
+// level what happens through the listener `rules` (level/LevelRules, installed by the screens).
+// Each section names the file that defines it.
+class GameRun : public engine::Layer {
 public:
-    // --- Class-wide values (board/GameRun.cpp) ---
+    // --- Class-wide values and the level scene (level/GameRun.cpp) ---
 
     // The level being played, counted from 0 (shown as 1..75).
     static int curlev;
@@ -29,19 +39,22 @@ public:
     // The score of the level being played, and the score that counts as 100 %.
     static int score;
     static int maxScore;
-    // How many piece types this level draws from, and which.
-    static int m_colorType;
-    static int colorTypeArray[8];
-
-    // --- The level scene (board/GameRun.cpp) ---
 
     static GameRun* create();
     // A scene holding a new level layer for curlev, stored in gameRun; null when the level file has
     // no record for curlev.
     static engine::Scene* createScene();
+    GameRun();
     ~GameRun() override;
-    // Takes the record of level id from the level list into curScenesData; false when there is none.
-    static bool getCurScenes(int id);
+    // Every level layer made from now on gets its listener from makeRules; null: no level rules.
+    using RulesFactory = std::unique_ptr<BoardListener> (*)(GameRun& run);
+    static void installRules(RulesFactory makeRules);
+    // Reads the level and starts its board; false when the level is missing.
+    bool init() override;
+    // The board's frame, then a prop offer asked to close (isShowTwoView) is closed.
+    void update(float dt) override;
+    Board& board() { return _board; }
+    const Board& board() const { return _board; }
 
     // --- The level rules the board's listener calls: level/ defines them (level/LevelRules.cpp) ---
 
@@ -85,20 +98,6 @@ public:
     void usePropOn(SushiSprite* piece);
     // Moves the eat-bean man on, each frame it runs; the refill waits for it (level/GameRunProps.cpp).
     void eatBeanManRun();
-    // A lesson shows and decides the touches (level/GameRunLesson.cpp): whether one is showing, the
-    // lesson's answer to a touch that begins, and whether it lets the pair of the touch swap.
-    bool lessonHoldsTouches() const;
-    bool lessonTouchBegan(const engine::Vec2& location);
-    bool lessonAllowsSwap();
-    // The level's lesson, if it has one left to show, once the goals are presented.
-    void teachOFFAndON(float dt);
-    // The first level's fixed piece of a cell, dropped in while its board lesson is pending, in
-    // place of a random piece (level/GameRunLesson.cpp).
-    void createTeachAndDropSushi(int row, int col);
-    // The hint: the time a playable board is left alone, and a touch that ends it
-    // (level/GameRunHint.cpp).
-    void hintUpdate(float dt);
-    void hintTouched();
     // A particle effect at a node's position or at a point of the level (level/GameRunScreen.cpp).
     engine::Node* lizi(engine::Node* node, const std::string& file);
     engine::Node* liziVec2(const engine::Vec2& position, const std::string& file);
@@ -149,19 +148,6 @@ public:
     // (level/GameRunPropPrompt.cpp).
     void showPropPrompt();
 
-    // --- Keyboard and game pad (level/GameRunKeys.cpp) ---
-
-    // Listens to the keys: a cursor over the board, P for the pause menu, M for the music, and a
-    // window that loses its focus pauses the level. Every key acts through the touch handlers.
-    void registerKeys();
-    void onLevelKey(engine::KeyCode key);
-
-    // --- Hint (level/GameRunHint.cpp) ---
-
-    // A swap that makes a line, one that serves a goal if there is one, pulses until the next touch.
-    void showHint();
-    void removeHint();
-
     // --- Goals and moves (level/GameRunGoals.cpp) ---
 
     // The goal kinds' icons, kind k at k - 1.
@@ -189,30 +175,9 @@ public:
 
     // --- Level end (level/GameRunEnd.cpp) ---
 
-    // Starts a bonus wave: the moves left, five at a time, become row and column clearers.
-    void getBigJiangLi();
-    // Picks one piece of the wave, every 0.2 s.
-    void bigJiangLiUpdate(float dt);
-    // Sets the wave off, 1.0 s after its last pick.
-    void sendEffe(float dt);
-    void markJLRemove();
-    // Adds a picked piece to the running wave, held (retained) while listed, so that a piece the
-    // board frees before the wave goes off is never mistaken for a new one at its address.
-    void pickForWave(SushiSprite* piece);
-    // Lets go of the listed pieces.
-    void clearJiangLiList();
     // Push the won screen, or the offer of five more moves, over a snapshot of the level.
     void totalView(float dt);
     void failBuyView(float dt);
-
-    // --- Lessons (level/GameRunLesson.cpp) ---
-
-    // The first level's fixed board while its lesson is pending: five rows of six, the bottom row
-    // first, each value a piece type + 1 (0 where the level has no playable cell).
-    static const int zhenxinteach[5][6];
-    // The button of a button lesson was pressed: the lesson's gift of one prop (the spoon only to a
-    // player without one), the lesson saved as done with its gift, and its overlay removed.
-    void lessonButtonPressed(int tag);
 
     // --- Boss battle (level/GameRunBoss.cpp) ---
 
@@ -231,6 +196,38 @@ public:
     // level's end waits, as these may still hit the boss.
     bool isHeroStillShooting() const;
 
+    // The level's own values.
+    bool propOn[PROP_COUNT] = {};
+    // A bonus wave is running: the board takes no touches.
+    bool isJiangLi = false;
+    // The eat-bean man crosses row eatBeanRow: the refill waits for him.
+    bool isEatBeanRun = false;
+    int eatBeanRow = -1;
+    engine::Node* rootLayout = nullptr;
+    // The props' effect, played where a prop acts.
+    engine::Animation* propEffect = nullptr;
+    // The pushed pause menu's scene; valid only while it shows.
+    engine::Scene* pauseScene = nullptr;
+    // The goals-met sound has played; it plays once, when the goals become met.
+    bool isGoalsMetSounded = false;
+    // Goal credits still flying to their icons: the loss test waits for them, so that the last move
+    // that meets the goals wins.
+    int goalCreditsInFlight = 0;
+    // The level's end is under way: the won screen or the offer has been asked for.
+    bool isLevelOver = false;
+    Boss* boss = nullptr;
+    Hero* hero = nullptr;
+    // Removed pieces of a boss level on their way to the hero, each one bullet when it lands.
+    int bulletsOnTheirWay = 0;
+    // What the board tells the level (level/LevelRules), or a listener with no level rules.
+    std::unique_ptr<BoardListener> rules;
+    // The level's parts of their own: the keyboard and game pad, the hint, the bonus waves and the
+    // lessons of the first levels.
+    LevelKeys keyboard{*this};
+    LevelHint hint{*this};
+    BonusWaves bonusWaves{*this};
+    LevelLessons lessons{*this};
+
 private:
     // Arms prop, locks the other buttons and redraws the counts: false when it is armed already or
     // its offer opened instead (level/GameRunProps.cpp).
@@ -241,4 +238,6 @@ private:
     // Loads the head-up display layoutFile over the background and shows the level number
     // (level/GameRunScreen.cpp).
     void buildScreen(const char* layoutFile, int levelLabelTag);
+
+    Board _board;
 };
