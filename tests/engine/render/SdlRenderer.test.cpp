@@ -220,6 +220,64 @@ TEST_F(SdlRendererTest, TilesSideBySideLeaveNoSeamAtAnySize) {
     }
 }
 
+TEST_F(SdlRendererTest, ATurnedPictureHasSmoothEdgesAtEverySize) {
+    // An opaque white square turned off the pixel grid, on black: along its edges the pixels it
+    // partly covers are shades between, as a smoothly drawn picture's are, not only black or white.
+    for (const engine::Size frame :
+         {engine::Size{540, 960}, engine::Size{600, 992}, engine::Size{1366, 768}}) {
+        for (const float degrees : {30.0f, 45.0f, -60.0f}) {
+            SCOPED_TRACE(testing::Message()
+                         << frame.width << " x " << frame.height << ", " << degrees << " degrees");
+            engine::Director::getInstance()->reset();
+            openView(static_cast<int>(frame.width), static_cast<int>(frame.height));
+            Sprite* square = Sprite::create("white.png");
+            square->setPosition(270.3f, 480.6f);
+            square->setScale(3);
+            square->setRotation(degrees);
+            scene->addChild(square);
+            drawFrame();
+            auto* director = engine::Director::getInstance();
+            const Vec2 centre = director->convertDesignToFrame(Vec2(270.3f, 480.6f));
+            const Vec2 far = director->convertDesignToFrame(Vec2(270.3f + 60, 480.6f));
+            int between = 0;
+            int rows = 0;
+            for (int dy = -20; dy <= 20; dy += 4) {
+                const int y = static_cast<int>(centre.y) + dy;
+                int shades = 0;
+                for (int x = static_cast<int>(centre.x); x < static_cast<int>(far.x); ++x) {
+                    const int grey = view->getPixel(x, y).r;
+                    shades += grey > 16 && grey < 240;
+                }
+                between += shades;
+                rows += shades > 0;
+                EXPECT_EQ(view->getPixel(static_cast<int>(far.x), y), kBlack);
+            }
+            EXPECT_EQ(view->getPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)), Color4B::WHITE);
+            EXPECT_EQ(rows, 11) << "rows across the right-hand edge with a shade between black and white";
+            EXPECT_LE(between, 11 * 3) << "the edge is soft over a pixel or two, not blurred";
+        }
+    }
+}
+
+TEST_F(SdlRendererTest, APictureTurningFromFrameToFrameHoldsNoMoreTexturesThanTwoFrames) {
+    openView();
+    Sprite* square = Sprite::create("white.png");
+    square->setPosition(270, 480);
+    square->setScale(4);
+    scene->addChild(square);
+    auto* renderer = static_cast<engine::SdlRenderer*>(view->getRenderer());
+    std::size_t afterTwo = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        square->setRotation(7.0f * static_cast<float>(frame) + 1);
+        drawFrame();
+        if (frame == 1) {
+            afterTwo = renderer->getTextureBytes();
+        }
+    }
+    EXPECT_EQ(renderer->getTextureBytes(), afterTwo);
+    EXPECT_EQ(at(270, 480), Color4B::WHITE);
+}
+
 TEST_F(SdlRendererTest, SpriteOutlivesItsViewAndDrawsInTheNextOne) {
     openView();
     Sprite* sprite = Sprite::create("quad.png");
