@@ -12,8 +12,8 @@ namespace {
 
 // A rendering is at most this many pixels (1 MiB); a larger turned quad is left to SDL.
 constexpr int kMostPixels = 512 * 512;
-constexpr std::size_t kMostRenderings = 48;
-constexpr std::size_t kMostRenderingBytes = 4u << 20;
+constexpr std::size_t kMostRenderings = 128;
+constexpr std::size_t kMostRenderingBytes = 8u << 20;
 constexpr std::size_t kMostPictures = 16;
 constexpr std::size_t kMostPictureBytes = 4u << 20;
 
@@ -27,11 +27,6 @@ bool isAxisAligned(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& d
 
 float clamp01(float value) {
     return value < 0 ? 0 : (value > 1 ? 1 : value);
-}
-
-std::uint32_t argb(float a, float r, float g, float b) {
-    const auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::min(255.0f, v))); };
-    return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
 }
 
 } // namespace
@@ -71,6 +66,23 @@ std::size_t SmoothQuadPainter::getBytes() const {
     return bytes;
 }
 
+void SmoothQuadPainter::letGoOfUnused() {
+    // Drawn in neither of the last two frames: a quad that stands still is drawn again from its
+    // rendering, and one that changes is resampled anyway.
+    const auto unused = [this](std::uint64_t lastFrame) { return lastFrame + 2 < _frame; };
+    for (auto r = _renderings.begin(); r != _renderings.end();) {
+        if (unused(r->lastFrame)) {
+            SDL_DestroyTexture(r->texture);
+            r = _renderings.erase(r);
+        } else {
+            ++r;
+        }
+    }
+    _pictures.erase(std::remove_if(_pictures.begin(), _pictures.end(),
+                                   [&](const Picture& picture) { return unused(picture.lastFrame); }),
+                    _pictures.end());
+}
+
 bool SmoothQuadPainter::takes(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
                               const SDL_Vertex& d) {
     if (!sameColour(a.color, b.color) || !sameColour(a.color, c.color) || !sameColour(a.color, d.color)) {
@@ -105,7 +117,10 @@ bool SmoothQuadPainter::takes(const SDL_Vertex& a, const SDL_Vertex& b, const SD
 
 bool SmoothQuadPainter::draw(SDL_Texture* texture, std::uint64_t serial, const SDL_Vertex& a,
                              const SDL_Vertex& b, const SDL_Vertex& d, int blendMode, std::uint64_t frame) {
-    _frame = frame;
+    if (frame != _frame) {
+        _frame = frame;
+        letGoOfUnused();
+    }
     int textureWidth = 0;
     int textureHeight = 0;
     if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight) != 0) {
@@ -227,62 +242,116 @@ void SmoothQuadPainter::resample(const Picture& picture, const Key& key, int lef
     _scratch.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     const float e1x = key.edges[0], e1y = key.edges[1], e2x = key.edges[2], e2y = key.edges[3];
     const float det = e1x * e2y - e1y * e2x;
-    // s runs 0 to 1 along the first edge, t along the second; a pixel's distance to the edges where s
-    // (or t) is 0 or 1 is s (or t) times these.
+    // s runs 0 to 1 along the first edge, t along the second, each by a fixed step from one column
+    // to the next; a pixel's distance to the edges where s (or t) is 0 or 1 is s (or t) times these.
     const float sPixels = std::abs(det) / std::sqrt(e2x * e2x + e2y * e2y);
     const float tPixels = std::abs(det) / std::sqrt(e1x * e1x + e1y * e1y);
-    // Texels of the part read back, along s and along t.
-    const float ux = key.texel[0] - static_cast<float>(picture.x);
-    const float uy = key.texel[1] - static_cast<float>(picture.y);
+    const float sStep = e2y / det;
+    const float tStep = -e1y / det;
+    // Coverage fades out half a pixel beyond an edge; a quad on whole pixels covers its pixels whole.
+    const float sReach = key.onPixels ? 0.0f : 0.5f / sPixels;
+    const float tReach = key.onPixels ? 0.0f : 0.5f / tPixels;
+    // Texels of the part read back, along s and along t, from the first texel's centre.
+    const float ux = key.texel[0] - static_cast<float>(picture.x) - 0.5f;
+    const float uy = key.texel[1] - static_cast<float>(picture.y) - 0.5f;
     const float sx = key.texel[2] - key.texel[0], sy = key.texel[3] - key.texel[1];
     const float tx = key.texel[4] - key.texel[0], ty = key.texel[5] - key.texel[1];
     const int lastX = picture.width - 1;
     const int lastY = picture.height - 1;
-    const std::uint32_t* pixels = picture.pixels.data();
+    const std::uint32_t* texels = picture.pixels.data();
+    // 255 / alpha in 16.16, to take the alpha back out of the colours.
+    static const auto unmultiply = [] {
+        std::vector<std::uint32_t> table(256, 0);
+        for (std::uint32_t alpha = 1; alpha < 256; ++alpha) {
+            table[alpha] = (255u << 16) / alpha;
+        }
+        return table;
+    }();
+    const auto floorOf = [](float v) {
+        const int i = static_cast<int>(v);
+        return v < static_cast<float>(i) ? i - 1 : i;
+    };
+    // Narrows [first, last] to the columns where v0 + step * column lies within (low, high).
+    const auto narrow = [](float v0, float step, float low, float high, float& first, float& last) {
+        if (step > 0) {
+            first = std::max(first, (low - v0) / step);
+            last = std::min(last, (high - v0) / step);
+        } else if (step < 0) {
+            first = std::max(first, (high - v0) / step);
+            last = std::min(last, (low - v0) / step);
+        } else if (v0 <= low || v0 >= high) {
+            last = -1;
+        }
+    };
+    constexpr std::uint32_t kLanes = 0x00ff00ffu;
     for (int row = 0; row < height; ++row) {
+        const float px = static_cast<float>(left) + 0.5f - key.fraction[0];
         const float py = static_cast<float>(top + row) + 0.5f - key.fraction[1];
-        for (int column = 0; column < width; ++column) {
-            const float px = static_cast<float>(left + column) + 0.5f - key.fraction[0];
-            const float s = (e2y * px - e2x * py) / det;
-            const float t = (e1x * py - e1y * px) / det;
-            float coverage;
+        const float s0 = (e2y * px - e2x * py) / det;
+        const float t0 = (e1x * py - e1y * px) / det;
+        float first = 0;
+        float last = static_cast<float>(width - 1);
+        narrow(s0, sStep, -sReach, 1 + sReach, first, last);
+        narrow(t0, tStep, -tReach, 1 + tReach, first, last);
+        if (last < first) {
+            continue;
+        }
+        const int begin = std::max(0, static_cast<int>(std::floor(first)));
+        const int end = std::min(width - 1, static_cast<int>(std::ceil(last)));
+        std::uint32_t* out =
+            _scratch.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
+        for (int column = begin; column <= end; ++column) {
+            const float c = static_cast<float>(column);
+            const float s = s0 + sStep * c;
+            const float t = t0 + tStep * c;
+            std::uint32_t coverage = 256;
             if (key.onPixels) {
-                coverage = s > 0 && s < 1 && t > 0 && t < 1 ? 1.0f : 0.0f;
+                if (s <= 0 || s >= 1 || t <= 0 || t >= 1) {
+                    continue;
+                }
             } else {
-                coverage = clamp01(0.5f + s * sPixels) * clamp01(0.5f + (1 - s) * sPixels) *
-                           clamp01(0.5f + t * tPixels) * clamp01(0.5f + (1 - t) * tPixels);
+                const float share = clamp01(0.5f + s * sPixels) * clamp01(0.5f + (1 - s) * sPixels) *
+                                    clamp01(0.5f + t * tPixels) * clamp01(0.5f + (1 - t) * tPixels);
+                coverage = static_cast<std::uint32_t>(share * 256 + 0.5f);
+                if (coverage == 0) {
+                    continue;
+                }
             }
-            if (coverage <= 0) {
+            // Bilinear over premultiplied texels, the picture's edge texels held beyond it: weights
+            // in 256ths, two channels a word.
+            const float fx = ux + s * sx + t * tx;
+            const float fy = uy + s * sy + t * ty;
+            const int cellX = floorOf(fx);
+            const int cellY = floorOf(fy);
+            const auto wx = static_cast<std::uint32_t>((fx - static_cast<float>(cellX)) * 256);
+            const auto wy = static_cast<std::uint32_t>((fy - static_cast<float>(cellY)) * 256);
+            const int xa = std::clamp(cellX, 0, lastX);
+            const int xb = std::clamp(cellX + 1, 0, lastX);
+            const std::uint32_t* rowA = texels + std::clamp(cellY, 0, lastY) * picture.width;
+            const std::uint32_t* rowB = texels + std::clamp(cellY + 1, 0, lastY) * picture.width;
+            const std::uint32_t w00 = (256 - wx) * (256 - wy) >> 8;
+            const std::uint32_t w10 = wx * (256 - wy) >> 8;
+            const std::uint32_t w01 = (256 - wx) * wy >> 8;
+            const std::uint32_t w11 = 256 - w00 - w10 - w01;
+            const std::uint32_t p00 = rowA[xa], p10 = rowA[xb], p01 = rowB[xa], p11 = rowB[xb];
+            const std::uint32_t redBlue =
+                ((p00 & kLanes) * w00 + (p10 & kLanes) * w10 + (p01 & kLanes) * w01 + (p11 & kLanes) * w11) >>
+                    8 &
+                kLanes;
+            const std::uint32_t alphaGreen = ((p00 >> 8 & kLanes) * w00 + (p10 >> 8 & kLanes) * w10 +
+                                              (p01 >> 8 & kLanes) * w01 + (p11 >> 8 & kLanes) * w11) >>
+                                                 8 &
+                                             kLanes;
+            const std::uint32_t alpha = alphaGreen >> 16;
+            if (alpha == 0) {
                 continue;
             }
-            // Bilinear, the picture's edge texels held beyond it, colours weighted by their alpha.
-            const float fx = ux + s * sx + t * tx - 0.5f;
-            const float fy = uy + s * sy + t * ty - 0.5f;
-            const float cellX = std::floor(fx);
-            const float cellY = std::floor(fy);
-            const float wx = fx - cellX;
-            const float wy = fy - cellY;
-            const int xa = std::clamp(static_cast<int>(cellX), 0, lastX);
-            const int xb = std::clamp(static_cast<int>(cellX) + 1, 0, lastX);
-            const int ya = std::clamp(static_cast<int>(cellY), 0, lastY);
-            const int yb = std::clamp(static_cast<int>(cellY) + 1, 0, lastY);
-            const std::uint32_t texels[4] = {pixels[ya * picture.width + xa], pixels[ya * picture.width + xb],
-                                             pixels[yb * picture.width + xa],
-                                             pixels[yb * picture.width + xb]};
-            const float weights[4] = {(1 - wx) * (1 - wy), wx * (1 - wy), (1 - wx) * wy, wx * wy};
-            float alpha = 0, red = 0, green = 0, blue = 0;
-            for (int i = 0; i < 4; ++i) {
-                const float weighted = weights[i] * static_cast<float>(texels[i] >> 24);
-                alpha += weighted;
-                red += weighted * static_cast<float>((texels[i] >> 16) & 0xff);
-                green += weighted * static_cast<float>((texels[i] >> 8) & 0xff);
-                blue += weighted * static_cast<float>(texels[i] & 0xff);
-            }
-            if (alpha <= 0) {
-                continue;
-            }
-            _scratch[static_cast<std::size_t>(row * width + column)] =
-                argb(alpha * coverage, red / alpha, green / alpha, blue / alpha);
+            const std::uint32_t back = unmultiply[alpha];
+            const auto channel = [back](std::uint32_t premultiplied) {
+                return std::min(255u, (premultiplied * back + 32768) >> 16);
+            };
+            out[column] = ((alpha * coverage + 128) >> 8) << 24 | channel(redBlue >> 16) << 16 |
+                          channel(alphaGreen & 0xff) << 8 | channel(redBlue & 0xff);
         }
     }
 }
@@ -293,6 +362,7 @@ const SmoothQuadPainter::Picture* SmoothQuadPainter::pictureFor(SDL_Texture* tex
         if (picture.serial == serial && picture.x == x && picture.y == y && picture.width == width &&
             picture.height == height) {
             picture.lastUsed = _tick;
+            picture.lastFrame = _frame;
             return &picture;
         }
     }
@@ -328,7 +398,7 @@ const SmoothQuadPainter::Picture* SmoothQuadPainter::pictureFor(SDL_Texture* tex
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
-    Picture picture{serial, x, y, width, height, {}, _tick};
+    Picture picture{serial, x, y, width, height, {}, _tick, _frame};
     picture.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     const SDL_Rect part{x, y, width, height};
     const bool read = SDL_SetRenderTarget(_renderer, copy) == 0 &&
@@ -342,6 +412,13 @@ const SmoothQuadPainter::Picture* SmoothQuadPainter::pictureFor(SDL_Texture* tex
     SDL_DestroyTexture(copy);
     if (!read) {
         return nullptr;
+    }
+    // The colours multiplied by the alpha, for filtering.
+    for (std::uint32_t& texel : picture.pixels) {
+        const std::uint32_t opacity = texel >> 24;
+        const auto times = [opacity](std::uint32_t channel) { return (channel * opacity + 127) / 255; };
+        texel = opacity << 24 | times(texel >> 16 & 0xff) << 16 | times(texel >> 8 & 0xff) << 8 |
+                times(texel & 0xff);
     }
     _pictures.push_back(std::move(picture));
     return &_pictures.back();

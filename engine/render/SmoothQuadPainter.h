@@ -19,7 +19,8 @@ namespace engine {
 // Renderings are kept and blitted again while a quad keeps its shape, its picture and its place
 // within a pixel (a still or sliding star is resampled once); the pictures' pixels, read back from
 // their textures, are kept too. Both are bounded in count and in bytes, the least recently used
-// going first, and a rendering's texture is reused for the next one that fits.
+// going first; a rendering's texture is reused for the next one that fits, and what two frames in a
+// row did not draw is let go.
 class SmoothQuadPainter {
 public:
     // Draws through renderer, a software renderer, which the caller keeps until this object goes.
@@ -64,11 +65,14 @@ private:
     };
     struct Picture {
         std::uint64_t serial;
-        int x, y, width, height; // the part of the texture read back
-        std::vector<std::uint32_t> pixels;
+        int x, y, width, height;           // the part of the texture read back
+        std::vector<std::uint32_t> pixels; // ARGB, the colours multiplied by the alpha
         std::uint64_t lastUsed;
+        std::uint64_t lastFrame;
     };
 
+    // Lets go of the renderings and pictures that the last frames did not draw.
+    void letGoOfUnused();
     const Picture* pictureFor(SDL_Texture* texture, std::uint64_t serial, int x, int y, int width,
                               int height);
     Rendering* render(SDL_Texture* texture, const Key& key);
