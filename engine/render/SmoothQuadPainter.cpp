@@ -25,6 +25,13 @@ bool isAxisAligned(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& d
     return (a.y == b.y && a.x == d.x) || (a.x == b.x && a.y == d.y);
 }
 
+// Within a thousandth of a pixel of it: a quarter or half turn whose cosine or sine came out a hair
+// off zero.
+bool isNearlyAxisAligned(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& d) {
+    const auto same = [](float p, float q) { return std::abs(p - q) <= 1e-3f; };
+    return (same(a.y, b.y) && same(a.x, d.x)) || (same(a.x, b.x) && same(a.y, d.y));
+}
+
 float clamp01(float value) {
     return value < 0 ? 0 : (value > 1 ? 1 : value);
 }
@@ -102,8 +109,8 @@ bool SmoothQuadPainter::takes(const SDL_Vertex& a, const SDL_Vertex& b, const SD
         return false; // too thin to be worth it, or a line
     }
     if (isAxisAligned(a.position, b.position, d.position)) {
-        // Unturned or a half turn: SDL blits it, smoothly. A quarter turn (u running down the screen
-        // or v across it) SDL would sample at the nearest texel.
+        // Unturned or mirrored, SDL blits it, smoothly. A quarter turn (u running down the screen or
+        // v across it) SDL would sample at the nearest texel, as it would a quad a hair off the axes.
         const bool uAlongY =
             a.position.x == b.position.x ? a.tex_coord.x != b.tex_coord.x : a.tex_coord.x != d.tex_coord.x;
         if (!uAlongY) {
@@ -128,7 +135,7 @@ bool SmoothQuadPainter::draw(SDL_Texture* texture, std::uint64_t serial, const S
     }
     Key key{};
     key.serial = serial;
-    key.onPixels = isAxisAligned(a.position, b.position, d.position);
+    key.onPixels = isNearlyAxisAligned(a.position, b.position, d.position);
     SDL_FPoint pa = a.position, pb = b.position, pd = d.position;
     if (key.onPixels) {
         // As the renderer's blits do: corners on whole pixels, neighbours sharing their edges.

@@ -187,37 +187,43 @@ TEST_F(SdlRendererTest, LetterboxCentresTheDesignAreaAndMapsPixelsBack) {
 }
 
 TEST_F(SdlRendererTest, TilesSideBySideLeaveNoSeamAtAnySize) {
-    // A row and a column of 58-unit tiles edge to edge; scaled, their edges fall between pixels.
+    // A row and a column of 58-unit tiles edge to edge; scaled, their edges fall between pixels. Tiles
+    // turned by quarter turns (the board's outline strips) meet as closely.
     writeImage("tile.png", 58, 58, [](int, int) { return engine::Color4B::WHITE; });
     for (const engine::Size frame : {engine::Size{540, 960}, engine::Size{600, 992}, engine::Size{1366, 768},
-                                     engine::Size{396, 704}, engine::Size{1920, 1200}}) {
-        SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
-        engine::Director::getInstance()->reset();
-        openView(static_cast<int>(frame.width), static_cast<int>(frame.height));
-        for (int i = 0; i < 9; ++i) {
-            engine::Sprite* across = engine::Sprite::create("tile.png");
-            const float step = 58.0f * static_cast<float>(i);
-            across->setPosition(9.5f + step + 29, 300.25f);
-            scene->addChild(across);
-            engine::Sprite* down = engine::Sprite::create("tile.png");
-            down->setPosition(241.3f, 400.7f + step + 29);
-            scene->addChild(down);
+                                     engine::Size{396, 704}, engine::Size{1920, 1200}})
+        for (const float degrees : {0.0f, 90.0f, 180.0f, -90.0f}) {
+            SCOPED_TRACE(testing::Message()
+                         << frame.width << " x " << frame.height << ", turned " << degrees);
+            engine::Director::getInstance()->reset();
+            openView(static_cast<int>(frame.width), static_cast<int>(frame.height));
+            for (int i = 0; i < 9; ++i) {
+                engine::Sprite* across = engine::Sprite::create("tile.png");
+                const float step = 58.0f * static_cast<float>(i);
+                across->setPosition(9.5f + step + 29, 300.25f);
+                across->setRotation(degrees);
+                scene->addChild(across);
+                engine::Sprite* down = engine::Sprite::create("tile.png");
+                down->setPosition(241.3f, 400.7f + step + 29);
+                down->setRotation(degrees);
+                scene->addChild(down);
+            }
+            drawFrame();
+            auto* director = engine::Director::getInstance();
+            const engine::Vec2 rowStart = director->convertDesignToFrame(engine::Vec2(9.5f, 300.25f));
+            const engine::Vec2 rowEnd = director->convertDesignToFrame(engine::Vec2(9.5f + 58 * 9, 300.25f));
+            int seams = 0;
+            for (int x = static_cast<int>(rowStart.x) + 2; x < static_cast<int>(rowEnd.x) - 2; ++x) {
+                seams += !(view->getPixel(x, static_cast<int>(rowStart.y)) == engine::Color4B::WHITE);
+            }
+            const engine::Vec2 columnBottom = director->convertDesignToFrame(engine::Vec2(241.3f, 400.7f));
+            const engine::Vec2 columnTop =
+                director->convertDesignToFrame(engine::Vec2(241.3f, 400.7f + 58 * 9));
+            for (int y = static_cast<int>(columnTop.y) + 2; y < static_cast<int>(columnBottom.y) - 2; ++y) {
+                seams += !(view->getPixel(static_cast<int>(columnTop.x), y) == engine::Color4B::WHITE);
+            }
+            EXPECT_EQ(seams, 0) << "pixels between tiles that show what is beneath";
         }
-        drawFrame();
-        auto* director = engine::Director::getInstance();
-        const engine::Vec2 rowStart = director->convertDesignToFrame(engine::Vec2(9.5f, 300.25f));
-        const engine::Vec2 rowEnd = director->convertDesignToFrame(engine::Vec2(9.5f + 58 * 9, 300.25f));
-        int seams = 0;
-        for (int x = static_cast<int>(rowStart.x) + 2; x < static_cast<int>(rowEnd.x) - 2; ++x) {
-            seams += !(view->getPixel(x, static_cast<int>(rowStart.y)) == engine::Color4B::WHITE);
-        }
-        const engine::Vec2 columnBottom = director->convertDesignToFrame(engine::Vec2(241.3f, 400.7f));
-        const engine::Vec2 columnTop = director->convertDesignToFrame(engine::Vec2(241.3f, 400.7f + 58 * 9));
-        for (int y = static_cast<int>(columnTop.y) + 2; y < static_cast<int>(columnBottom.y) - 2; ++y) {
-            seams += !(view->getPixel(static_cast<int>(columnTop.x), y) == engine::Color4B::WHITE);
-        }
-        EXPECT_EQ(seams, 0) << "pixels between tiles that show what is beneath";
-    }
 }
 
 TEST_F(SdlRendererTest, ATurnedPictureHasSmoothEdgesAtEverySize) {
