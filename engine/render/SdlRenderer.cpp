@@ -329,6 +329,9 @@ void SdlRenderer::endFrame() {
             right = std::max(right, area.x + area.width);
             bottom = std::max(bottom, area.y + area.height);
         }
+        if (_painter) {
+            _painter->endFrame(_framesDrawn);
+        }
         ++_framesDrawn;
         _redrawn[0] = left;
         _redrawn[1] = top;
@@ -518,6 +521,9 @@ void SdlRenderer::issueEnd() {
         _drawBlend = SDL_BLENDMODE_NONE;
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
         SDL_RenderFillRectsF(_renderer, margins, count);
+    }
+    if (_painter) {
+        _painter->endFrame(_framesDrawn);
     }
     ++_framesDrawn;
 }

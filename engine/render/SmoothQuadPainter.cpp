@@ -13,7 +13,7 @@ namespace {
 // A rendering is at most this many pixels (1 MiB); a larger turned quad is left to SDL.
 constexpr int kMostPixels = 512 * 512;
 constexpr std::size_t kMostRenderings = 128;
-constexpr std::size_t kMostRenderingBytes = 8u << 20;
+constexpr std::size_t kMostRenderingBytes = 4u << 20;
 constexpr std::size_t kMostPictures = 16;
 constexpr std::size_t kMostPictureBytes = 4u << 20;
 
@@ -73,8 +73,13 @@ std::size_t SmoothQuadPainter::getBytes() const {
     return bytes;
 }
 
+void SmoothQuadPainter::endFrame(std::uint64_t frame) {
+    _frame = frame;
+    letGoOfUnused();
+}
+
 void SmoothQuadPainter::letGoOfUnused() {
-    // Drawn in neither of the last two frames: a quad that stands still is drawn again from its
+    // Drawn in none of the last three frames: a quad that stands still is drawn again from its
     // rendering, and one that changes is resampled anyway.
     const auto unused = [this](std::uint64_t lastFrame) { return lastFrame + 2 < _frame; };
     for (auto r = _renderings.begin(); r != _renderings.end();) {
@@ -124,10 +129,7 @@ bool SmoothQuadPainter::takes(const SDL_Vertex& a, const SDL_Vertex& b, const SD
 
 bool SmoothQuadPainter::draw(SDL_Texture* texture, std::uint64_t serial, const SDL_Vertex& a,
                              const SDL_Vertex& b, const SDL_Vertex& d, int blendMode, std::uint64_t frame) {
-    if (frame != _frame) {
-        _frame = frame;
-        letGoOfUnused();
-    }
+    _frame = frame;
     int textureWidth = 0;
     int textureHeight = 0;
     if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight) != 0) {
@@ -164,7 +166,8 @@ bool SmoothQuadPainter::draw(SDL_Texture* texture, std::uint64_t serial, const S
             break;
         }
     }
-    if (!rendering) {
+    const bool found = rendering != nullptr;
+    if (!found) {
         rendering = render(texture, key);
         if (!rendering) {
             return false;
@@ -172,6 +175,7 @@ bool SmoothQuadPainter::draw(SDL_Texture* texture, std::uint64_t serial, const S
     }
     rendering->lastUsed = _tick;
     rendering->lastFrame = frame;
+    rendering->drawnAgain = found;
     SDL_SetTextureBlendMode(rendering->texture, static_cast<SDL_BlendMode>(blendMode));
     SDL_SetTextureColorMod(rendering->texture, a.color.r, a.color.g, a.color.b);
     SDL_SetTextureAlphaMod(rendering->texture, a.color.a);
@@ -445,16 +449,30 @@ SmoothQuadPainter::Rendering* SmoothQuadPainter::slotFor(int width, int height, 
         }
         return total;
     };
-    // One that fits and was not drawn in this frame or the last is written over: a quad turning from
-    // frame to frame takes turns between two.
+    // Written over, the least recently used first: one that fits and was drawn in neither this frame
+    // nor the last; else one drawn only once and not in this frame (a quad turning from frame to frame
+    // keeps one texture, and a still one, drawn again, keeps its own).
     Rendering* oldest = nullptr;
+    Rendering* stale = nullptr;
+    Rendering* once = nullptr;
     for (Rendering& r : _renderings) {
-        if (fits(r) && (!oldest || older(r, *oldest))) {
-            oldest = &r;
+        if (!fits(r)) {
+            continue;
+        }
+        const auto pick = [&r, &older](Rendering*& best) {
+            if (!best || older(r, *best)) {
+                best = &r;
+            }
+        };
+        pick(oldest);
+        if (r.lastFrame + 1 < _frame) {
+            pick(stale);
+        } else if (!r.drawnAgain && r.lastFrame < _frame) {
+            pick(once);
         }
     }
-    if (oldest && oldest->lastFrame + 1 < _frame) {
-        return oldest;
+    if (stale || once) {
+        return stale ? stale : once;
     }
     // Otherwise a new texture, rounded up so that others fit.
     const int capacityWidth = (std::max(width, leastWidth) + 15) / 16 * 16;
@@ -486,7 +504,7 @@ SmoothQuadPainter::Rendering* SmoothQuadPainter::slotFor(int width, int height, 
         return nullptr;
     }
     _renderings.push_back(
-        Rendering{Key{}, texture, capacityWidth, capacityHeight, 0, 0, 0, 0, _tick, _frame});
+        Rendering{Key{}, texture, capacityWidth, capacityHeight, 0, 0, 0, 0, _tick, _frame, false});
     return &_renderings.back();
 }
 

@@ -13,13 +13,13 @@ namespace engine {
 // Draws turned pictures smoothly for SDL's software renderer, whose triangles take the nearest
 // texel and leave stair-stepped edges. The quad is resampled here, bilinearly, with the share of
 // each pixel it covers as alpha along its edges, into a small texture that is then blitted pixel for
-// pixel, tinted and blended as the quad asks. A quarter turn keeps its corners on whole pixels, as
-// the renderer's unturned blits do, so pictures side by side leave no seam.
+// pixel, tinted and blended as the quad asks. A quarter or half turn keeps its corners on whole
+// pixels, as the renderer's unturned blits do, so pictures side by side leave no seam.
 //
 // Renderings are kept and blitted again while a quad keeps its shape, its picture and its place
 // within a pixel (a still or sliding star is resampled once); the pictures' pixels, read back from
 // their textures, are kept too. Both are bounded in count and in bytes, the least recently used
-// going first; a rendering's texture is reused for the next one that fits, and what two frames in a
+// going first; a rendering's texture is reused for the next one that fits, and what three frames in a
 // row did not draw is let go.
 class SmoothQuadPainter {
 public:
@@ -38,6 +38,8 @@ public:
     // be made.
     bool draw(SDL_Texture* texture, std::uint64_t serial, const SDL_Vertex& a, const SDL_Vertex& b,
               const SDL_Vertex& d, int blendMode, std::uint64_t frame);
+    // The frame numbered frame is drawn: what the last frames did not draw is let go.
+    void endFrame(std::uint64_t frame);
     // Lets go of every rendering and every picture's pixels.
     void clear();
     // The bytes held: renderings' textures and pictures' pixels.
@@ -62,6 +64,7 @@ private:
         int left, top; // of the rendering, in pixels from the whole pixel of the first corner
         std::uint64_t lastUsed;
         std::uint64_t lastFrame;
+        bool drawnAgain; // found kept at its last draw, not made anew
     };
     struct Picture {
         std::uint64_t serial;

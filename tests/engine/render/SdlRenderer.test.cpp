@@ -265,23 +265,47 @@ TEST_F(SdlRendererTest, ATurnedPictureHasSmoothEdgesAtEverySize) {
     }
 }
 
-TEST_F(SdlRendererTest, APictureTurningFromFrameToFrameHoldsNoMoreTexturesThanTwoFrames) {
+TEST_F(SdlRendererTest, PicturesTurningFromFrameToFrameHoldNoMoreTexturesThanOnTheirFirstFrame) {
+    // Three squares turning (sparks of a burst) and one turned still, drawn whole on every frame.
     openView();
-    Sprite* square = Sprite::create("white.png");
-    square->setPosition(270, 480);
-    square->setScale(4);
-    scene->addChild(square);
+    std::vector<Sprite*> turning;
+    for (int i = 0; i < 3; ++i) {
+        Sprite* square = Sprite::create("white.png");
+        square->setPosition(100 + 120 * static_cast<float>(i), 480);
+        square->setScale(4);
+        scene->addChild(square);
+        turning.push_back(square);
+    }
+    Sprite* still = Sprite::create("white.png");
+    still->setPosition(270, 700);
+    still->setScale(2);
+    still->setRotation(30);
+    scene->addChild(still);
     auto* renderer = static_cast<engine::SdlRenderer*>(view->getRenderer());
-    std::size_t afterTwo = 0;
+    std::size_t first = 0;
     for (int frame = 0; frame < 120; ++frame) {
-        square->setRotation(7.0f * static_cast<float>(frame) + 1);
+        for (std::size_t i = 0; i < turning.size(); ++i) {
+            turning[i]->setRotation(7.0f * static_cast<float>(frame) + 20 * static_cast<float>(i) + 1);
+        }
         drawFrame();
-        if (frame == 1) {
-            afterTwo = renderer->getTextureBytes();
+        if (frame == 0) {
+            first = renderer->getTextureBytes();
         }
     }
-    EXPECT_EQ(renderer->getTextureBytes(), afterTwo);
-    EXPECT_EQ(at(270, 480), Color4B::WHITE);
+    EXPECT_EQ(renderer->getTextureBytes(), first);
+    EXPECT_EQ(at(220, 480), Color4B::WHITE);
+    EXPECT_EQ(at(270, 700), Color4B::WHITE);
+
+    // Once they are gone, what only they showed is let go within a few frames.
+    for (Sprite* square : turning) {
+        square->removeFromParent();
+    }
+    still->removeFromParent();
+    for (int frame = 0; frame < 3; ++frame) {
+        drawFrame();
+    }
+    const std::size_t left = renderer->getTextureBytes();
+    EXPECT_LT(left, first);
 }
 
 TEST_F(SdlRendererTest, SpriteOutlivesItsViewAndDrawsInTheNextOne) {
