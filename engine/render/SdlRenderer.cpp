@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/ScreenFitting.h"
+#include "engine/render/SmoothQuadPainter.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
@@ -113,10 +114,14 @@ SDL_BlendMode toSdl(BlendMode blend) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : _renderer(renderer), _cache(std::make_unique<TextureCache>(*this)),
       _fastFormat(pickFastFormat(renderer)), _software(isSoftware(renderer)) {
+    if (_software) {
+        _painter = std::make_unique<SmoothQuadPainter>(renderer);
+    }
     updateWindowMapping();
 }
 
 SdlRenderer::~SdlRenderer() {
+    _painter.reset();
     _cache.reset();
     // Whatever still holds a texture (a sprite, a label) keeps an empty one.
     for (Texture* texture : _live) {
@@ -249,6 +254,44 @@ void SdlRenderer::issueTriangles(Texture* texture, const Vertex* vertices, int v
         out.tex_coord.x = in.u;
         out.tex_coord.y = in.v;
     }
+    applyBlend(texture, blend);
+    if (!_software || !texture || !texture->_handle) {
+        issueGeometry(texture, vertexCount, indices, indexCount, blend);
+        return;
+    }
+    // SDL's software renderer takes the nearest texel of a turned picture: such quads are drawn
+    // smoothly by the painter, in their turn among the others.
+    int from = 0;
+    for (int i = 0; i + 5 < indexCount;) {
+        const int* k = indices + i;
+        // Quads come as (a, b, c), (a, c, d).
+        const bool quad = k[3] == k[0] && k[4] == k[2] &&
+                          std::all_of(k, k + 6, [vertexCount](int n) { return n >= 0 && n < vertexCount; });
+        if (!quad) {
+            i += 3;
+            continue;
+        }
+        const SDL_Vertex& a = _scratch[static_cast<std::size_t>(k[0])];
+        const SDL_Vertex& b = _scratch[static_cast<std::size_t>(k[1])];
+        const SDL_Vertex& c = _scratch[static_cast<std::size_t>(k[2])];
+        const SDL_Vertex& d = _scratch[static_cast<std::size_t>(k[5])];
+        if (SmoothQuadPainter::takes(a, b, c, d)) {
+            issueGeometry(texture, vertexCount, indices + from, i - from, blend);
+            if (!_painter->draw(texture->_handle, texture->_serial, a, b, d, toSdl(blend), _framesDrawn)) {
+                issueGeometry(texture, vertexCount, k, 6, blend);
+            }
+            from = i + 6;
+        }
+        i += 6;
+    }
+    issueGeometry(texture, vertexCount, indices + from, indexCount - from, blend);
+}
+
+void SdlRenderer::issueGeometry(Texture* texture, int vertexCount, const int* indices, int indexCount,
+                                BlendMode blend) {
+    if (indexCount <= 0) {
+        return;
+    }
     // The blit path of the software renderer fills untextured rectangles with normal blending
     // whatever was asked, so only textured or normally blended quads go there.
     if (_software && (texture || blend == BlendMode::Normal)) {
@@ -257,7 +300,6 @@ void SdlRenderer::issueTriangles(Texture* texture, const Vertex* vertices, int v
                            texture != nullptr);
         indices = _indexScratch.data();
     }
-    applyBlend(texture, blend);
     SDL_RenderGeometry(_renderer, texture ? texture->_handle : nullptr, _scratch.data(), vertexCount, indices,
                        indexCount);
 }
@@ -286,6 +328,9 @@ void SdlRenderer::endFrame() {
             top = std::min(top, area.y);
             right = std::max(right, area.x + area.width);
             bottom = std::max(bottom, area.y + area.height);
+        }
+        if (_painter) {
+            _painter->endFrame(_framesDrawn);
         }
         ++_framesDrawn;
         _redrawn[0] = left;
@@ -477,6 +522,9 @@ void SdlRenderer::issueEnd() {
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
         SDL_RenderFillRectsF(_renderer, margins, count);
     }
+    if (_painter) {
+        _painter->endFrame(_framesDrawn);
+    }
     ++_framesDrawn;
 }
 
@@ -510,6 +558,9 @@ bool SdlRenderer::warm(Drawable* root, double budgetSeconds) {
 
 void SdlRenderer::releaseUnusedTextures() {
     _cache->removeUnused();
+    if (_painter) {
+        _painter->clear();
+    }
 }
 
 std::size_t SdlRenderer::getTextureBytes() const {
@@ -522,7 +573,7 @@ std::size_t SdlRenderer::getTextureBytes() const {
             bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * SDL_BYTESPERPIXEL(format);
         }
     }
-    return bytes;
+    return bytes + (_painter ? _painter->getBytes() : 0);
 }
 
 Texture* SdlRenderer::adopt(SDL_Texture* handle, int width, int height) {

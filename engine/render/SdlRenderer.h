@@ -16,6 +16,7 @@ struct SDL_Vertex;
 
 namespace engine {
 
+class SmoothQuadPainter;
 class TextureCache;
 
 // Draws through an SDL_Renderer with SDL_RenderGeometry. Design units (y up) become pixels with the
@@ -83,6 +84,9 @@ private:
     void issueTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                         int indexCount, BlendMode blend);
     void issueEnd();
+    // Indices of the frame's vertices as they stand in _scratch, through SDL_RenderGeometry.
+    void issueGeometry(Texture* texture, int vertexCount, const int* indices, int indexCount,
+                       BlendMode blend);
 
     // A frame's draw calls, kept while unchanged frames are skipped: compared with the last frame
     // drawn, and issued to SDL only when they differ.
@@ -115,6 +119,7 @@ private:
 
     SDL_Renderer* _renderer;
     std::unique_ptr<TextureCache> _cache;
+    std::unique_ptr<SmoothQuadPainter> _painter; // turned pictures, on SDL's software renderer
     std::uint32_t _fastFormat;
     bool _software; // SDL's software renderer: quads are prepared for its blit path
     Mapping _mapping;

@@ -187,37 +187,125 @@ TEST_F(SdlRendererTest, LetterboxCentresTheDesignAreaAndMapsPixelsBack) {
 }
 
 TEST_F(SdlRendererTest, TilesSideBySideLeaveNoSeamAtAnySize) {
-    // A row and a column of 58-unit tiles edge to edge; scaled, their edges fall between pixels.
+    // A row and a column of 58-unit tiles edge to edge; scaled, their edges fall between pixels. Tiles
+    // turned by quarter turns (the board's outline strips) meet as closely.
     writeImage("tile.png", 58, 58, [](int, int) { return engine::Color4B::WHITE; });
     for (const engine::Size frame : {engine::Size{540, 960}, engine::Size{600, 992}, engine::Size{1366, 768},
-                                     engine::Size{396, 704}, engine::Size{1920, 1200}}) {
-        SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
-        engine::Director::getInstance()->reset();
-        openView(static_cast<int>(frame.width), static_cast<int>(frame.height));
-        for (int i = 0; i < 9; ++i) {
-            engine::Sprite* across = engine::Sprite::create("tile.png");
-            const float step = 58.0f * static_cast<float>(i);
-            across->setPosition(9.5f + step + 29, 300.25f);
-            scene->addChild(across);
-            engine::Sprite* down = engine::Sprite::create("tile.png");
-            down->setPosition(241.3f, 400.7f + step + 29);
-            scene->addChild(down);
+                                     engine::Size{396, 704}, engine::Size{1920, 1200}})
+        for (const float degrees : {0.0f, 90.0f, 180.0f, -90.0f}) {
+            SCOPED_TRACE(testing::Message()
+                         << frame.width << " x " << frame.height << ", turned " << degrees);
+            engine::Director::getInstance()->reset();
+            openView(static_cast<int>(frame.width), static_cast<int>(frame.height));
+            for (int i = 0; i < 9; ++i) {
+                engine::Sprite* across = engine::Sprite::create("tile.png");
+                const float step = 58.0f * static_cast<float>(i);
+                across->setPosition(9.5f + step + 29, 300.25f);
+                across->setRotation(degrees);
+                scene->addChild(across);
+                engine::Sprite* down = engine::Sprite::create("tile.png");
+                down->setPosition(241.3f, 400.7f + step + 29);
+                down->setRotation(degrees);
+                scene->addChild(down);
+            }
+            drawFrame();
+            auto* director = engine::Director::getInstance();
+            const engine::Vec2 rowStart = director->convertDesignToFrame(engine::Vec2(9.5f, 300.25f));
+            const engine::Vec2 rowEnd = director->convertDesignToFrame(engine::Vec2(9.5f + 58 * 9, 300.25f));
+            int seams = 0;
+            for (int x = static_cast<int>(rowStart.x) + 2; x < static_cast<int>(rowEnd.x) - 2; ++x) {
+                seams += !(view->getPixel(x, static_cast<int>(rowStart.y)) == engine::Color4B::WHITE);
+            }
+            const engine::Vec2 columnBottom = director->convertDesignToFrame(engine::Vec2(241.3f, 400.7f));
+            const engine::Vec2 columnTop =
+                director->convertDesignToFrame(engine::Vec2(241.3f, 400.7f + 58 * 9));
+            for (int y = static_cast<int>(columnTop.y) + 2; y < static_cast<int>(columnBottom.y) - 2; ++y) {
+                seams += !(view->getPixel(static_cast<int>(columnTop.x), y) == engine::Color4B::WHITE);
+            }
+            EXPECT_EQ(seams, 0) << "pixels between tiles that show what is beneath";
+        }
+}
+
+TEST_F(SdlRendererTest, ATurnedPictureHasSmoothEdgesAtEverySize) {
+    // An opaque white square turned off the pixel grid, on black: along its edges the pixels it
+    // partly covers are shades between, as a smoothly drawn picture's are, not only black or white.
+    for (const engine::Size frame :
+         {engine::Size{540, 960}, engine::Size{600, 992}, engine::Size{1366, 768}}) {
+        for (const float degrees : {30.0f, 45.0f, -60.0f}) {
+            SCOPED_TRACE(testing::Message()
+                         << frame.width << " x " << frame.height << ", " << degrees << " degrees");
+            engine::Director::getInstance()->reset();
+            openView(static_cast<int>(frame.width), static_cast<int>(frame.height));
+            Sprite* square = Sprite::create("white.png");
+            square->setPosition(270.3f, 480.6f);
+            square->setScale(3);
+            square->setRotation(degrees);
+            scene->addChild(square);
+            drawFrame();
+            auto* director = engine::Director::getInstance();
+            const Vec2 centre = director->convertDesignToFrame(Vec2(270.3f, 480.6f));
+            const Vec2 far = director->convertDesignToFrame(Vec2(270.3f + 60, 480.6f));
+            int between = 0;
+            int rows = 0;
+            for (int dy = -20; dy <= 20; dy += 4) {
+                const int y = static_cast<int>(centre.y) + dy;
+                int shades = 0;
+                for (int x = static_cast<int>(centre.x); x < static_cast<int>(far.x); ++x) {
+                    const int grey = view->getPixel(x, y).r;
+                    shades += grey > 16 && grey < 240;
+                }
+                between += shades;
+                rows += shades > 0;
+                EXPECT_EQ(view->getPixel(static_cast<int>(far.x), y), kBlack);
+            }
+            EXPECT_EQ(view->getPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)), Color4B::WHITE);
+            EXPECT_EQ(rows, 11) << "rows across the right-hand edge with a shade between black and white";
+            EXPECT_LE(between, 11 * 3) << "the edge is soft over a pixel or two, not blurred";
+        }
+    }
+}
+
+TEST_F(SdlRendererTest, PicturesTurningFromFrameToFrameHoldNoMoreTexturesThanOnTheirFirstFrame) {
+    // Three squares turning (sparks of a burst) and one turned still, drawn whole on every frame.
+    openView();
+    std::vector<Sprite*> turning;
+    for (int i = 0; i < 3; ++i) {
+        Sprite* square = Sprite::create("white.png");
+        square->setPosition(100 + 120 * static_cast<float>(i), 480);
+        square->setScale(4);
+        scene->addChild(square);
+        turning.push_back(square);
+    }
+    Sprite* still = Sprite::create("white.png");
+    still->setPosition(270, 700);
+    still->setScale(2);
+    still->setRotation(30);
+    scene->addChild(still);
+    auto* renderer = static_cast<engine::SdlRenderer*>(view->getRenderer());
+    std::size_t first = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        for (std::size_t i = 0; i < turning.size(); ++i) {
+            turning[i]->setRotation(7.0f * static_cast<float>(frame) + 20 * static_cast<float>(i) + 1);
         }
         drawFrame();
-        auto* director = engine::Director::getInstance();
-        const engine::Vec2 rowStart = director->convertDesignToFrame(engine::Vec2(9.5f, 300.25f));
-        const engine::Vec2 rowEnd = director->convertDesignToFrame(engine::Vec2(9.5f + 58 * 9, 300.25f));
-        int seams = 0;
-        for (int x = static_cast<int>(rowStart.x) + 2; x < static_cast<int>(rowEnd.x) - 2; ++x) {
-            seams += !(view->getPixel(x, static_cast<int>(rowStart.y)) == engine::Color4B::WHITE);
+        if (frame == 0) {
+            first = renderer->getTextureBytes();
         }
-        const engine::Vec2 columnBottom = director->convertDesignToFrame(engine::Vec2(241.3f, 400.7f));
-        const engine::Vec2 columnTop = director->convertDesignToFrame(engine::Vec2(241.3f, 400.7f + 58 * 9));
-        for (int y = static_cast<int>(columnTop.y) + 2; y < static_cast<int>(columnBottom.y) - 2; ++y) {
-            seams += !(view->getPixel(static_cast<int>(columnTop.x), y) == engine::Color4B::WHITE);
-        }
-        EXPECT_EQ(seams, 0) << "pixels between tiles that show what is beneath";
     }
+    EXPECT_EQ(renderer->getTextureBytes(), first);
+    EXPECT_EQ(at(220, 480), Color4B::WHITE);
+    EXPECT_EQ(at(270, 700), Color4B::WHITE);
+
+    // Once they are gone, what only they showed is let go within a few frames.
+    for (Sprite* square : turning) {
+        square->removeFromParent();
+    }
+    still->removeFromParent();
+    for (int frame = 0; frame < 3; ++frame) {
+        drawFrame();
+    }
+    const std::size_t left = renderer->getTextureBytes();
+    EXPECT_LT(left, first);
 }
 
 TEST_F(SdlRendererTest, SpriteOutlivesItsViewAndDrawsInTheNextOne) {
