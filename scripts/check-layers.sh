@@ -96,6 +96,10 @@ report "game/board/ includes game/app/" "$(includes_of 'game/board/' '"game/app/
 report "host/ opens the game other than through game/app/" \
     "$(includes_of 'host/' '"game/' | grep -vE ':"game/app/')"
 
+# A header of the game says what a class is and does in a page or so: none is over 250 lines.
+report "a header of game/ over 250 lines (split the class)" \
+    "$(find game -name '*.h' -exec awk 'END { if (NR > 250) print FILENAME ": " NR " lines" }' {} \; 2>/dev/null)"
+
 if [ "$status" -eq 0 ]; then
     echo "layers: every include points down"
 fi

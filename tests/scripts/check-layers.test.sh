@@ -41,6 +41,7 @@ if ! output=$("$check" "$work/src" 2>&1); then
     failures=$((failures + 1))
 fi
 
+expect_refused "a game header over 250 lines" game/level/Big.h "$(printf '// line\\n%.0s' $(seq 251))"
 expect_refused "angle brackets around a room" game/board/Bad.cpp '#include <game/level/Boss.h>'
 expect_refused "a relative path up" game/board/Bad.cpp '#include "../level/Boss.h"'
 expect_refused "a path from the file's own folder" game/board/Bad.cpp '#include "GameRun.h"'
