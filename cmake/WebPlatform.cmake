@@ -61,7 +61,7 @@ target_link_options(orchard PRIVATE
   -sENVIRONMENT=web
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/host/web/pre.js"
   -sEXPORTED_RUNTIME_METHODS=[ccall,FS]
-  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_orchard_frame_count,_orchard_step,_orchard_shot,_orchard_audio_replay]
+  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_orchard_frame_count,_orchard_step,_orchard_shot,_orchard_stored_integer,_orchard_audio_replay]
   "SHELL:--preload-file ${ORCHARD_WEB_ASSETS}/w540@/assets/w540"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/replays@/replays")
 configure_file(${CMAKE_SOURCE_DIR}/host/web/index.html ${ORCHARD_WEB_OUT}/index.html COPYONLY)
