@@ -22,7 +22,7 @@ endforeach()
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/platform/web/")
 foreach(_desktop_only
-        audio/AudioEngine audio/SdlMixerBackend base/KeyValueStore platform/HeadlessView
+        audio/AudioEngineSdl audio/SdlMixerBackend base/KeyValueStore platform/HeadlessView
         platform/WindowView render/PngWriter render/SdlRenderer render/TextRasterizer render/Texture
         render/TextureCache)
   list(REMOVE_ITEM ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/${_desktop_only}.cpp)
