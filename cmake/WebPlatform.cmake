@@ -53,6 +53,10 @@ target_link_libraries(orchard PRIVATE game)
 orchard_set_warnings(orchard)
 set_target_properties(orchard PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${ORCHARD_WEB_OUT})
 set_property(TARGET orchard APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/host/web/pre.js)
+# The assets and replays are packed into orchard.data when the program is linked: a change to any of
+# them links it again, or the page would play levels older than the desktop's.
+file(GLOB_RECURSE _packed CONFIGURE_DEPENDS ${ORCHARD_WEB_ASSETS}/w540/* ${CMAKE_SOURCE_DIR}/tests/replays/*)
+set_property(TARGET orchard APPEND PROPERTY LINK_DEPENDS ${_packed})
 target_link_options(orchard PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB

@@ -47,12 +47,19 @@ elif [ ! -f "$native/CMakeCache.txt" ]; then
 fi
 cmake --build "$native" --target bake_assets -j"$jobs"
 
-# The page's copy of the assets: the baked folder, with the MIDI music rendered beside it.
+# The page's copy of the assets: the baked folder, with the MIDI music rendered beside it. Copied
+# with their times, and the music rendered again only when its MIDI file is newer, so that the page
+# is packed and linked again exactly when a file it packs changed (cmake/WebPlatform.cmake).
 staged=build/web/assets
+music=build/web/music/scene.wav
+mkdir -p "$(dirname "$music")"
+if [ ! -f "$music" ] || [ "$native/assets/w540/Music/scene.mid" -nt "$music" ]; then
+  python3 scripts/web-render-music.py "$native/assets/w540/Music/scene.mid" "$music"
+fi
 rm -rf "$staged"
 mkdir -p "$staged"
-cp -r "$native/assets/w540" "$staged/"
-python3 scripts/web-render-music.py "$staged/w540/Music/scene.mid" "$staged/w540/Music/scene.wav"
+cp -r --preserve=timestamps "$native/assets/w540" "$staged/"
+cp --preserve=timestamps "$music" "$staged/w540/Music/scene.wav"
 
 # The compiler's JS optimiser finds Debian's acorn only through NODE_PATH.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"

@@ -302,6 +302,11 @@ try {
     check(report.stillMenuFramesPerSecond < 20,
           `the still menu runs ${report.stillMenuFramesPerSecond.toFixed(1)} frames a second`);
     check(errors.length === 0, `no errors or warnings on the page${errors.length ? ": " + errors.join("; ") : ""}`);
+    // The page plays the levels the desktop game plays: its packed level file is the desktop build's.
+    const packed = Buffer.from(await page.evaluate(() => Array.from(FS.readFile("/assets/w540/data.json"))));
+    const baked = path.join(path.dirname(native), "../assets/w540/data.json");
+    check(fs.existsSync(baked) && packed.equals(fs.readFileSync(baked)),
+          `the page packs the desktop's level file (${path.relative(root, baked)})`);
     await page.close();
   }
 
