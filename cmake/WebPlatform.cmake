@@ -22,7 +22,7 @@ endforeach()
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/platform/web/")
 foreach(_desktop_only
-        audio/AudioEngine audio/SdlMixerBackend base/KeyValueStore platform/HeadlessView
+        audio/AudioEngineSdl audio/SdlMixerBackend base/KeyValueStore platform/HeadlessView
         platform/WindowView render/PngWriter render/SdlRenderer render/TextRasterizer render/Texture
         render/TextureCache render/SmoothQuadPainter)
   list(REMOVE_ITEM ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/${_desktop_only}.cpp)
@@ -53,6 +53,10 @@ target_link_libraries(orchard PRIVATE game)
 orchard_set_warnings(orchard)
 set_target_properties(orchard PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${ORCHARD_WEB_OUT})
 set_property(TARGET orchard APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/host/web/pre.js)
+# The assets and replays are packed into orchard.data when the program is linked: a change to any of
+# them links it again, or the page would play levels older than the desktop's.
+file(GLOB_RECURSE _packed CONFIGURE_DEPENDS ${ORCHARD_WEB_ASSETS}/w540/* ${CMAKE_SOURCE_DIR}/tests/replays/*)
+set_property(TARGET orchard APPEND PROPERTY LINK_DEPENDS ${_packed})
 target_link_options(orchard PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
@@ -61,7 +65,7 @@ target_link_options(orchard PRIVATE
   -sENVIRONMENT=web
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/host/web/pre.js"
   -sEXPORTED_RUNTIME_METHODS=[ccall,FS]
-  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_orchard_frame_count,_orchard_step,_orchard_shot,_orchard_audio_replay]
+  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_orchard_frame_count,_orchard_step,_orchard_shot,_orchard_stored_integer,_orchard_audio_replay]
   "SHELL:--preload-file ${ORCHARD_WEB_ASSETS}/w540@/assets/w540"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/replays@/replays")
 configure_file(${CMAKE_SOURCE_DIR}/host/web/index.html ${ORCHARD_WEB_OUT}/index.html COPYONLY)

@@ -1,7 +1,5 @@
 #include "engine/audio/AudioEngine.h"
 
-#include "engine/audio/SdlMixerBackend.h"
-
 namespace engine {
 
 AudioEngine& AudioEngine::getInstance() {
@@ -16,7 +14,7 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
 
 AudioBackend& AudioEngine::getBackend() {
     if (!_backend) {
-        _backend = std::make_unique<SdlMixerBackend>();
+        _backend = makeDefaultBackend();
     }
     return *_backend;
 }

@@ -8,13 +8,14 @@
 namespace engine {
 
 // The engine-wide audio front: one music track and one-shot effects, forwarded to the installed
-// backend. Until a backend is installed, the first call installs the SDL_mixer one, so the game has
-// sound with no set-up; tests install a RecordingBackend before the game starts.
+// backend. Until a backend is installed, the first call installs the platform's own (SDL_mixer on
+// the desktop, Web Audio in the browser), so the game has sound with no set-up; tests install a
+// RecordingBackend before the game starts.
 class AudioEngine {
 public:
     static AudioEngine& getInstance();
 
-    // Takes ownership; null drops the current backend (the next call installs the SDL_mixer one).
+    // Takes ownership; null drops the current backend (the next call installs the platform's own).
     void setBackend(std::unique_ptr<AudioBackend> backend);
     // The installed backend (installing the default one if there is none).
     AudioBackend& getBackend();
@@ -42,6 +43,9 @@ public:
 
 private:
     AudioEngine() = default;
+    // The backend used until one is set: the platform's own (AudioEngineSdl.cpp on the desktop, the
+    // web platform's AudioEngineWeb.cpp in the browser).
+    static std::unique_ptr<AudioBackend> makeDefaultBackend();
     std::unique_ptr<AudioBackend> _backend;
 };
 

@@ -138,6 +138,10 @@ private:
     void setValue(const std::string& key, const Pending& value);
     // The row of key with any pending change applied: false when there is none.
     bool readValue(const std::string& key, bool& isReal, std::int64_t& integer, double& real, bool& isNumber);
+    // A stored number read into the int range; clamped says whether it had to be.
+    static int toInt(bool isReal, std::int64_t integer, double real, bool& clamped);
+    // A stored number as a message shows it.
+    static std::string describe(bool isReal, std::int64_t integer, double real);
 
     std::string _path;
     std::string _openPath;

@@ -165,11 +165,11 @@ void GameData::readLifeTime() {
     const double stored = store().getDoubleForKey("z_lifentime", std::nan(""));
     _lifeTimeStored = false;
     if (std::isnan(stored)) {
-        _lifeTime = static_cast<long>(now);
+        _lifeTime = static_cast<std::int64_t>(now);
         return;
     }
     if (std::isfinite(stored) && stored >= 0 && stored <= MAX_CLOCK_SECONDS) {
-        _lifeTime = static_cast<long>(stored);
+        _lifeTime = static_cast<std::int64_t>(stored);
         _lifeTimeStored = true;
         return;
     }
@@ -177,7 +177,7 @@ void GameData::readLifeTime() {
     text << stored;
     engine::Log::message("progress: \"z_lifentime\" holds " + text.str() +
                          ", no calendar second; the life clock starts again from now");
-    _lifeTime = static_cast<long>(now);
+    _lifeTime = static_cast<std::int64_t>(now);
 }
 
 void GameData::readPropNum() {
@@ -290,11 +290,11 @@ void GameData::saveMaxLife(int delta) {
     addToCounter("z_maxlife", _maxLife, delta, DEFAULT_LIFE);
 }
 
-long GameData::getLifeTime() const {
+std::int64_t GameData::getLifeTime() const {
     return _lifeTime;
 }
 
-void GameData::saveLifeTime(long seconds) {
+void GameData::saveLifeTime(std::int64_t seconds) {
     _lifeTime = seconds;
     _lifeTimeStored = true;
     store().setDoubleForKey("z_lifentime", static_cast<double>(seconds));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "game/data/Campaign.h"
 #include "game/data/Goods.h"
 
@@ -47,8 +49,8 @@ public:
     // Most lives += delta.
     void saveMaxLife(int delta);
     // The anchor from which lives regenerate, whole calendar seconds.
-    long getLifeTime() const;
-    void saveLifeTime(long seconds);
+    std::int64_t getLifeTime() const;
+    void saveLifeTime(std::int64_t seconds);
     // False while the anchor is only the default of a first run (the moment it was first read), not
     // yet in the store: the first screen that shows lives stores it, so that the lives spent in a
     // short first session come back while the game is closed.
@@ -120,7 +122,7 @@ private:
     int _levelRate[LEVEL_NUM] = {};
     int _lifeNum = 0;
     int _maxLife = 0;
-    long _lifeTime = 0;
+    std::int64_t _lifeTime = 0;
     bool _lifeTimeStored = false;
     int _propNum[PROP_NUM] = {};
     int _appleNum = 0;

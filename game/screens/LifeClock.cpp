@@ -42,7 +42,7 @@ void LifeClock::initGetLifeTime() {
         engine::Log::message("lives: the life clock stood at " + std::to_string(anchor) +
                              ", more than one period after the clock's " + std::to_string(now) +
                              "; taken as a clock set back, the lives count from now");
-        data->saveLifeTime(static_cast<long>(now));
+        data->saveLifeTime(now);
         anchor = now;
     }
     if (anchor >= now) {
@@ -86,7 +86,7 @@ void LifeClock::RefreshLifeData(engine::Node* layout) {
         // Written when it moves, and once on a first run, where it was only a default in memory;
         // not on every frame that finds it where it was.
         if (periods > 0 || !data->isLifeTimeStored()) {
-            data->saveLifeTime(static_cast<long>(now - (now - anchor) % PERIOD));
+            data->saveLifeTime(now - (now - anchor) % PERIOD);
         }
         NodeTool::RefreshTextBMFontNum(layout, _lifeLabel, data->getLifeNum());
     }

@@ -81,10 +81,15 @@ EM_JS(void, orchard_report_frame, (int frame, double workMs, double intervalMs, 
 // clang-format off
 EM_JS(void, orchard_status_init, (), {
     Module.orchardStatus = {firstPictureMs: null, frames: 0, frameMs: [], replayDone: false, ended: false,
-                            bot: "", botTouches: [], intervalMs: []};
+                            bot: "", botEnd: null, botTouches: [], intervalMs: []};
 });
 
 EM_JS(void, orchard_report_bot, (const char* outcome), { Module.orchardStatus.bot = UTF8ToString(outcome); });
+
+// What the bot read on the won screen, and the swaps it made.
+EM_JS(void, orchard_report_bot_end, (int score, int stars, int moves), {
+    Module.orchardStatus.botEnd = {score: score, stars: stars, moves: moves};
+});
 
 // A touch the bot asks for, for the page to make with the mouse before the next frame.
 EM_JS(void, orchard_bot_touch, (int phase, double x, double y), {
@@ -143,7 +148,12 @@ bool runFrame(Run* run) {
     const bool goOn = run->app->step(dt);
     const double took = emscripten_get_now() - now;
     if (run->bot && run->bot->outcome() == playtest::PlaytestBot::Outcome::Playing) {
-        orchard_report_bot(playtest::PlaytestBot::outcomeName(run->bot->afterFrame()));
+        const playtest::PlaytestBot::Outcome outcome = run->bot->afterFrame();
+        orchard_report_bot(playtest::PlaytestBot::outcomeName(outcome));
+        if (outcome != playtest::PlaytestBot::Outcome::Playing) {
+            orchard_report_bot_end(run->bot->score(), run->bot->stars(),
+                                   static_cast<int>(run->bot->moves().size()));
+        }
     }
     const bool replayDone = run->player && run->player->firstUnplayedLine() == 0;
     orchard_report_frame(number, took, interval, run->renderer->getFramesDrawn() > drawnBefore ? 1 : 0,
@@ -210,6 +220,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int orchard_step(int n) {
         }
     }
     return ran;
+}
+
+// The whole number the progress holds under key, or -1 when it holds none.
+extern "C" EMSCRIPTEN_KEEPALIVE int orchard_stored_integer(const char* key) {
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    return store.getIntegerForKey(key, -1);
 }
 
 // Writes the canvas's last frame as PNG at path in the page's file system; 1 when written.

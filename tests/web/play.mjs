@@ -33,6 +33,8 @@ const DESIGN = { width: 540, height: 960 };
 const MEAN_TOLERANCE = 1.8;
 // At most this share of the pixels may differ by more than a sixteenth of the range.
 const SHARE_TOLERANCE = 0.024;
+// What the won screen of level 1 keeps in the progress: the best score, its stars, the apples won.
+const ENDING_KEYS = ["maxScore0", "rate0", "z_applenum"];
 
 function option(name, fallback) {
   const at = process.argv.indexOf(name);
@@ -51,6 +53,15 @@ const report = {};
 function check(ok, what) {
   console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
   if (!ok) failures.push(what);
+}
+
+// Seconds each part of the test took, into the report.
+report.seconds = {};
+let phase = null;
+let phaseStart = Date.now();
+function lap() {
+  if (phase) report.seconds[phase] = (Date.now() - phaseStart) / 1000;
+  phaseStart = Date.now();
 }
 
 function findChromium() {
@@ -196,6 +207,22 @@ function runNative(args, folder) {
   return run.status === 0;
 }
 
+// Whole numbers a desktop progress file holds, by key (-1 for a key it does not hold).
+function storedIntegers(file, keys) {
+  const values = Object.fromEntries(keys.map((key) => [key, -1]));
+  const query = `SELECT key, value FROM kv WHERE key IN (${keys.map((k) => `'${k}'`).join(", ")})`;
+  const run = spawnSync("sqlite3", ["-readonly", file, query], { encoding: "utf8" });
+  if (run.status !== 0) {
+    console.log(run.error ? String(run.error) : run.stderr);
+    return values;
+  }
+  for (const line of run.stdout.split("\n").filter(Boolean)) {
+    const [key, value] = line.split("|");
+    values[key] = Number(value);
+  }
+  return values;
+}
+
 // Pixel difference of two PNG files, decoded by the browser; with diffPng, a picture of where they
 // differ (red, brighter for more) is written there.
 async function compare(pngA, pngB, diffPng) {
@@ -256,6 +283,8 @@ function summary(times) {
 }
 
 try {
+  lap();
+  phase = "the page opens";
   // 1. The page opens.
   {
     const { page, errors } = await openPage("");
@@ -273,9 +302,16 @@ try {
     check(report.stillMenuFramesPerSecond < 20,
           `the still menu runs ${report.stillMenuFramesPerSecond.toFixed(1)} frames a second`);
     check(errors.length === 0, `no errors or warnings on the page${errors.length ? ": " + errors.join("; ") : ""}`);
+    // The page plays the levels the desktop game plays: its packed level file is the desktop build's.
+    const packed = Buffer.from(await page.evaluate(() => Array.from(FS.readFile("/assets/w540/data.json"))));
+    const baked = path.join(path.dirname(native), "../assets/w540/data.json");
+    check(fs.existsSync(baked) && packed.equals(fs.readFileSync(baked)),
+          `the page packs the desktop's level file (${path.relative(root, baked)})`);
     await page.close();
   }
 
+  lap();
+  phase = "the committed script";
   // 2. The committed script with the mouse, against the desktop's headless replay.
   {
     const { page } = await openPage(`?level=1&seed=${SEED}&clock=${CLOCK}&step=1`);
@@ -291,6 +327,8 @@ try {
     }
   }
 
+  lap();
+  phase = "the page's own replay";
   // 2b. The same script played by the page itself on the browser's own frames (?replay=): the same
   //     pictures as the mouse's, to the byte.
   {
@@ -304,6 +342,8 @@ try {
     await page.close();
   }
 
+  lap();
+  phase = "the bot with the mouse";
   // 3. The bot plays level 1 to its end with the mouse; the desktop replays what the page heard.
   {
     const { page, errors } = await openPage(`?level=1&seed=${SEED}&clock=${CLOCK}&step=1&bot=1`);
@@ -324,6 +364,14 @@ try {
     await stepTo(page, endFrame);
     await pageShot(page, "level1-end-browser.png");
     const recorded = await page.evaluate(() => FS.readFile("/recorded.txt", { encoding: "utf8" }));
+    const botEnd = await page.evaluate(() => Module.orchardStatus.botEnd);
+    const pageEnd = await page.evaluate((keys) => Object.fromEntries(keys.map((key) => {
+      const pointer = Module._malloc(key.length + 1);
+      stringToUTF8(key, pointer, key.length + 1);
+      const value = Module._orchard_stored_integer(pointer);
+      Module._free(pointer);
+      return [key, value];
+    })), ENDING_KEYS);
     await page.close();
     check(errors.length === 0, `no errors or warnings while the bot plays${errors.length ? ": " + errors.join("; ") : ""}`);
     report.botOutcome = status.bot;
@@ -332,10 +380,21 @@ try {
     const script = path.join(out, "level1-bot.txt");
     fs.writeFileSync(script, recorded + `${endFrame - 1} shot level1-end.png\n`);
     const folder = path.join(out, "native-bot");
-    check(runNative(["--level", "1", "--replay", script], folder), "the desktop replays the input the page heard");
+    const store = path.join(folder, "progress.sqlite");
+    check(runNative(["--level", "1", "--replay", script, "--save", store], folder), "the desktop replays the input the page heard");
+    // The ending as the won screen saved it: the same score, stars and reward in both.
+    const nativeEnd = storedIntegers(store, ENDING_KEYS);
+    report.ending = { page: pageEnd, desktop: nativeEnd, bot: botEnd };
+    const said = (end) => `score ${end.maxScore0}, ${end.rate0} stars, ${end.z_applenum} apples`;
+    check(ENDING_KEYS.every((key) => pageEnd[key] === nativeEnd[key]) && pageEnd.maxScore0 > 0,
+          `level 1 ends the same in the page (${said(pageEnd)}) and on the desktop (${said(nativeEnd)})`);
+    check(botEnd && botEnd.score === pageEnd.maxScore0 && botEnd.stars === pageEnd.rate0,
+          `the won screen the bot read says so too (score ${botEnd && botEnd.score}, ${botEnd && botEnd.stars} stars, after ${botEnd && botEnd.moves} moves)`);
     await checkSame("level 1's end", path.join(out, "level1-end-browser.png"), path.join(folder, "level1-end.png"));
   }
 
+  lap();
+  phase = "real time";
   // 4. Frame times while the bot plays in real time.
   {
     const { page } = await openPage(`?level=1&seed=${SEED}&bot=1`);
@@ -380,6 +439,8 @@ try {
     check(r.p99Ms < 16.7, `99% of the level's frames take less than 16.7 ms of work (${r.p99Ms.toFixed(2)} ms)`);
   }
 
+  lap();
+  phase = "storage refused";
   // 5. Storage refused.
   {
     const page = await browser.newPage({ viewport: DESIGN });
@@ -399,6 +460,8 @@ try {
     await page.close();
   }
 
+  lap();
+  phase = "a finger";
   // 6. A finger on a touch screen: in a portrait phone's window, and in a landscape one of twice the
   //    pixel density, where the game is letterboxed at the sides.
   for (const screen of [{ width: 540, height: 960, density: 1 }, { width: 800, height: 600, density: 2 }]) {
@@ -425,6 +488,8 @@ try {
           `${screen.width}x${screen.height} at density ${screen.density}: a tap of a finger on Play is the game's touch ` +
           `(${lines.join(", ")}) and the screen changes (${(d.share * 100).toFixed(0)}% of pixels)`);
   }
+  lap();
+  console.log("     seconds: " + Object.entries(report.seconds).map(([name, s]) => `${name} ${s.toFixed(1)}`).join(", "));
 } catch (error) {
   check(false, String(error && error.stack ? error.stack : error));
 } finally {

@@ -84,7 +84,7 @@ int runCampaign(int argc, char** argv) {
     GameData* data = GameData::getInstance();
     if (lives >= 0) {
         data->setLifeNum(static_cast<int>(lives));
-        data->saveLifeTime(static_cast<long>(engine::WallClock::now())); // the next life is 10 minutes off
+        data->saveLifeTime(engine::WallClock::now()); // the next life is 10 minutes off
     }
     if (diamonds >= 0) {
         data->saveZuanShiNum(static_cast<int>(diamonds) - data->getZuanShiNum());
