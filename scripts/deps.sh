@@ -6,7 +6,7 @@ packages=(
   cmake g++ make pkg-config clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   rapidjson-dev libsqlite3-dev libpugixml-dev
-  libcairo2-dev libmp3lame-dev libvorbis-dev fonts-dejavu-core
+  libcairo2-dev libpng-dev libmp3lame-dev libvorbis-dev fonts-dejavu-core
   desktop-file-utils appstream man-db
   fluidsynth timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev

@@ -1,4 +1,5 @@
 #include "tools/bake/Canvas.h"
+#include "tools/bake/PngFile.h"
 
 #include <cairo.h>
 
@@ -274,9 +275,10 @@ bool Canvas::writePng(const std::string& path) const {
     if (!makeParentDirs(path))
         return false;
     cairo_surface_flush(_surface);
-    cairo_status_t st = cairo_surface_write_to_png(_surface, path.c_str());
-    if (st != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "bake: cannot write %s: %s\n", path.c_str(), cairo_status_to_string(st));
+    std::string error;
+    if (!PngFile::writeArgb32(path, cairo_image_surface_get_data(_surface), _width, _height,
+                              cairo_image_surface_get_stride(_surface), error)) {
+        std::fprintf(stderr, "bake: cannot write %s: %s\n", path.c_str(), error.c_str());
         return false;
     }
     return true;
