@@ -215,6 +215,32 @@ void PlaytestBot::watchPieces(const GameRun& run) {
     _anyMarked = anyMarked;
 }
 
+bool PlaytestBot::cellsChanged(const GameRun& run) {
+    const std::size_t cells = run.matrix && run.blockMatrix && run.rowNum > 0 && run.colNum > 0
+                                  ? static_cast<std::size_t>(run.rowNum * run.colNum)
+                                  : 0;
+    bool changed =
+        _cellsSeen.size() != 2 * cells + 2 || _cellsSeen[0] != run.matrix || _cellsSeen[1] != run.blockMatrix;
+    if (changed) {
+        _cellsSeen.assign(2 * cells + 2, nullptr);
+        _cellsSeen[0] = run.matrix;
+        _cellsSeen[1] = run.blockMatrix;
+    }
+    if (cells == 0) {
+        return true; // no board: the check names it
+    }
+    for (std::size_t i = 0; i < cells; ++i) {
+        const void* piece = run.matrix[i];
+        const void* block = run.blockMatrix[i];
+        if (_cellsSeen[2 + 2 * i] != piece || _cellsSeen[3 + 2 * i] != block) {
+            _cellsSeen[2 + 2 * i] = piece;
+            _cellsSeen[3 + 2 * i] = block;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 void PlaytestBot::fail(const GameRun* run, const std::string& what) {
     _failure = what;
     if (!_failure.empty() && _failure.back() != '\n') {
@@ -240,7 +266,7 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
     const auto moveName = [this] { return "move " + std::to_string(_moves.size() + 1); };
 
     std::vector<std::string> broken;
-    if (_checkEveryFrame) {
+    if (_checkEveryFrame && cellsChanged(*run)) {
         broken = checkBoardStructure(*run);
         if (!broken.empty() && run->matrix) {
             fail(run, "the board broke during " + moveName() + ":\n" + joinLines(broken));
