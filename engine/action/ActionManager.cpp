@@ -8,6 +8,12 @@
 
 namespace engine {
 
+namespace {
+
+constexpr std::size_t kSmallestTable = 64;
+
+} // namespace
+
 // The actions of one target, in the order they were added. While the manager is stepping, slots are
 // only nulled, never erased, so the indices being walked stay valid; update() compacts afterwards.
 struct ActionManager::Element {
@@ -41,16 +47,20 @@ ActionManager::Element* ActionManager::find(const Node* target) const {
     }
 }
 
+void ActionManager::rebuild(std::size_t size) {
+    std::vector<Slot> old(size);
+    old.swap(_byTarget);
+    _targets = 0;
+    for (const Slot& slot : old) {
+        if (slot.target) {
+            insert(slot.target, slot.element);
+        }
+    }
+}
+
 void ActionManager::insert(const Node* target, Element* element) {
     if (2 * (_targets + 1) > _byTarget.size()) {
-        std::vector<Slot> old(std::max<std::size_t>(64, 2 * _byTarget.size()));
-        old.swap(_byTarget);
-        _targets = 0;
-        for (const Slot& slot : old) {
-            if (slot.target) {
-                insert(slot.target, slot.element);
-            }
-        }
+        rebuild(std::max(kSmallestTable, 2 * _byTarget.size()));
     }
     const std::size_t mask = _byTarget.size() - 1;
     std::size_t i = home(target);
@@ -355,6 +365,15 @@ void ActionManager::compact() {
         }
     }
     _elements.resize(kept);
+    // A table grown for a crowd (a scene change pauses every node) shrinks again once they are gone:
+    // the few targets of a frame are then found within a few cache lines.
+    std::size_t size = _byTarget.size();
+    while (size > kSmallestTable && 8 * _targets < size) {
+        size /= 2;
+    }
+    if (size != _byTarget.size()) {
+        rebuild(size);
+    }
 }
 
 } // namespace engine

@@ -54,6 +54,8 @@ private:
     Element* find(const Node* target) const;
     void insert(const Node* target, Element* element);
     void erase(const Node* target);
+    // Puts every target into a new table of this size.
+    void rebuild(std::size_t size);
     std::size_t home(const Node* target) const;
     void removeAt(Element* element, std::size_t index);
     void dropIfUnused(Element* element);
@@ -62,7 +64,7 @@ private:
     void compact();
     // Implementation defines the storage; kept ordered by first use so stepping is deterministic.
     std::vector<Element*> _elements;
-    std::vector<Slot> _byTarget; // a power of two long, at most half full
+    std::vector<Slot> _byTarget; // a power of two long, at most half full, shrunk when nearly empty
     std::size_t _targets = 0;
     bool _updating = false;
     // Something for compact() to take out: an empty slot, a removed action, a dead element.
