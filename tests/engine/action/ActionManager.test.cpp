@@ -240,6 +240,16 @@ TEST_F(ActionManagerTest, ManyTargetsKeepTheirOwnActionsThroughRemovalsInAnyOrde
     EXPECT_EQ(_manager->getNumberOfRunningActions(), total);
     EXPECT_EQ(_manager->getNumberOfRunningActionsInTarget(_parent), 0u);
     EXPECT_EQ(_manager->getNumberOfRunningActionsInTarget(nullptr), 0u);
+
+    // Nearly all go: the table shrinks, and the three left are still found.
+    for (std::size_t i = 4; i < nodes.size(); ++i) {
+        _manager->removeAllActionsFromTarget(nodes[i]);
+    }
+    _manager->update(kFrame);
+    EXPECT_EQ(_manager->getNumberOfRunningActionsInTarget(nodes[0]), 1u);
+    EXPECT_EQ(_manager->getNumberOfRunningActionsInTarget(nodes[2]), 2u);
+    EXPECT_EQ(_manager->getNumberOfRunningActionsInTarget(nodes[3]), 1u);
+    EXPECT_EQ(_manager->getNumberOfRunningActions(), 4u);
 }
 
 // Through the director's frame, as the game runs them: the pop-in and pop-out of a dialog.
