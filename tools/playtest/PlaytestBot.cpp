@@ -1,6 +1,7 @@
 #include "tools/playtest/PlaytestBot.h"
 
 #include <algorithm>
+#include <cstring>
 #include <list>
 #include <utility>
 
@@ -219,26 +220,20 @@ bool PlaytestBot::cellsChanged(const GameRun& run) {
     const std::size_t cells = run.matrix && run.blockMatrix && run.rowNum > 0 && run.colNum > 0
                                   ? static_cast<std::size_t>(run.rowNum * run.colNum)
                                   : 0;
-    bool changed =
-        _cellsSeen.size() != 2 * cells + 2 || _cellsSeen[0] != run.matrix || _cellsSeen[1] != run.blockMatrix;
-    if (changed) {
-        _cellsSeen.assign(2 * cells + 2, nullptr);
-        _cellsSeen[0] = run.matrix;
-        _cellsSeen[1] = run.blockMatrix;
-    }
     if (cells == 0) {
+        _piecesSeen.clear();
+        _blocksSeen.clear();
         return true; // no board: the check names it
     }
-    for (std::size_t i = 0; i < cells; ++i) {
-        const void* piece = run.matrix[i];
-        const void* block = run.blockMatrix[i];
-        if (_cellsSeen[2 + 2 * i] != piece || _cellsSeen[3 + 2 * i] != block) {
-            _cellsSeen[2 + 2 * i] = piece;
-            _cellsSeen[3 + 2 * i] = block;
-            changed = true;
-        }
+    // Two flat comparisons of the grids with their copies: most frames change neither.
+    if (_piecesSeen.size() == cells && _blocksSeen.size() == cells &&
+        std::memcmp(_piecesSeen.data(), run.matrix, cells * sizeof(SushiSprite*)) == 0 &&
+        std::memcmp(_blocksSeen.data(), run.blockMatrix, cells * sizeof(GridSprite*)) == 0) {
+        return false;
     }
-    return changed;
+    _piecesSeen.assign(run.matrix, run.matrix + cells);
+    _blocksSeen.assign(run.blockMatrix, run.blockMatrix + cells);
+    return true;
 }
 
 void PlaytestBot::fail(const GameRun* run, const std::string& what) {

@@ -11,6 +11,7 @@
 #include "tools/playtest/SwapFinder.h"
 
 class GameRun;
+class GridSprite;
 class SushiSprite;
 
 namespace playtest {
@@ -168,8 +169,9 @@ private:
     std::vector<MoveReport> _moves;
     std::function<void(const MoveReport&)> _reporter;
     bool _checkEveryFrame = true;
-    // The boards' grids and, per cell, the piece and block of the last frame that was checked.
-    std::vector<const void*> _cellsSeen;
+    // Per cell, the piece and the block of the last frame that was checked.
+    std::vector<const SushiSprite*> _piecesSeen;
+    std::vector<const GridSprite*> _blocksSeen;
     bool _useProps = true;
     int _propsUsed = 0;
     int _prop = -1; // the prop being used
