@@ -1,11 +1,18 @@
 #include "engine/action/ActionManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/action/Action.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
+
+namespace {
+
+constexpr std::size_t kSmallestTable = 64;
+
+} // namespace
 
 // The actions of one target, in the order they were added. While the manager is stepping, slots are
 // only nulled, never erased, so the indices being walked stay valid; update() compacts afterwards.
@@ -18,14 +25,85 @@ struct ActionManager::Element {
     std::size_t slot = 0; // its place in _elements
 };
 
+std::size_t ActionManager::home(const Node* target) const {
+    // Fibonacci hashing of the address: its low bits are alignment, its high bits vary little.
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(target));
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & (_byTarget.size() - 1);
+}
+
+ActionManager::Element* ActionManager::find(const Node* target) const {
+    if (!target || _targets == 0) {
+        return nullptr;
+    }
+    const std::size_t mask = _byTarget.size() - 1;
+    for (std::size_t i = home(target);; i = (i + 1) & mask) {
+        const Slot& slot = _byTarget[i];
+        if (slot.target == target) {
+            return slot.element;
+        }
+        if (!slot.target) {
+            return nullptr;
+        }
+    }
+}
+
+void ActionManager::rebuild(std::size_t size) {
+    std::vector<Slot> old(size);
+    old.swap(_byTarget);
+    _targets = 0;
+    for (const Slot& slot : old) {
+        if (slot.target) {
+            insert(slot.target, slot.element);
+        }
+    }
+}
+
+void ActionManager::insert(const Node* target, Element* element) {
+    if (2 * (_targets + 1) > _byTarget.size()) {
+        rebuild(std::max(kSmallestTable, 2 * _byTarget.size()));
+    }
+    const std::size_t mask = _byTarget.size() - 1;
+    std::size_t i = home(target);
+    while (_byTarget[i].target) {
+        i = (i + 1) & mask;
+    }
+    _byTarget[i] = Slot{target, element};
+    ++_targets;
+}
+
+void ActionManager::erase(const Node* target) {
+    if (!target || _targets == 0) {
+        return;
+    }
+    const std::size_t mask = _byTarget.size() - 1;
+    std::size_t hole = home(target);
+    while (_byTarget[hole].target != target) {
+        if (!_byTarget[hole].target) {
+            return;
+        }
+        hole = (hole + 1) & mask;
+    }
+    // Backward shift: every later entry of the run that may stand in the hole moves into it, so no
+    // lookup meets an empty place before its target.
+    for (std::size_t next = (hole + 1) & mask; _byTarget[next].target; next = (next + 1) & mask) {
+        const std::size_t wanted = home(_byTarget[next].target);
+        const bool between =
+            hole <= next ? (hole < wanted && wanted <= next) : (hole < wanted || wanted <= next);
+        if (!between) {
+            _byTarget[hole] = _byTarget[next];
+            hole = next;
+        }
+    }
+    _byTarget[hole] = Slot{};
+    --_targets;
+}
+
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) {
         return;
     }
-    Element* element = nullptr;
-    auto it = _byTarget.find(target);
-    if (it != _byTarget.end()) {
-        element = it->second;
+    Element* element = find(target);
+    if (element) {
         if (std::find(element->actions.begin(), element->actions.end(), action) != element->actions.end()) {
             return; // already running on this target
         }
@@ -35,7 +113,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         element->paused = paused;
         element->slot = _elements.size();
         _elements.push_back(element);
-        _byTarget[target] = element;
+        insert(target, element);
     }
     action->retain();
     element->actions.push_back(action);
@@ -46,6 +124,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::removeAt(Element* element, std::size_t index) {
     Action* action = element->actions[index];
     element->actions[index] = nullptr;
+    _untidy = true;
     if (!_updating) {
         element->actions.erase(element->actions.begin() + static_cast<std::ptrdiff_t>(index));
         dropIfUnused(element);
@@ -60,11 +139,12 @@ void ActionManager::dropIfUnused(Element* element) {
     if (_updating || !element->actions.empty() || element->paused) {
         return;
     }
-    _byTarget.erase(element->target);
+    erase(element->target);
     discard(element);
 }
 
 void ActionManager::discard(Element* element) {
+    _untidy = true;
     if (_updating) {
         element->dead = true; // deleted by this update's compaction
         element->target = nullptr;
@@ -80,11 +160,10 @@ void ActionManager::removeAction(Action* action) {
     if (!action) {
         return;
     }
-    auto it = _byTarget.find(action->getOriginalTarget());
-    if (it == _byTarget.end()) {
+    Element* element = find(action->getOriginalTarget());
+    if (!element) {
         return;
     }
-    Element* element = it->second;
     auto slot = std::find(element->actions.begin(), element->actions.end(), action);
     if (slot != element->actions.end()) {
         removeAt(element, static_cast<std::size_t>(slot - element->actions.begin()));
@@ -92,11 +171,10 @@ void ActionManager::removeAction(Action* action) {
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    auto it = _byTarget.find(target);
-    if (it == _byTarget.end()) {
+    Element* element = find(target);
+    if (!element) {
         return;
     }
-    Element* element = it->second;
     for (std::size_t i = 0; i < element->actions.size(); ++i) {
         if (element->actions[i] && element->actions[i]->getTag() == tag) {
             removeAt(element, i);
@@ -106,14 +184,13 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    auto it = _byTarget.find(target);
-    if (it == _byTarget.end()) {
+    Element* element = find(target);
+    if (!element) {
         return;
     }
-    Element* element = it->second;
     // Forget the target first: this may run from the target's destructor, and a new node at the
     // same address must get an element of its own.
-    _byTarget.erase(it);
+    erase(target);
     std::vector<Action*> removed;
     for (Action*& action : element->actions) {
         if (action) {
@@ -141,11 +218,11 @@ void ActionManager::removeAllActions() {
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    auto it = _byTarget.find(target);
-    if (it == _byTarget.end()) {
+    const Element* element = find(target);
+    if (!element) {
         return nullptr;
     }
-    for (Action* action : it->second->actions) {
+    for (Action* action : element->actions) {
         if (action && action->getTag() == tag) {
             return action;
         }
@@ -154,19 +231,21 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 }
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    auto it = _byTarget.find(target);
-    if (it == _byTarget.end()) {
+    const Element* element = find(target);
+    if (!element) {
         return 0;
     }
-    const auto& actions = it->second->actions;
+    const auto& actions = element->actions;
     return static_cast<std::size_t>(
         std::count_if(actions.begin(), actions.end(), [](Action* a) { return a; }));
 }
 
 std::size_t ActionManager::getNumberOfRunningActions() const {
     std::size_t count = 0;
-    for (const auto& entry : _byTarget) {
-        count += getNumberOfRunningActionsInTarget(entry.first);
+    for (const Slot& slot : _byTarget) {
+        if (slot.target) {
+            count += getNumberOfRunningActionsInTarget(slot.target);
+        }
     }
     return count;
 }
@@ -175,9 +254,8 @@ void ActionManager::pauseTarget(Node* target) {
     if (!target) {
         return;
     }
-    auto it = _byTarget.find(target);
-    if (it != _byTarget.end()) {
-        it->second->paused = true;
+    if (Element* element = find(target)) {
+        element->paused = true;
         return;
     }
     // Remembered with no actions too, so an action run on a paused node waits with the others.
@@ -186,21 +264,22 @@ void ActionManager::pauseTarget(Node* target) {
     element->paused = true;
     element->slot = _elements.size();
     _elements.push_back(element);
-    _byTarget[target] = element;
+    insert(target, element);
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    auto it = _byTarget.find(target);
-    if (it == _byTarget.end()) {
+    Element* element = find(target);
+    if (!element) {
         return;
     }
-    it->second->paused = false;
-    dropIfUnused(it->second);
+    element->paused = false;
+    _untidy = true; // resumed during an update with no actions, compact() drops it
+    dropIfUnused(element);
 }
 
 bool ActionManager::isTargetPaused(const Node* target) const {
-    auto it = _byTarget.find(target);
-    return it != _byTarget.end() && it->second->paused;
+    const Element* element = find(target);
+    return element && element->paused;
 }
 
 bool ActionManager::hasUnpausedActions() const {
@@ -260,9 +339,14 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
-    std::vector<Element*> kept;
-    kept.reserve(_elements.size());
-    for (Element* element : _elements) {
+    // Most frames remove nothing: nothing to walk.
+    if (!_untidy) {
+        return;
+    }
+    _untidy = false;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < _elements.size(); ++k) {
+        Element* element = _elements[k];
         if (!element) {
             continue;
         }
@@ -272,15 +356,24 @@ void ActionManager::compact() {
         }
         if (element->dead || (element->actions.empty() && !element->paused)) {
             if (!element->dead) {
-                _byTarget.erase(element->target);
+                erase(element->target);
             }
             delete element;
         } else {
-            element->slot = kept.size();
-            kept.push_back(element);
+            element->slot = kept;
+            _elements[kept++] = element;
         }
     }
-    _elements.swap(kept);
+    _elements.resize(kept);
+    // A table grown for a crowd (a scene change pauses every node) shrinks again once they are gone:
+    // the few targets of a frame are then found within a few cache lines.
+    std::size_t size = _byTarget.size();
+    while (size > kSmallestTable && 8 * _targets < size) {
+        size /= 2;
+    }
+    if (size != _byTarget.size()) {
+        rebuild(size);
+    }
 }
 
 } // namespace engine

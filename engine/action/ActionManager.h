@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -45,6 +44,19 @@ public:
 
 private:
     struct Element;
+    // One place of the table of elements by target: open addressing, linear probing, an empty place
+    // has no target. Looked up for every node the game asks about on every frame, most of which run
+    // no action, so a miss is one or two probes of a small array.
+    struct Slot {
+        const Node* target = nullptr;
+        Element* element = nullptr;
+    };
+    Element* find(const Node* target) const;
+    void insert(const Node* target, Element* element);
+    void erase(const Node* target);
+    // Puts every target into a new table of this size.
+    void rebuild(std::size_t size);
+    std::size_t home(const Node* target) const;
     void removeAt(Element* element, std::size_t index);
     void dropIfUnused(Element* element);
     // Takes a finished element out: deleted now, or at the end of the running update.
@@ -52,8 +64,11 @@ private:
     void compact();
     // Implementation defines the storage; kept ordered by first use so stepping is deterministic.
     std::vector<Element*> _elements;
-    std::unordered_map<const Node*, Element*> _byTarget;
+    std::vector<Slot> _byTarget; // a power of two long, at most half full, shrunk when nearly empty
+    std::size_t _targets = 0;
     bool _updating = false;
+    // Something for compact() to take out: an empty slot, a removed action, a dead element.
+    bool _untidy = false;
 };
 
 } // namespace engine

@@ -150,6 +150,10 @@ void Animation::applyPose(double t) {
         return;
     }
     const auto time = static_cast<float>(t);
+    // Every part holds still at this time: the loop below would leave them all as they are.
+    if (_allStill && _stillMovement == _movement && time >= _allStillBegin && time < _allStillEnd) {
+        return;
+    }
     for (std::size_t i = 0; i < _parts.size(); ++i) {
         // A part that holds still shows what it showed: nothing to sample or set (a piece between
         // two glints of its idle loop).
@@ -195,6 +199,16 @@ void Animation::applyPose(double t) {
         sprite->setRotation(pose.rotation);
         float opacity = pose.opacity < 0 ? 0 : (pose.opacity > 255 ? 255 : pose.opacity);
         sprite->setOpacity(static_cast<std::uint8_t>(opacity + 0.5f));
+    }
+    // Where the parts' still spans overlap, the next poses need not look at the parts at all.
+    _allStill = true;
+    _stillMovement = _movement;
+    _allStillBegin = -std::numeric_limits<float>::infinity();
+    _allStillEnd = std::numeric_limits<float>::infinity();
+    for (const StillSpan& shown : _stillShown) {
+        _allStill = _allStill && shown.key && shown.movement == _movement;
+        _allStillBegin = std::max(_allStillBegin, shown.begin);
+        _allStillEnd = std::min(_allStillEnd, shown.end);
     }
 }
 

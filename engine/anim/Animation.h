@@ -77,6 +77,11 @@ protected:
         float begin = 0, end = 0;
     };
     std::vector<StillSpan> _stillShown;
+    // Whether every part holds still, in the one movement, from begin to end (the overlap of their
+    // spans): a pose within it changes nothing.
+    bool _allStill = false;
+    const AnimationMovement* _stillMovement = nullptr;
+    float _allStillBegin = 0, _allStillEnd = 0;
     std::uint64_t _generation = 0; // bumped by every play and stop
     bool _reportingStart = false;
     bool _startPending = false;

@@ -17,12 +17,20 @@ FileUtils& FileUtils::getInstance() {
 }
 
 void FileUtils::setResourceRoot(const std::string& directory) {
-    _resourceRoot = directory.empty() ? "." : directory;
+    // Setting what is already set (every game of a run sets the same root) keeps what was found.
+    const std::string root = directory.empty() ? "." : directory;
+    if (root == _resourceRoot) {
+        return;
+    }
+    _resourceRoot = root;
     ++_generation;
     _found.clear();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& folders) {
+    if (folders == _searchPaths) {
+        return;
+    }
     _searchPaths = folders;
     ++_generation;
     _found.clear();

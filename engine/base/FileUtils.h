@@ -30,8 +30,9 @@ public:
     bool getData(const std::string& name, std::vector<std::uint8_t>& out) const;
     // True for names that stay inside the search folders.
     static bool isSafeName(const std::string& name);
-    // Changes whenever the resource root or the search folders change; caches of anything read
-    // through FileUtils compare it to know when to forget.
+    // Changes whenever the resource root or the search folders change (setting them to what they
+    // are changes nothing); caches of anything read through FileUtils compare it to know when to
+    // forget.
     std::uint64_t getGeneration() const { return _generation; }
 
 private:

@@ -421,6 +421,11 @@ KeyValueStore& KeyValueStore::getInstance() {
 
 KeyValueStore::~KeyValueStore() {
     close();
+    for (sqlite3_stmt*& statement : _spareStatements) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
+    sqlite3_close(_spareDb);
 }
 
 void KeyValueStore::setPath(const std::string& path) {
@@ -500,11 +505,24 @@ void KeyValueStore::close() {
                      "); they could not be saved");
     }
     _pending.clear();
-    for (sqlite3_stmt** statement : {&_select, &_upsert, &_add, &_take, &_setOnce}) {
-        sqlite3_finalize(*statement);
-        *statement = nullptr;
+    sqlite3_stmt** statements[5] = {&_select, &_upsert, &_add, &_take, &_setOnce};
+    if (_openPath == IN_MEMORY && !_spareDb &&
+        sqlite3_exec(_db, "DELETE FROM kv", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        // Emptied, it is as a new one: kept for the next store in memory.
+        _spareDb = _db;
+        for (std::size_t i = 0; i < 5; ++i) {
+            sqlite3_reset(*statements[i]);
+            sqlite3_clear_bindings(*statements[i]);
+            _spareStatements[i] = *statements[i];
+            *statements[i] = nullptr;
+        }
+    } else {
+        for (sqlite3_stmt** statement : statements) {
+            sqlite3_finalize(*statement);
+            *statement = nullptr;
+        }
+        sqlite3_close(_db);
     }
-    sqlite3_close(_db);
     _db = nullptr;
     _inMemory = false;
     _toldWriteFailure = false;
@@ -526,6 +544,19 @@ void KeyValueStore::tell(Trouble trouble, const std::string& reason) {
 }
 
 KeyValueStore::OpenResult KeyValueStore::openFile(const std::string& path, std::string& problem, bool& ours) {
+    problem.clear();
+    ours = false;
+    if (path == IN_MEMORY && _spareDb) {
+        _db = _spareDb;
+        _spareDb = nullptr;
+        sqlite3_stmt** statements[5] = {&_select, &_upsert, &_add, &_take, &_setOnce};
+        for (std::size_t i = 0; i < 5; ++i) {
+            *statements[i] = _spareStatements[i];
+            _spareStatements[i] = nullptr;
+        }
+        _openPath = path;
+        return OpenResult::Ok;
+    }
     sqlite3* db = nullptr;
     const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     OpenResult result = OpenResult::Ok;

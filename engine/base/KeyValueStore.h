@@ -151,6 +151,10 @@ private:
     sqlite3_stmt* _add = nullptr;
     sqlite3_stmt* _take = nullptr;
     sqlite3_stmt* _setOnce = nullptr;
+    // A closed store in memory, emptied, with its statements: the next store in memory takes it over
+    // rather than building a database (a run of many games opens one per game).
+    sqlite3* _spareDb = nullptr;
+    sqlite3_stmt* _spareStatements[5] = {};
     std::map<std::string, Pending> _pending;
     // When the current wait for another process's lock began (the busy handler's clock).
     std::chrono::steady_clock::time_point _busySince;

@@ -129,6 +129,8 @@ float ParticleSystem::getEmissionRate() const {
 
 void ParticleSystem::resetSystem() {
     _particles.clear();
+    _stepTimes.clear();
+    _firstStep = _steps;
     _elapsed = 0;
     _emitCounter = 0;
     _active = true;
@@ -176,7 +178,27 @@ void ParticleSystem::emit(const Vec2& worldOrigin) {
     ParticleColor end = vary(c.endColor, c.endColorVariance);
     p.colorDelta = ParticleColor{(end.r - p.color.r) / p.life, (end.g - p.color.g) / p.life,
                                  (end.b - p.color.b) / p.life, (end.a - p.color.a) / p.life};
+    p.moved = _steps;
     _particles.push_back(p);
+}
+
+void ParticleSystem::catchUp() const {
+    for (Particle& p : _particles) {
+        for (std::uint64_t step = p.moved; step < _steps; ++step) {
+            const float dt = _stepTimes[static_cast<std::size_t>(step - _firstStep)];
+            p.velocity += _config.gravity * dt;
+            p.position += p.velocity * dt;
+            p.size = std::max(0.0f, p.size + p.sizeDelta * dt);
+            p.rotation += p.rotationDelta * dt;
+            p.color.r += p.colorDelta.r * dt;
+            p.color.g += p.colorDelta.g * dt;
+            p.color.b += p.colorDelta.b * dt;
+            p.color.a += p.colorDelta.a * dt;
+        }
+        p.moved = _steps;
+    }
+    _stepTimes.clear();
+    _firstStep = _steps;
 }
 
 void ParticleSystem::update(float dt) {
@@ -185,8 +207,13 @@ void ParticleSystem::update(float dt) {
         float rate = emissionRate();
         if (rate > 0 && room > 0) {
             _emitCounter += static_cast<double>(dt) * rate;
-            Vec2 worldOrigin = convertToWorldSpace(Vec2());
+            Vec2 worldOrigin;
+            bool originKnown = false;
             while (_emitCounter + kTimeSlack >= 1.0 && _particles.size() < room) {
+                if (!originKnown) {
+                    worldOrigin = convertToWorldSpace(Vec2());
+                    originKnown = true;
+                }
                 emit(worldOrigin);
                 _emitCounter -= 1.0;
             }
@@ -199,6 +226,7 @@ void ParticleSystem::update(float dt) {
         }
     }
 
+    std::uint64_t oldestOwed = _steps;
     for (std::size_t i = 0; i < _particles.size();) {
         Particle& p = _particles[i];
         p.life -= dt;
@@ -207,15 +235,22 @@ void ParticleSystem::update(float dt) {
             _particles.pop_back();
             continue;
         }
-        p.velocity += _config.gravity * dt;
-        p.position += p.velocity * dt;
-        p.size = std::max(0.0f, p.size + p.sizeDelta * dt);
-        p.rotation += p.rotationDelta * dt;
-        p.color.r += p.colorDelta.r * dt;
-        p.color.g += p.colorDelta.g * dt;
-        p.color.b += p.colorDelta.b * dt;
-        p.color.a += p.colorDelta.a * dt;
+        oldestOwed = std::min(oldestOwed, p.moved);
         ++i;
+    }
+    // This frame's step is owed to the particles alive after it; the steps no living particle still
+    // owes are forgotten.
+    if (_particles.empty()) {
+        _stepTimes.clear();
+        _firstStep = ++_steps;
+    } else {
+        const std::uint64_t forgotten = oldestOwed - _firstStep;
+        if (forgotten >= 64 && 2 * forgotten >= _stepTimes.size()) {
+            _stepTimes.erase(_stepTimes.begin(), _stepTimes.begin() + static_cast<std::ptrdiff_t>(forgotten));
+            _firstStep = oldestOwed;
+        }
+        _stepTimes.push_back(dt);
+        ++_steps;
     }
 
     if (isFinished() && _autoRemoveOnFinish && getParent()) {
@@ -231,6 +266,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     if (_particles.empty()) {
         return;
     }
+    catchUp();
     _vertices.clear();
     _indices.clear();
     _vertices.reserve(_particles.size() * 4);

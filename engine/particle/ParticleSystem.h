@@ -15,7 +15,9 @@ namespace engine {
 // the node's scale, rotation and opacity apply to them. Randomness comes from the system's own
 // generator (a fixed seed unless setRandomSeed is called), so effects are the same on every run
 // and the game's srand48 / lrand48 sequence is left alone. Time advances with the per-frame
-// update, which starts when the node enters the running scene.
+// update, which starts when the node enters the running scene. Every frame counts down each
+// particle's life; its motion (speed, place, size, spin, colour) is worked out, step by step with
+// the same frame times, only when it is drawn or asked for: headless, nothing draws it.
 class ParticleSystem : public Node {
 public:
     struct Particle {
@@ -26,6 +28,7 @@ public:
         float size = 0, sizeDelta = 0;
         float rotation = 0, rotationDelta = 0;
         ParticleColor color, colorDelta;
+        std::uint64_t moved = 0; // the system's steps applied to its motion
     };
 
     // The particle file format's defaults, plain squares.
@@ -59,7 +62,10 @@ public:
     float getSpeed() const { return _config.speed; }
     void setSpeedVar(float variance) { _config.speedVariance = variance; }
     float getSpeedVar() const { return _config.speedVariance; }
-    void setGravity(const Vec2& gravity) { _config.gravity = gravity; }
+    void setGravity(const Vec2& gravity) {
+        catchUp(); // the steps so far move with the gravity they had
+        _config.gravity = gravity;
+    }
     const Vec2& getGravity() const { return _config.gravity; }
     void setStartSize(float size) { _config.startSize = size; }
     float getStartSize() const { return _config.startSize; }
@@ -88,7 +94,10 @@ public:
     bool isActive() const { return _active; }
     bool isFinished() const { return !_active && _particles.empty(); }
     std::size_t getParticleCount() const { return _particles.size(); }
-    const std::vector<Particle>& getParticles() const { return _particles; }
+    const std::vector<Particle>& getParticles() const {
+        catchUp();
+        return _particles;
+    }
 
     void onEnter() override;
     void update(float dt) override;
@@ -101,9 +110,15 @@ protected:
     void emit(const Vec2& worldOrigin);
     // -1 .. 1, from the system's own generator.
     float random11();
+    // Applies to every particle the steps of its motion not yet applied.
+    void catchUp() const;
 
     ParticleConfig _config;
-    std::vector<Particle> _particles;
+    mutable std::vector<Particle> _particles;
+    // The frame times of the steps from _firstStep to _steps, for the motion still owed.
+    mutable std::vector<float> _stepTimes;
+    mutable std::uint64_t _firstStep = 0;
+    std::uint64_t _steps = 0;
     double _elapsed = 0; // seconds of emission so far
     double _emitCounter = 0;
     bool _active = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -58,12 +59,30 @@ std::vector<std::string> splitLines(const std::string& text) {
     }
 }
 
+// The widths of lines measured so far, per open font: labels measure the same texts again and
+// again (every level's screen, the score and moves counters). Forgotten with the fonts.
+std::map<const TTF_Font*, std::unordered_map<std::string, int>>& measuredWidths() {
+    static std::map<const TTF_Font*, std::unordered_map<std::string, int>> widths;
+    return widths;
+}
+
 int lineWidth(TTF_Font* font, const std::string& line) {
-    int w = 0;
-    int h = 0;
-    if (line.empty() || TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) {
+    if (line.empty()) {
         return 0;
     }
+    std::unordered_map<std::string, int>& known = measuredWidths()[font];
+    if (const auto found = known.find(line); found != known.end()) {
+        return found->second;
+    }
+    int w = 0;
+    int h = 0;
+    if (TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) {
+        w = 0;
+    }
+    if (known.size() >= 4096) {
+        known.clear(); // a bound for texts that never repeat
+    }
+    known.emplace(line, w);
     return w;
 }
 
@@ -225,6 +244,7 @@ void TextRasterizer::closeFonts() {
         }
     }
     openFonts().clear();
+    measuredWidths().clear();
 }
 
 } // namespace engine

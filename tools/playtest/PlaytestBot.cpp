@@ -1,6 +1,7 @@
 #include "tools/playtest/PlaytestBot.h"
 
 #include <algorithm>
+#include <cstring>
 #include <list>
 #include <utility>
 
@@ -215,6 +216,27 @@ void PlaytestBot::watchPieces(const GameRun& run) {
     _anyMarked = anyMarked;
 }
 
+bool PlaytestBot::cellsChanged(const GameRun& level) {
+    const Board& board = level.board();
+    const std::size_t cells = board.matrix && board.blockMatrix && board.rowNum > 0 && board.colNum > 0
+                                  ? static_cast<std::size_t>(board.rowNum * board.colNum)
+                                  : 0;
+    if (cells == 0) {
+        _piecesSeen.clear();
+        _blocksSeen.clear();
+        return true; // no board: the check names it
+    }
+    // Two flat comparisons of the grids with their copies: most frames change neither.
+    if (_piecesSeen.size() == cells && _blocksSeen.size() == cells &&
+        std::memcmp(_piecesSeen.data(), board.matrix, cells * sizeof(SushiSprite*)) == 0 &&
+        std::memcmp(_blocksSeen.data(), board.blockMatrix, cells * sizeof(GridSprite*)) == 0) {
+        return false;
+    }
+    _piecesSeen.assign(board.matrix, board.matrix + cells);
+    _blocksSeen.assign(board.blockMatrix, board.blockMatrix + cells);
+    return true;
+}
+
 void PlaytestBot::fail(const GameRun* run, const std::string& what) {
     _failure = what;
     if (!_failure.empty() && _failure.back() != '\n') {
@@ -240,7 +262,7 @@ PlaytestBot::Outcome PlaytestBot::afterFrame() {
     const auto moveName = [this] { return "move " + std::to_string(_moves.size() + 1); };
 
     std::vector<std::string> broken;
-    if (_checkEveryFrame) {
+    if (_checkEveryFrame && cellsChanged(*run)) {
         broken = checkBoardStructure(*run);
         if (!broken.empty() && run->board().matrix) {
             fail(run, "the board broke during " + moveName() + ":\n" + joinLines(broken));

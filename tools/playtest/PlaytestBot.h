@@ -11,6 +11,7 @@
 #include "tools/playtest/SwapFinder.h"
 
 class GameRun;
+class GridSprite;
 class SushiSprite;
 
 namespace playtest {
@@ -29,8 +30,9 @@ struct MoveReport {
 // drags it through the touch queue (began on the piece's cell centre, moved into the neighbour's
 // cell, ended, one frame apart), then watches the board until it settles again. At the level's end
 // it reads the won screen, or answers the offer of five more moves with its buttons: it takes up to
-// the offers it is allowed, and declines the next. Every frame it checks the board's structure, and
-// at every settle the whole set of invariants.
+// the offers it is allowed, and declines the next. On every frame on which a cell of the board changed
+// its piece or block it checks the board's structure, and at every settle the whole set of invariants
+// (the structure among them).
 //
 // The bot never calls the game's handlers itself: it only queues touches, reads the level layer
 // (GameRun::gameRun) and, to test a swap, exchanges two pieces and exchanges them back between frames.
@@ -80,8 +82,8 @@ public:
     const std::vector<std::pair<int, bool>>& goals() const { return _goals; }
     // 0 to 100; see kDefaultSkill.
     void setSkill(int percent) { _skill = percent; }
-    // Whether the structure checks run on every frame (the default) or only when the board settles;
-    // the benchmark turns them off to measure the board rather than the bot.
+    // Whether the structure checks run on every frame that changed a cell (the default) or only when
+    // the board settles; the benchmark turns them off to measure the board rather than the bot.
     void setCheckEveryFrame(bool on) { _checkEveryFrame = on; }
     // Presses the prop buttons: with a prop owned, the bot arms one (Rugt acts at once) and uses it
     // on a piece before its next swap. On by default; it only matters when props are owned.
@@ -115,6 +117,10 @@ private:
 
     // The board is at rest for one frame: input accepted, nothing moving, nothing marked or owed.
     static bool atRest(const GameRun& run);
+    // Whether a cell holds another piece or block than at the last call (or the board is new or
+    // gone). On most frames pieces only move towards the cells they already stand in; what such a
+    // frame could still break in the structure, the check of the next change or settle finds.
+    bool cellsChanged(const GameRun& run);
     void watchPieces(const GameRun& run);
     // After a settle: the invariants, then the next swap or the end.
     void decide(GameRun& run);
@@ -163,6 +169,9 @@ private:
     std::vector<MoveReport> _moves;
     std::function<void(const MoveReport&)> _reporter;
     bool _checkEveryFrame = true;
+    // Per cell, the piece and the block of the last frame that was checked.
+    std::vector<const SushiSprite*> _piecesSeen;
+    std::vector<const GridSprite*> _blocksSeen;
     bool _useProps = true;
     int _propsUsed = 0;
     int _prop = -1; // the prop being used

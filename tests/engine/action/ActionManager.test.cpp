@@ -1,6 +1,7 @@
 #include "engine/action/ActionManager.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
@@ -208,6 +209,47 @@ TEST_F(ActionManagerTest, ActionsAreFoundAndRemovedByTag) {
     EXPECT_EQ(_manager->getNumberOfRunningActionsInTarget(node), 1u);
     _manager->removeAllActionsFromTarget(node);
     EXPECT_EQ(_manager->getNumberOfRunningActionsInTarget(node), 0u);
+}
+
+TEST_F(ActionManagerTest, ManyTargetsKeepTheirOwnActionsThroughRemovalsInAnyOrder) {
+    // Enough targets for the table of targets to grow several times; every third loses its actions
+    // by removal, every fifth by finishing, the others keep theirs, and the rest are found alike.
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 500; ++i) {
+        Node* node = Node::create();
+        _parent->addChild(node);
+        nodes.push_back(node);
+        _manager->addAction(
+            i % 5 == 0 ? static_cast<Action*>(DelayTime::create(kFrame)) : DelayTime::create(1), node, false);
+        if (i % 2 == 0) {
+            _manager->addAction(DelayTime::create(1), node, false);
+        }
+    }
+    for (int i = 499; i >= 0; i -= 3) {
+        _manager->removeAllActionsFromTarget(nodes[static_cast<std::size_t>(i)]);
+    }
+    _manager->update(kFrame);
+    _manager->update(kFrame);
+    std::size_t total = 0;
+    for (int i = 0; i < 500; ++i) {
+        std::size_t expected = (499 - i) % 3 == 0 ? 0 : (i % 5 == 0 ? 0 : 1) + (i % 2 == 0 ? 1 : 0);
+        total += expected;
+        EXPECT_EQ(_manager->getNumberOfRunningActionsInTarget(nodes[static_cast<std::size_t>(i)]), expected)
+            << i;
+    }
+    EXPECT_EQ(_manager->getNumberOfRunningActions(), total);
+    EXPECT_EQ(_manager->getNumberOfRunningActionsInTarget(_parent), 0u);
+    EXPECT_EQ(_manager->getNumberOfRunningActionsInTarget(nullptr), 0u);
+
+    // Nearly all go: the table shrinks, and the three left are still found.
+    for (std::size_t i = 4; i < nodes.size(); ++i) {
+        _manager->removeAllActionsFromTarget(nodes[i]);
+    }
+    _manager->update(kFrame);
+    EXPECT_EQ(_manager->getNumberOfRunningActionsInTarget(nodes[0]), 1u);
+    EXPECT_EQ(_manager->getNumberOfRunningActionsInTarget(nodes[2]), 2u);
+    EXPECT_EQ(_manager->getNumberOfRunningActionsInTarget(nodes[3]), 1u);
+    EXPECT_EQ(_manager->getNumberOfRunningActions(), 4u);
 }
 
 // Through the director's frame, as the game runs them: the pop-in and pop-out of a dialog.

@@ -1,5 +1,6 @@
 #include "engine/base/FileUtils.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -99,7 +100,13 @@ TEST_F(FileUtilsTest, NewSearchFoldersAreHonouredAndFilesMadeLaterAreFound) {
     write("first/later.txt", "made later");
     EXPECT_TRUE(files().getContents("later.txt", text)); // a miss is not remembered
     EXPECT_TRUE(files().getContents("both.txt", text));
+    // The same folders set again are no change: caches keyed on the generation keep what they hold.
+    const std::uint64_t generation = files().getGeneration();
+    files().setResourceRoot(_root.string());
+    files().setSearchPaths({"first", "second"});
+    EXPECT_EQ(files().getGeneration(), generation);
     files().setSearchPaths({"second"});
+    EXPECT_NE(files().getGeneration(), generation);
     EXPECT_TRUE(files().getContents("both.txt", text)); // a find is forgotten with the old folders
     EXPECT_EQ(text, "from second");
 }

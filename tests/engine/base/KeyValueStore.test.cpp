@@ -115,6 +115,23 @@ TEST_F(KeyValueStoreTest, ValuesSurviveCloseAndReopen) {
     EXPECT_TRUE(_messages.empty());
 }
 
+TEST_F(KeyValueStoreTest, EveryStoreInMemoryStartsEmptyAndTheFileIsUntouched) {
+    store().setIntegerForKey("apples", 5);
+    for (int run = 0; run < 3; ++run) {
+        store().setPath(KeyValueStore::IN_MEMORY);
+        EXPECT_EQ(store().getIntegerForKey("apples", -1), -1) << run;
+        store().setIntegerForKey("apples", 10 + run);
+        int added = 0;
+        EXPECT_TRUE(store().addIntegerForKey("apples", 1, 0, added));
+        EXPECT_EQ(added, 11 + run);
+        EXPECT_FALSE(store().isInMemory());
+        store().close();
+    }
+    store().setPath(_path);
+    EXPECT_EQ(store().getIntegerForKey("apples"), 5);
+    EXPECT_TRUE(_messages.empty());
+}
+
 TEST_F(KeyValueStoreTest, MissingKeysGiveTheDefault) {
     EXPECT_TRUE(store().getBoolForKey("none", true));
     EXPECT_EQ(store().getIntegerForKey("none", -5), -5);

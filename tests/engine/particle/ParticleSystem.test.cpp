@@ -292,6 +292,42 @@ TEST_F(ParticleSystemTest, RandomnessIsOwnAndRepeatable) {
     EXPECT_NE(positions(2), a);
 }
 
+TEST_F(ParticleSystemTest, MotionIsTheSameWhetherLookedAtEveryFrameOrOnlyAtTheEnd) {
+    // The motion is worked out only when asked for: one system looked at on every frame, one only
+    // at the end, through uneven frames and a change of gravity, must hold the very same particles.
+    auto make = [this] {
+        ParticleSystem* system = ParticleSystem::create();
+        system->setDuration(-1);
+        system->setGravity(Vec2(10, -300));
+        system->setLifeVar(0.5f);
+        scene->addChild(system);
+        return system;
+    };
+    ParticleSystem* watched = make();
+    ParticleSystem* unwatched = make();
+    for (int frame = 0; frame < 200; ++frame) {
+        if (frame == 170) {
+            watched->setGravity(Vec2(0, 50));
+            unwatched->setGravity(Vec2(0, 50));
+        }
+        engine::Director::getInstance()->mainLoop(frame % 3 == 0 ? kFrame / 2 : kFrame);
+        watched->getParticles();
+    }
+    const auto& a = watched->getParticles();
+    const auto& b = unwatched->getParticles();
+    ASSERT_GT(a.size(), 20u);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].position.x, b[i].position.x) << i;
+        EXPECT_EQ(a[i].position.y, b[i].position.y) << i;
+        EXPECT_EQ(a[i].velocity.y, b[i].velocity.y) << i;
+        EXPECT_EQ(a[i].size, b[i].size) << i;
+        EXPECT_EQ(a[i].rotation, b[i].rotation) << i;
+        EXPECT_EQ(a[i].color.a, b[i].color.a) << i;
+        EXPECT_EQ(a[i].life, b[i].life) << i;
+    }
+}
+
 } // namespace
 
 namespace {
