@@ -481,6 +481,13 @@ void SdlRenderer::issueEnd() {
 }
 
 Texture* SdlRenderer::textureForFile(const std::string& file) {
+    if (_warming && !_warmMayWait && !_cache->isCached(file) && _cache->decodesInBackground()) {
+        // Decoded off the frame; one upload a warm, so that no frame carries two large ones.
+        Texture* texture = _cache->prefetch(file, !_warmLoadedOne);
+        _warmLoadedOne = _warmLoadedOne || texture;
+        _warmLeftSome = _warmLeftSome || (!texture && !_cache->hasFailed(file));
+        return texture;
+    }
     if (_warming && !_cache->isCached(file)) {
         if (_warmLoadedOne && SDL_GetPerformanceCounter() >= _warmDeadline) {
             _warmLeftSome = true;
@@ -503,7 +510,17 @@ bool SdlRenderer::warm(Node* root, double budgetSeconds) {
     const bool wasRecording = _recording;
     _recording = false;
     const Node* parent = root->getParent();
-    root->visit(*this, parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY, 255);
+    const AffineTransform parentToWorld =
+        parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY;
+    root->visit(*this, parentToWorld, 255);
+    // A warm longer than a frame may hold its frame (the first scene's): what is still decoding is
+    // waited for, in the order drawn, while time remains.
+    if (_warmLeftSome && _cache->decodesInBackground() && budgetSeconds > 1.0 / 60.0) {
+        _warmLeftSome = false;
+        _warmMayWait = true;
+        root->visit(*this, parentToWorld, 255);
+        _warmMayWait = false;
+    }
     _recording = wasRecording;
     _warming = false;
     return !_warmLeftSome;
@@ -539,7 +556,9 @@ void SdlRenderer::forget(Texture* texture) {
 
 Texture* SdlRenderer::createTextureFromSurface(SDL_Surface* surface, int logicalWidth, int logicalHeight,
                                                bool smooth, std::string& error) {
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, _fastFormat, 0);
+    // Pixels decoded in the fast format already (by the texture cache) are not copied again.
+    const bool ready = surface->format->format == _fastFormat && !SDL_HasColorKey(surface);
+    SDL_Surface* converted = ready ? surface : SDL_ConvertSurfaceFormat(surface, _fastFormat, 0);
     if (!converted) {
         error = SDL_GetError();
         return nullptr;
@@ -551,10 +570,14 @@ Texture* SdlRenderer::createTextureFromSurface(SDL_Surface* surface, int logical
         if (handle) {
             SDL_DestroyTexture(handle);
         }
-        SDL_FreeSurface(converted);
+        if (converted != surface) {
+            SDL_FreeSurface(converted);
+        }
         return nullptr;
     }
-    SDL_FreeSurface(converted);
+    if (converted != surface) {
+        SDL_FreeSurface(converted);
+    }
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(handle, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     return adopt(handle, logicalWidth, logicalHeight);

@@ -59,6 +59,8 @@ public:
     };
     const std::vector<PixelRect>& getRedrawnRects() const { return _redrawnRects; }
     TextureCache& getTextureCache() { return *_cache; }
+    // The SDL pixel format the renderer's textures are made in.
+    std::uint32_t getFastFormat() const { return _fastFormat; }
     // Frames finished with endFrame so far.
     std::uint64_t getFramesDrawn() const { return _framesDrawn; }
     // An autoreleased texture of surface's pixels in the renderer's fast pixel format; smooth
@@ -128,6 +130,7 @@ private:
     bool _warmLeftSome = false;      // a file was refused for want of time
     std::uint64_t _warmDeadline = 0; // SDL performance counter
     bool _warmLoadedOne = false;
+    bool _warmMayWait = false; // a long warm's second look, which waits for decodes under way
     bool _skipUnchanged = false;
     bool _recording = false;  // between beginFrame and endFrame while skipping unchanged frames
     bool _shownValid = false; // _shown holds what the window shows now

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+struct SDL_Surface;
+
+namespace engine {
+
+// Decodes image files into pixels of one format on a thread of its own, so that the frame that
+// needs a picture only uploads it. Files are decoded one at a time, in the order asked. Everything
+// but the decoding itself happens on the thread that made the loader (the main thread).
+class ImageLoader {
+public:
+    // The pixels of one file in the loader's format (freed by whoever takes them), or the reason it
+    // could not be decoded ("not a readable image (...)").
+    struct Decoded {
+        SDL_Surface* surface = nullptr;
+        std::string error;
+    };
+
+    // Decodes path into pixelFormat on the calling thread: the work the loader's thread does.
+    static Decoded decode(const std::string& path, std::uint32_t pixelFormat);
+
+    explicit ImageLoader(std::uint32_t pixelFormat);
+    // Lets the decode under way finish, then stops; pixels nobody took are freed.
+    ~ImageLoader();
+    ImageLoader(const ImageLoader&) = delete;
+    ImageLoader& operator=(const ImageLoader&) = delete;
+
+    // Queues the file at path for decoding under key, unless key is queued, being decoded or decoded.
+    void request(const std::string& key, const std::string& path);
+    // Whether key was asked for and its pixels not yet taken or discarded.
+    bool has(const std::string& key) const;
+    // Whether key's decode has finished, so that taking it does not wait.
+    bool isDone(const std::string& key) const;
+    // The decoded pixels of key, waiting for a decode under way; one still queued is decoded at once
+    // on the calling thread. False when key is not asked for (never, or taken or discarded since).
+    bool take(const std::string& key, Decoded& out);
+    // Forgets key: queued, it is not decoded; under way, its pixels are freed when it finishes.
+    void discard(const std::string& key);
+
+private:
+    enum class State { Queued, Decoding, Done };
+    struct Entry {
+        std::string path;
+        std::uint64_t id = 0; // tells a decode that finishes from a later request of the same key
+        State state = State::Queued;
+        Decoded result;
+    };
+    void run();
+    void removeFromQueue(const std::string& key);
+
+    const std::uint32_t _pixelFormat;
+    mutable std::mutex _mutex;
+    std::condition_variable _changed; // the queue grew, a decode finished, or the loader stops
+    std::deque<std::string> _queue;
+    std::unordered_map<std::string, Entry> _entries;
+    std::uint64_t _nextId = 1;
+    bool _stopping = false;
+    std::thread _thread; // last: started once the rest exists
+};
+
+} // namespace engine
