@@ -27,10 +27,12 @@ ImageLoader::Decoded ImageLoader::decode(const std::string& path, std::uint32_t 
     return decoded;
 }
 
-ImageLoader::ImageLoader(std::uint32_t pixelFormat) : _pixelFormat(pixelFormat) {
-    // The decoder library is set up here, once, so that the thread never races another first use.
+ImageLoader::ImageLoader(std::uint32_t pixelFormat, int threads) : _pixelFormat(pixelFormat) {
+    // The decoder library is set up here, once, so that the threads never race its first use.
     IMG_Init(IMG_INIT_PNG);
-    _thread = std::thread([this] { run(); });
+    for (int i = 0; i < std::max(1, threads); ++i) {
+        _threads.emplace_back([this] { run(); });
+    }
 }
 
 ImageLoader::~ImageLoader() {
@@ -40,7 +42,9 @@ ImageLoader::~ImageLoader() {
         _queue.clear();
     }
     _changed.notify_all();
-    _thread.join();
+    for (std::thread& thread : _threads) {
+        thread.join();
+    }
     for (auto& entry : _entries) {
         SDL_FreeSurface(entry.second.result.surface);
     }

@@ -7,13 +7,14 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Surface;
 
 namespace engine {
 
-// Decodes image files into pixels of one format on a thread of its own, so that the frame that
-// needs a picture only uploads it. Files are decoded one at a time, in the order asked. Everything
+// Decodes image files into pixels of one format on threads of its own, so that the frame that
+// needs a picture only uploads it. Files are started in the order asked, a few at once. Everything
 // but the decoding itself happens on the thread that made the loader (the main thread).
 class ImageLoader {
 public:
@@ -27,8 +28,9 @@ public:
     // Decodes path into pixelFormat on the calling thread: the work the loader's thread does.
     static Decoded decode(const std::string& path, std::uint32_t pixelFormat);
 
-    explicit ImageLoader(std::uint32_t pixelFormat);
-    // Lets the decode under way finish, then stops; pixels nobody took are freed.
+    // threads decoders (at least one) work at once.
+    ImageLoader(std::uint32_t pixelFormat, int threads);
+    // Lets the decodes under way finish, then stops; pixels nobody took are freed.
     ~ImageLoader();
     ImageLoader(const ImageLoader&) = delete;
     ImageLoader& operator=(const ImageLoader&) = delete;
@@ -63,7 +65,7 @@ private:
     std::unordered_map<std::string, Entry> _entries;
     std::uint64_t _nextId = 1;
     bool _stopping = false;
-    std::thread _thread; // last: started once the rest exists
+    std::vector<std::thread> _threads; // last: started once the rest exists
 };
 
 } // namespace engine

@@ -263,6 +263,7 @@ void SdlRenderer::issueTriangles(Texture* texture, const Vertex* vertices, int v
 }
 
 void SdlRenderer::endFrame() {
+    _drawRoot = nullptr;
     if (!_recording) {
         issueEnd();
         return;
@@ -483,10 +484,17 @@ void SdlRenderer::issueEnd() {
 Texture* SdlRenderer::textureForFile(const std::string& file) {
     if (_warming && !_warmMayWait && !_cache->isCached(file) && _cache->decodesInBackground()) {
         // Decoded off the frame; one upload a warm, so that no frame carries two large ones.
-        Texture* texture = _cache->prefetch(file, !_warmLoadedOne);
+        Texture* texture = _cache->prefetch(file, !_warmLoadedOne && !_prefetching);
         _warmLoadedOne = _warmLoadedOne || texture;
         _warmLeftSome = _warmLeftSome || (!texture && !_cache->hasFailed(file));
         return texture;
+    }
+    if (!_warming && _drawRoot && !_drawRootPrefetched && !_cache->isCached(file) &&
+        _cache->decodesInBackground()) {
+        // The frame meets a picture not loaded (a dialog just opened): the others it will meet are
+        // set decoding now, beside this one, before it is waited for.
+        _drawRootPrefetched = true;
+        prefetch(_drawRoot);
     }
     if (_warming && !_cache->isCached(file)) {
         if (_warmLoadedOne && SDL_GetPerformanceCounter() >= _warmDeadline) {
@@ -524,6 +532,25 @@ bool SdlRenderer::warm(Node* root, double budgetSeconds) {
     _recording = wasRecording;
     _warming = false;
     return !_warmLeftSome;
+}
+
+void SdlRenderer::willDraw(Node* root) {
+    _drawRoot = root;
+    _drawRootPrefetched = false;
+    if (root != _lastDrawRoot) {
+        _lastDrawRoot = root;
+        _drawRootPrefetched = true;
+        prefetch(root);
+    }
+}
+
+void SdlRenderer::prefetch(Node* root) {
+    if (!root || _warming || !_cache->decodesInBackground()) {
+        return;
+    }
+    _prefetching = true;
+    warm(root, 0.0);
+    _prefetching = false;
 }
 
 void SdlRenderer::releaseUnusedTextures() {

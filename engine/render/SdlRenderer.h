@@ -42,6 +42,10 @@ public:
     void invalidate() override { _shownValid = false; }
     bool wasFrameSkipped() const override { return _skipped; }
     bool warm(Node* root, double budgetSeconds) override;
+    void willDraw(Node* root) override;
+    // Starts decoding, without uploading or waiting, what drawing root needs and is not loaded,
+    // when the texture cache decodes in the background.
+    void prefetch(Node* root);
     bool isWarming() const override { return _warming; }
     void releaseUnusedTextures() override;
     std::size_t getTextureBytes() const override;
@@ -131,6 +135,12 @@ private:
     std::uint64_t _warmDeadline = 0; // SDL performance counter
     bool _warmLoadedOne = false;
     bool _warmMayWait = false; // a long warm's second look, which waits for decodes under way
+    bool _prefetching = false; // a warm that only starts decodes
+    // What the frame being drawn draws (until endFrame), and whether it was prefetched this frame;
+    // the root of the frame before, only compared, so that a new one is prefetched at once.
+    Node* _drawRoot = nullptr;
+    bool _drawRootPrefetched = false;
+    const Node* _lastDrawRoot = nullptr;
     bool _skipUnchanged = false;
     bool _recording = false;  // between beginFrame and endFrame while skipping unchanged frames
     bool _shownValid = false; // _shown holds what the window shows now

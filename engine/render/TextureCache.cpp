@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/ImageInfo.h"
@@ -33,7 +35,10 @@ void TextureCache::clear() {
 
 void TextureCache::decodeInBackground() {
     if (!_loader) {
-        _loader = std::make_unique<ImageLoader>(_renderer.getFastFormat());
+        // A few decoders, so that a frame that must wait for several pictures waits for the longest
+        // one rather than their sum; the rest of the machine keeps the other cores.
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        _loader = std::make_unique<ImageLoader>(_renderer.getFastFormat(), std::clamp(cores - 1, 1, 3));
     }
 }
 

@@ -66,7 +66,7 @@ protected:
 // first asked is under way or done, the last still queued and decoded by the taker; one discarded
 // while under way and asked again comes back whole.
 TEST_F(ImageLoaderTest, APictureTakenWhileDecodingIsWaitedForAndEqualsTheDecodeMadeAtOnce) {
-    engine::ImageLoader loader(kFormat);
+    engine::ImageLoader loader(kFormat, 2);
     for (const char* name : {"a.png", "b.png", "c.png"}) {
         loader.request(name, pathOf(name));
     }
@@ -100,9 +100,10 @@ TEST_F(ImageLoaderTest, APictureTakenWhileDecodingIsWaitedForAndEqualsTheDecodeM
     loader.request("b.png", pathOf("b.png"));
 }
 
-// The window's cache decodes a scene's pictures while it warms and uploads them on later frames; a
-// headless one loads them at once. Drawn, both show the same pixels, and a missing or broken file is
-// reported the same way, naming it.
+// The window's cache decodes a scene's pictures while it warms and uploads them on later frames, and
+// a frame that meets pictures not loaded decodes them side by side; a headless cache loads them at
+// once. Drawn, both show the same pixels, and a missing or broken file is reported the same way,
+// naming it.
 TEST_F(ImageLoaderTest, PicturesDecodedInTheBackgroundDrawAndFailAsThoseLoadedAtOnce) {
     writeImage("small.png", 40, 20, [](int x, int y) { return y < 10 && x < 20 ? kTopLeft : kBottomRight; });
     std::vector<std::vector<engine::Color4B>> shown;
@@ -144,12 +145,22 @@ TEST_F(ImageLoaderTest, PicturesDecodedInTheBackgroundDrawAndFailAsThoseLoadedAt
         }
         engine::Director::getInstance()->replaceScene(next);
         drawFrame();
-        shown.push_back({at(105, 115), at(125, 105), at(105, 215), at(135, 205), at(310, 110), at(650, 950)});
+        // A dialog opened over a scene already drawn: its pictures, not loaded, are drawn at once.
+        for (const char* file : {"b.png", "white.png"}) {
+            engine::Sprite* sprite = engine::Sprite::create(file);
+            sprite->setAnchorPoint(engine::Vec2(0, 0));
+            sprite->setPosition(file == std::string("b.png") ? 0 : 200, 500);
+            next->addChild(sprite);
+        }
+        drawFrame();
+        shown.push_back({at(105, 115), at(125, 105), at(105, 215), at(135, 205), at(310, 110), at(650, 950),
+                         at(150, 900), at(210, 510)});
         reported.push_back(messages);
     }
     EXPECT_EQ(shown[1], shown[0]);
     EXPECT_EQ(shown[0][0], kTopLeft);
     EXPECT_EQ(shown[0][3], kBottomRight);
+    EXPECT_EQ(shown[0][7], engine::Color4B::WHITE);
     EXPECT_EQ(reported[1], reported[0]);
     ASSERT_EQ(reported[1].size(), 2u);
     EXPECT_EQ(reported[1][0], "missing.png: missing or unreadable");
