@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <utility>
@@ -100,20 +101,31 @@ bool ImageLoader::take(const std::string& key, Decoded& out) {
     }
     out = std::move(found->second.result);
     _entries.erase(found);
+    lock.unlock();
+    _changed.notify_all(); // a thread held back by the pixels waiting here may go on
     return true;
 }
 
 void ImageLoader::discard(const std::string& key) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    const auto found = _entries.find(key);
-    if (found == _entries.end()) {
-        return;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        const auto found = _entries.find(key);
+        if (found == _entries.end()) {
+            return;
+        }
+        if (found->second.state == State::Queued) {
+            removeFromQueue(key);
+        }
+        SDL_FreeSurface(found->second.result.surface);
+        _entries.erase(found);
     }
-    if (found->second.state == State::Queued) {
-        removeFromQueue(key);
-    }
-    SDL_FreeSurface(found->second.result.surface);
-    _entries.erase(found);
+    _changed.notify_all();
+}
+
+int ImageLoader::busy() const {
+    return static_cast<int>(std::count_if(_entries.begin(), _entries.end(), [](const auto& entry) {
+        return entry.second.state != State::Queued;
+    }));
 }
 
 void ImageLoader::removeFromQueue(const std::string& key) {
@@ -123,7 +135,9 @@ void ImageLoader::removeFromQueue(const std::string& key) {
 void ImageLoader::run() {
     std::unique_lock<std::mutex> lock(_mutex);
     for (;;) {
-        _changed.wait(lock, [this] { return _stopping || !_queue.empty(); });
+        _changed.wait(lock, [this] {
+            return _stopping || (!_queue.empty() && busy() < static_cast<int>(_threads.size()));
+        });
         if (_stopping) {
             return;
         }
@@ -134,6 +148,9 @@ void ImageLoader::run() {
         const std::string path = entry.path;
         const std::uint64_t id = entry.id;
         lock.unlock();
+        // What the last decode freed (and the pixels the main thread freed after their upload) is
+        // given back first: this thread's own allocator arena would keep it otherwise.
+        malloc_trim(0);
         Decoded decoded = decode(path, _pixelFormat);
         lock.lock();
         const auto found = _entries.find(key);

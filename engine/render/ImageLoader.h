@@ -14,8 +14,10 @@ struct SDL_Surface;
 namespace engine {
 
 // Decodes image files into pixels of one format on threads of its own, so that the frame that
-// needs a picture only uploads it. Files are started in the order asked, a few at once. Everything
-// but the decoding itself happens on the thread that made the loader (the main thread).
+// needs a picture only uploads it. Files are started in the order asked, and only while fewer than
+// one per thread are being decoded or wait to be taken, so that pictures asked for long before they
+// are needed do not all sit in memory twice, as pixels and as textures. Everything but the decoding
+// itself happens on the thread that made the loader (the main thread).
 class ImageLoader {
 public:
     // The pixels of one file in the loader's format (freed by whoever takes them), or the reason it
@@ -57,10 +59,13 @@ private:
     };
     void run();
     void removeFromQueue(const std::string& key);
+    // Entries being decoded or decoded and not taken.
+    int busy() const;
 
     const std::uint32_t _pixelFormat;
     mutable std::mutex _mutex;
-    std::condition_variable _changed; // the queue grew, a decode finished, or the loader stops
+    // The queue grew, a decode finished or was taken or dropped, or the loader stops.
+    std::condition_variable _changed;
     std::deque<std::string> _queue;
     std::unordered_map<std::string, Entry> _entries;
     std::uint64_t _nextId = 1;

@@ -2,9 +2,7 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <string>
-#include <thread>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/ImageInfo.h"
@@ -35,10 +33,10 @@ void TextureCache::clear() {
 
 void TextureCache::decodeInBackground() {
     if (!_loader) {
-        // A few decoders, so that a frame that must wait for several pictures waits for the longest
-        // one rather than their sum; the rest of the machine keeps the other cores.
-        const int cores = static_cast<int>(std::thread::hardware_concurrency());
-        _loader = std::make_unique<ImageLoader>(_renderer.getFastFormat(), std::clamp(cores - 1, 1, 3));
+        // One decoder beside the main thread, which decodes what is still queued when it must
+        // wait: a frame that meets several pictures waits for about half their sum. A second
+        // decoder raised the peak memory by 2 to 3 MiB (decoded pictures waiting, its own arena).
+        _loader = std::make_unique<ImageLoader>(_renderer.getFastFormat(), 1);
     }
 }
 
