@@ -305,6 +305,7 @@ void Director::drawScene() {
     if (!renderer) {
         return;
     }
+    renderer->willDraw(scene);
     renderer->beginFrame(Color4B::BLACK);
     if (scene) {
         scene->visit(*renderer, AffineTransform::IDENTITY, 255);

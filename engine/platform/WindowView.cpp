@@ -17,6 +17,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
@@ -179,6 +180,8 @@ bool WindowView::init(const std::string& title, const std::string& rendererName)
     }
     updateFrameSize();
     _renderer = std::make_unique<SdlRenderer>(_sdlRenderer);
+    // A window decodes the pictures of the scene to come while frames go on; headless runs do not.
+    _renderer->getTextureCache().decodeInBackground();
     return true;
 }
 

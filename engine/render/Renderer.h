@@ -83,6 +83,10 @@ public:
     // loading for about budgetSeconds at most (at least one file); true once nothing is left to load.
     // The director warms a scene this way during the fade that leads to it.
     virtual bool warm([[maybe_unused]] Drawable* root, [[maybe_unused]] double budgetSeconds) { return true; }
+    // Told by the director before each frame that draws root. A renderer that decodes pictures off
+    // the frame starts on those root needs and has not loaded, when root is new or when drawing it
+    // meets such a picture, so that they decode side by side rather than in turn.
+    virtual void willDraw([[maybe_unused]] Drawable* root) {}
     // True while warm() visits: a picture that is shown but fully transparent now (the first pose of
     // a fade-in) still has its texture loaded, since it will be drawn in a moment.
     virtual bool isWarming() const { return false; }

@@ -305,6 +305,7 @@ void SdlRenderer::issueGeometry(Texture* texture, int vertexCount, const int* in
 }
 
 void SdlRenderer::endFrame() {
+    _drawRoot = nullptr;
     if (!_recording) {
         issueEnd();
         return;
@@ -529,6 +530,20 @@ void SdlRenderer::issueEnd() {
 }
 
 Texture* SdlRenderer::textureForFile(const std::string& file) {
+    if (_warming && !_warmMayWait && !_cache->isCached(file) && _cache->decodesInBackground()) {
+        // Decoded off the frame; one upload a warm, so that no frame carries two large ones.
+        Texture* texture = _cache->prefetch(file, !_warmLoadedOne && !_prefetching);
+        _warmLoadedOne = _warmLoadedOne || texture;
+        _warmLeftSome = _warmLeftSome || (!texture && !_cache->hasFailed(file));
+        return texture;
+    }
+    if (!_warming && _drawRoot && !_drawRootPrefetched && !_cache->isCached(file) &&
+        _cache->decodesInBackground()) {
+        // The frame meets a picture not loaded (a dialog just opened): the others it will meet are
+        // set decoding now, beside this one, before it is waited for.
+        _drawRootPrefetched = true;
+        prefetch(_drawRoot);
+    }
     if (_warming && !_cache->isCached(file)) {
         if (_warmLoadedOne && SDL_GetPerformanceCounter() >= _warmDeadline) {
             _warmLeftSome = true;
@@ -551,9 +566,36 @@ bool SdlRenderer::warm(Drawable* root, double budgetSeconds) {
     const bool wasRecording = _recording;
     _recording = false;
     root->drawInPlace(*this);
+    // A warm longer than a frame may hold its frame (the first scene's): what is still decoding is
+    // waited for, in the order drawn, while time remains.
+    if (_warmLeftSome && _cache->decodesInBackground() && budgetSeconds > 1.0 / 60.0) {
+        _warmLeftSome = false;
+        _warmMayWait = true;
+        root->drawInPlace(*this);
+        _warmMayWait = false;
+    }
     _recording = wasRecording;
     _warming = false;
     return !_warmLeftSome;
+}
+
+void SdlRenderer::willDraw(Drawable* root) {
+    _drawRoot = root;
+    _drawRootPrefetched = false;
+    if (root != _lastDrawRoot) {
+        _lastDrawRoot = root;
+        _drawRootPrefetched = true;
+        prefetch(root);
+    }
+}
+
+void SdlRenderer::prefetch(Drawable* root) {
+    if (!root || _warming || !_cache->decodesInBackground()) {
+        return;
+    }
+    _prefetching = true;
+    warm(root, 0.0);
+    _prefetching = false;
 }
 
 void SdlRenderer::releaseUnusedTextures() {
@@ -589,7 +631,9 @@ void SdlRenderer::forget(Texture* texture) {
 
 Texture* SdlRenderer::createTextureFromSurface(SDL_Surface* surface, int logicalWidth, int logicalHeight,
                                                bool smooth, std::string& error) {
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, _fastFormat, 0);
+    // Pixels decoded in the fast format already (by the texture cache) are not copied again.
+    const bool ready = surface->format->format == _fastFormat && !SDL_HasColorKey(surface);
+    SDL_Surface* converted = ready ? surface : SDL_ConvertSurfaceFormat(surface, _fastFormat, 0);
     if (!converted) {
         error = SDL_GetError();
         return nullptr;
@@ -601,10 +645,14 @@ Texture* SdlRenderer::createTextureFromSurface(SDL_Surface* surface, int logical
         if (handle) {
             SDL_DestroyTexture(handle);
         }
-        SDL_FreeSurface(converted);
+        if (converted != surface) {
+            SDL_FreeSurface(converted);
+        }
         return nullptr;
     }
-    SDL_FreeSurface(converted);
+    if (converted != surface) {
+        SDL_FreeSurface(converted);
+    }
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(handle, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     return adopt(handle, logicalWidth, logicalHeight);

@@ -43,6 +43,10 @@ public:
     void invalidate() override { _shownValid = false; }
     bool wasFrameSkipped() const override { return _skipped; }
     bool warm(Drawable* root, double budgetSeconds) override;
+    void willDraw(Drawable* root) override;
+    // Starts decoding, without uploading or waiting, what drawing root needs and is not loaded,
+    // when the texture cache decodes in the background.
+    void prefetch(Drawable* root);
     bool isWarming() const override { return _warming; }
     void releaseUnusedTextures() override;
     std::size_t getTextureBytes() const override;
@@ -60,6 +64,8 @@ public:
     };
     const std::vector<PixelRect>& getRedrawnRects() const { return _redrawnRects; }
     TextureCache& getTextureCache() { return *_cache; }
+    // The SDL pixel format the renderer's textures are made in.
+    std::uint32_t getFastFormat() const { return _fastFormat; }
     // Frames finished with endFrame so far.
     std::uint64_t getFramesDrawn() const { return _framesDrawn; }
     // An autoreleased texture of surface's pixels in the renderer's fast pixel format; smooth
@@ -133,6 +139,13 @@ private:
     bool _warmLeftSome = false;      // a file was refused for want of time
     std::uint64_t _warmDeadline = 0; // SDL performance counter
     bool _warmLoadedOne = false;
+    bool _warmMayWait = false; // a long warm's second look, which waits for decodes under way
+    bool _prefetching = false; // a warm that only starts decodes
+    // What the frame being drawn draws (until endFrame), and whether it was prefetched this frame;
+    // the root of the frame before, only compared, so that a new one is prefetched at once.
+    Drawable* _drawRoot = nullptr;
+    bool _drawRootPrefetched = false;
+    const Drawable* _lastDrawRoot = nullptr;
     bool _skipUnchanged = false;
     bool _recording = false;  // between beginFrame and endFrame while skipping unchanged frames
     bool _shownValid = false; // _shown holds what the window shows now

@@ -1,17 +1,19 @@
 #include "engine/render/TextureCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <string>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/ImageInfo.h"
 #include "engine/base/Log.h"
+#include "engine/render/ImageLoader.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
+
+TextureCache::TextureCache(SdlRenderer& renderer) : _renderer(renderer) {}
 
 TextureCache::~TextureCache() {
     clear();
@@ -23,9 +25,32 @@ void TextureCache::clear() {
     }
     _textures.clear();
     _failed.clear();
+    for (const auto& entry : _prefetched) {
+        _loader->discard(entry.first);
+    }
+    _prefetched.clear();
+}
+
+void TextureCache::decodeInBackground() {
+    if (!_loader) {
+        // One decoder beside the main thread, which decodes what is still queued when it must
+        // wait: a frame that meets several pictures waits for about half their sum. A second
+        // decoder raised the peak memory by 2 to 3 MiB (decoded pictures waiting, its own arena).
+        _loader = std::make_unique<ImageLoader>(_renderer.getFastFormat(), 1);
+    }
 }
 
 void TextureCache::removeUnused() {
+    // Pixels prefetched for a screen that has had a whole scene change to show them, and did not.
+    for (auto it = _prefetched.begin(); it != _prefetched.end();) {
+        if (it->second < _sweeps) {
+            _loader->discard(it->first);
+            it = _prefetched.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++_sweeps;
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second->getReferenceCount() == 1) {
             it->second->release();
@@ -44,11 +69,48 @@ Texture* TextureCache::textureForFile(const std::string& file) {
     if (file.empty() || _failed.count(file)) {
         return nullptr;
     }
+    if (_prefetched.erase(file)) {
+        ImageLoader::Decoded decoded;
+        if (_loader->take(file, decoded)) { // waits for a decode under way
+            return upload(file, decoded.surface, decoded.error);
+        }
+    }
+    const std::string path = locate(file);
+    if (path.empty()) {
+        return nullptr;
+    }
+    ImageLoader::Decoded decoded = ImageLoader::decode(path, _renderer.getFastFormat());
+    return upload(file, decoded.surface, decoded.error);
+}
+
+Texture* TextureCache::prefetch(const std::string& file, bool mayUpload) {
+    const auto found = _textures.find(file);
+    if (found != _textures.end()) {
+        return found->second;
+    }
+    if (!_loader) {
+        return textureForFile(file);
+    }
+    if (file.empty() || _failed.count(file)) {
+        return nullptr;
+    }
+    if (_prefetched.count(file)) {
+        return mayUpload && _loader->isDone(file) ? textureForFile(file) : nullptr;
+    }
+    const std::string path = locate(file);
+    if (!path.empty()) {
+        _loader->request(file, path);
+        _prefetched.emplace(file, _sweeps);
+    }
+    return nullptr;
+}
+
+std::string TextureCache::locate(const std::string& file) {
     const std::string path = FileUtils::getInstance().fullPathForFilename(file);
     if (path.empty()) {
         _failed.insert(file);
         Log::warnOnce(file, file + ": missing or unreadable");
-        return nullptr;
+        return "";
     }
     int width = 0;
     int height = 0;
@@ -58,12 +120,15 @@ Texture* TextureCache::textureForFile(const std::string& file) {
                                 std::to_string(height) + " pixels, more than the " +
                                 std::to_string(MAX_IMAGE_SIDE) + " x " + std::to_string(MAX_IMAGE_SIDE) +
                                 " an image may have; not loaded");
-        return nullptr;
+        return "";
     }
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    return path;
+}
+
+Texture* TextureCache::upload(const std::string& file, SDL_Surface* surface, const std::string& decodeError) {
     if (!surface) {
         _failed.insert(file);
-        Log::warnOnce(file, file + ": not a readable image (" + IMG_GetError() + ")");
+        Log::warnOnce(file, file + ": " + decodeError);
         return nullptr;
     }
     std::string error;
