@@ -102,6 +102,9 @@ int main(int argc, char** argv) {
         setShowFrame(0);
     }
 
+    if (!options.headless) {
+        HostCalls::decodeFirstScreenAhead();
+    }
     engine::View* view =
         options.headless
             ? static_cast<engine::View*>(engine::HeadlessView::create("Orchard Cascade", 540, 960))

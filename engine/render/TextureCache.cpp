@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/ImageInfo.h"
@@ -13,7 +16,43 @@
 
 namespace engine {
 
+namespace {
+
+// What decodeAhead started, until a window's cache takes it over.
+struct Ahead {
+    std::unique_ptr<ImageLoader> loader;
+    std::vector<std::string> files;
+};
+
+Ahead& ahead() {
+    static Ahead started;
+    return started;
+}
+
+// The pixel format a window's renderer mostly picks (see SdlRenderer's fast format).
+constexpr std::uint32_t kAheadFormat = SDL_PIXELFORMAT_ARGB8888;
+
+} // namespace
+
 TextureCache::TextureCache(SdlRenderer& renderer) : _renderer(renderer) {}
+
+void TextureCache::decodeAhead(const std::vector<std::string>& files) {
+    Ahead& started = ahead();
+    for (const std::string& file : files) {
+        const std::string path = FileUtils::getInstance().fullPathForFilename(file);
+        int width = 0;
+        int height = 0;
+        if (path.empty() || (ImageInfo::readPngSize(file, width, height) &&
+                             (width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE))) {
+            continue;
+        }
+        if (!started.loader) {
+            started.loader = std::make_unique<ImageLoader>(kAheadFormat, 1);
+        }
+        started.loader->request(file, path);
+        started.files.push_back(file);
+    }
+}
 
 TextureCache::~TextureCache() {
     clear();
@@ -32,6 +71,15 @@ void TextureCache::clear() {
 }
 
 void TextureCache::decodeInBackground() {
+    Ahead& started = ahead();
+    if (!_loader && started.loader && _renderer.getFastFormat() == kAheadFormat) {
+        _loader = std::move(started.loader);
+        for (const std::string& file : started.files) {
+            _prefetched.emplace(file, _sweeps);
+        }
+    }
+    started.loader.reset();
+    started.files.clear();
     if (!_loader) {
         // One decoder beside the main thread, which decodes what is still queued when it must
         // wait: a frame that meets several pictures waits for about half their sum. A second

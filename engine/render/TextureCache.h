@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -41,14 +42,23 @@ public:
 
     // From now on, prefetch decodes files on a thread of the cache's own (the window's renderer).
     // Without it, prefetch is textureForFile: headless runs load at once, and draw the same.
+    // A cache decoding ahead (below) takes over what it decoded.
     void decodeInBackground();
     bool decodesInBackground() const { return _loader != nullptr; }
+    // Before a window opens: starts decoding files (asset names, found through the search paths)
+    // on a thread, in the pixel format that windows' renderers mostly draw from, so that the first
+    // scene's pictures decode while the window opens. The first cache that decodes in the
+    // background takes them over, as if it had prefetched them; one whose renderer wants another
+    // format drops them. A file that is missing or too large is left to be reported when asked for.
+    static void decodeAhead(const std::vector<std::string>& files);
     // Never waits for a decode: the texture of file when it is loaded, or when its decode has
     // finished and mayUpload is true (its pixels are then sent to the renderer now); otherwise
     // starts its decode if it has none and gives null. A file found missing or broken is reported
     // as textureForFile reports it (hasFailed then says so).
     Texture* prefetch(const std::string& file, bool mayUpload);
     bool hasFailed(const std::string& file) const { return _failed.count(file) != 0; }
+    // Whether file's pixels are being decoded for this cache, or wait to be uploaded.
+    bool isPrefetched(const std::string& file) const { return _prefetched.count(file) != 0; }
 
 private:
     // The full path of file, or empty once it is found missing or too large (reported).

@@ -104,7 +104,52 @@ Node* buildNode(const JsonFieldReader& reader, const rapidjson::Value& json, con
     return node;
 }
 
+void collectPictures(const rapidjson::Value& json, int depth, std::vector<std::string>& pictures) {
+    const auto text = [&](const rapidjson::Value& object, const char* field) {
+        const auto found = object.FindMember(field);
+        return found != object.MemberEnd() && found->value.IsString() ? std::string(found->value.GetString())
+                                                                      : std::string();
+    };
+    const auto components = json.FindMember("components");
+    if (components != json.MemberEnd() && components->value.IsArray()) {
+        for (const rapidjson::Value& component : components->value.GetArray()) {
+            if (!component.IsObject()) {
+                continue;
+            }
+            const std::string type = text(component, "type");
+            const std::string picture = type == "animation" ? text(component, "image")
+                                        : type == "sprite"  ? text(component, "file")
+                                                            : "";
+            if (!picture.empty() && std::find(pictures.begin(), pictures.end(), picture) == pictures.end()) {
+                pictures.push_back(picture);
+            }
+        }
+    }
+    const auto children = json.FindMember("children");
+    if (depth >= MAX_DEPTH || children == json.MemberEnd() || !children->value.IsArray()) {
+        return;
+    }
+    for (const rapidjson::Value& child : children->value.GetArray()) {
+        if (child.IsObject()) {
+            collectPictures(child, depth + 1, pictures);
+        }
+    }
+}
+
 } // namespace
+
+std::vector<std::string> SceneReader::picturesOf(const std::string& file) {
+    std::vector<std::string> pictures;
+    rapidjson::Document document;
+    if (!JsonFieldReader::parseFile(file, document)) {
+        return pictures;
+    }
+    const auto root = document.FindMember("root");
+    if (root != document.MemberEnd() && root->value.IsObject()) {
+        collectPictures(root->value, 0, pictures);
+    }
+    return pictures;
+}
 
 Node* SceneReader::load(const std::string& file) {
     rapidjson::Document document;

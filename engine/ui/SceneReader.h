@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +18,10 @@ public:
     // missing, is not JSON or has no root node. A broken component is reported and left out; the
     // rest of the tree loads.
     static Node* load(const std::string& file);
+    // The pictures the scene file itself names (its animations' atlases and its sprites, not those of
+    // the layouts it names), in the order they appear; none when it cannot be read, which load
+    // then reports. Read to decode them ahead of the scene.
+    static std::vector<std::string> picturesOf(const std::string& file);
 
     // The layout component of node (its first widget child); null when it has none.
     static Widget* getLayoutComponent(Node* node);

@@ -1,11 +1,15 @@
 #include "game/app/HostCalls.h"
 
 #include "engine/base/HostBridge.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/KeyValueStore.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/SceneReader.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/SceneFlow.h"
 #include "game/audio/Audio.h"
 #include "game/data/GameData.h"
+#include "game/ui/LayoutTags.h"
 #include "game/ui/NodeTool.h"
 
 void HostCalls::callGameExit() {
@@ -24,6 +28,11 @@ void HostCalls::openProgress(const std::string& file) {
 
 void HostCalls::chooseHint(bool on) {
     engine::KeyValueStore::getInstance().setBoolForKey(GameData::HINT_KEY, on);
+}
+
+void HostCalls::decodeFirstScreenAhead() {
+    engine::FileUtils::getInstance().setSearchPaths({AppDelegate::ASSET_FOLDER});
+    engine::TextureCache::decodeAhead(engine::SceneReader::picturesOf(LayoutTags::MenuScene::FILE));
 }
 
 void HostCalls::fixRandomSeed(std::int64_t seed) {

@@ -21,6 +21,9 @@ public:
     static void openProgress(const std::string& file);
     // Keeps the player's choice whether a hint shows after five seconds without a move.
     static void chooseHint(bool on);
+    // A window's host, before it opens the window: the first screen's pictures start decoding beside
+    // the window's opening (the asset folder is set then, as the launch sets it).
+    static void decodeFirstScreenAhead();
     // Every draw of the game's random generator follows from seed, for a recorded or replayed run.
     static void fixRandomSeed(std::int64_t seed);
 };

@@ -3,6 +3,7 @@
 
 #include "engine/platform/web/WebGlRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
@@ -31,5 +32,8 @@ void Texture::detach() {
     _handle = nullptr;
     _owner = nullptr;
 }
+
+// The page has no window to wait for: its pictures decode when first drawn.
+void TextureCache::decodeAhead(const std::vector<std::string>&) {}
 
 } // namespace engine

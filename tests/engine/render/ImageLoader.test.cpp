@@ -167,4 +167,43 @@ TEST_F(ImageLoaderTest, PicturesDecodedInTheBackgroundDrawAndFailAsThoseLoadedAt
     EXPECT_EQ(reported[1][1].rfind("cut.png: not a readable image (", 0), 0u) << reported[1][1];
 }
 
+// Before the window opens, the first scene's pictures start decoding; the window's cache takes
+// them over as its own and draws them as if loaded at once, and a missing file is reported when it
+// is asked for, as ever, not when it was named ahead.
+TEST_F(ImageLoaderTest, PicturesDecodedAheadOfTheWindowAreTakenOverAndDrawAsThoseLoadedAtOnce) {
+    std::vector<std::vector<engine::Color4B>> shown;
+    std::vector<std::vector<std::string>> reported;
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "loaded at once");
+        engine::Director::getInstance()->reset();
+        messages.clear();
+        engine::Log::resetOnce();
+        if (ahead) {
+            engine::TextureCache::decodeAhead({"a.png", "missing.png", "quad.png"});
+            EXPECT_TRUE(messages.empty());
+        }
+        openView();
+        engine::TextureCache& cache = renderer()->getTextureCache();
+        cache.decodeInBackground();
+        if (ahead && renderer()->getFastFormat() == kFormat) {
+            EXPECT_TRUE(cache.isPrefetched("a.png"));
+            EXPECT_TRUE(cache.isPrefetched("quad.png"));
+            EXPECT_FALSE(cache.isPrefetched("missing.png"));
+        }
+        for (const char* file : {"a.png", "quad.png", "missing.png"}) {
+            engine::Sprite* sprite = engine::Sprite::create(file);
+            sprite->setAnchorPoint(engine::Vec2(0, 0));
+            sprite->setPosition(file == std::string("a.png") ? 300 : 100, 100);
+            scene->addChild(sprite);
+        }
+        drawFrame();
+        shown.push_back({at(105, 115), at(125, 105), at(310, 110), at(650, 950)});
+        reported.push_back(messages);
+    }
+    EXPECT_EQ(shown[1], shown[0]);
+    EXPECT_EQ(reported[1], reported[0]);
+    ASSERT_EQ(reported[1].size(), 1u);
+    EXPECT_EQ(reported[1][0], "missing.png: missing or unreadable");
+}
+
 } // namespace

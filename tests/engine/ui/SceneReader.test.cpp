@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationCache.h"
@@ -64,6 +65,9 @@ TEST(SceneReader, BuildsTheNodeTreeAndFindsEachComponentByTag) {
     folder.writePng("publish/kaichang0.png", 32, 32);
     folder.writePng("background.png", 540, 960);
 
+    // What it names itself, to decode ahead: not the layouts' pictures.
+    EXPECT_EQ(SceneReader::picturesOf("publish/fm-c.json"),
+              (std::vector<std::string>{"publish/kaichang0.png", "background.png"}));
     Node* root = SceneReader::load("publish/fm-c.json");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getTag(), 0);
@@ -161,6 +165,7 @@ TEST(SceneReader, RefusedSceneFileGivesOneMessageNamingIt) {
         if (c.contents) {
             folder.write("publish/fm-c.json", *c.contents);
         }
+        EXPECT_TRUE(SceneReader::picturesOf("publish/fm-c.json").empty());
         EXPECT_EQ(SceneReader::load("publish/fm-c.json"), nullptr);
         ASSERT_EQ(folder.messages.size(), 1u) << folder.joined();
         EXPECT_EQ(folder.messages[0].rfind(c.expected, 0), 0u) << folder.messages[0];
