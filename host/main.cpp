@@ -102,8 +102,8 @@ int main(int argc, char** argv) {
         setShowFrame(0);
     }
 
-    if (!options.headless) {
-        HostCalls::decodeFirstScreenAhead();
+    if (!options.headless && options.level == 0) {
+        HostCalls::decodeFirstScreenAhead(); // not for a run that leaves the menu at once
     }
     engine::View* view =
         options.headless
