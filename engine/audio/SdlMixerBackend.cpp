@@ -187,6 +187,11 @@ bool SdlMixerBackend::open() {
         MixerLibrary::setSoundFonts(soundFont.c_str());
     }
     MixerLibrary::init(MIX_INIT_MP3 | MIX_INIT_OGG); // MIDI only when a track needs the synthesizer
+    // SDL picks its sample converters on its first conversion, with no lock; picked here, before the
+    // mixer's thread and the music loader's exist, two first conversions at once (an effect loaded
+    // while a track starts) cannot race it and fail ("No conversion from source format to float").
+    SDL_AudioCVT warmUp;
+    SDL_BuildAudioCVT(&warmUp, AUDIO_S16SYS, 2, 22050, AUDIO_F32SYS, 2, 44100);
 
     if (MixerLibrary::openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) < 0) {
         Log::warnOnce("audio-device",
