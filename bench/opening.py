@@ -48,12 +48,7 @@ def main():
                     os.remove(times)
                 with window.Program(display, [program, "--save", save, "--frame-times", times]) as run:
                     time.sleep(3.0)
-                    run.click(display, 270, 510)  # the menu's Play
-                    time.sleep(2.0)
-                    run.click(display, 68, 810)  # level 1 on the map
-                    time.sleep(2.0)
-                    opened = time.monotonic()
-                    run.click(display, 270, 690)  # the dialog's Play
+                    opened = run.open_level_one(display)
                     time.sleep(4.0)
                     peak = window.read_peak_mib(run.pid)
                     frames, _ = window.read_frames(times)

@@ -115,6 +115,17 @@ class Program:
         subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"],
                        env=dict(os.environ, DISPLAY=display.name), check=True)
 
+    def open_level_one(self, display):
+        """From the still menu: Play, the map's first level, the dialog's Play, each through its
+        fade; the time of the last click."""
+        self.click(display, 270, 510)  # the menu's Play
+        time.sleep(2.0)
+        self.click(display, 68, 810)  # level 1 on the map
+        time.sleep(2.0)
+        opened = time.monotonic()
+        self.click(display, 270, 690)  # the dialog's Play
+        return opened
+
     def idle_cpu(self, seconds):
         before = read_cpu_seconds(self.pid)
         time.sleep(seconds)
@@ -209,12 +220,7 @@ def main():
             shutil.copyfile(first_save, save)
             with Program(display, game_argv(*extra)) as program:
                 menu = settle_and_measure(program, 3.0)
-                program.click(display, 270, 510)  # the menu's Play
-                time.sleep(2.0)
-                program.click(display, 68, 810)  # level 1 on the map
-                time.sleep(2.0)
-                opened = time.monotonic()
-                program.click(display, 270, 690)  # the dialog's Play
+                opened = program.open_level_one(display)
                 level = settle_and_measure(program, 8.0)
                 frames, renderer = read_frames(times)
             return menu, level, frames, renderer, opened
