@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need, when any is missing.
+# Installs the Debian packages the build, the game and the tests need, when any is missing; with
+# package names, those instead (the web build's and the browser test's own).
+# usage: deps.sh [PACKAGE...]
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   clang libclang-rt-14-dev
 )
+
+if [ $# -gt 0 ]; then
+  packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

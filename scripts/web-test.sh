@@ -23,11 +23,7 @@ if ! command -v chromium >/dev/null 2>&1 && [ -z "${CHROMIUM:-}" ]; then missing
 if ! command -v sqlite3 >/dev/null 2>&1; then missing+=(sqlite3); fi
 if ! command -v npm >/dev/null 2>&1; then missing+=(npm); fi
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-  "${sudo_cmd[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y "${missing[@]}"
+  ./scripts/deps.sh "${missing[@]}"
 fi
 # The desktop game that the page is compared with, from the build that baked the page's assets.
 cmake --build "$native" --target orchard -j"${ORCHARD_JOBS:-3}"

@@ -22,20 +22,7 @@ done
 ./scripts/deps.sh
 # The compiler to WebAssembly, the header-only image and font libraries, and the synthesiser that
 # renders the music to a recording the browser can play.
-web_packages=(emscripten libstb-dev fluidsynth timgm6mb-soundfont python3)
-missing=()
-for p in "${web_packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-  "${sudo_cmd[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y "${missing[@]}"
-fi
+./scripts/deps.sh emscripten libstb-dev fluidsynth timgm6mb-soundfont python3
 
 jobs="${ORCHARD_JOBS:-3}"
 # The assets are baked by the desktop build's baker.
