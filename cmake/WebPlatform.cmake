@@ -23,7 +23,7 @@ file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/platform/web/")
 foreach(_desktop_only
         audio/AudioEngineSdl audio/SdlMixerBackend base/KeyValueStore platform/HeadlessView
-        platform/WindowView render/PngWriter render/SdlRenderer render/TextRasterizer render/Texture
+        platform/WindowView render/PngWriter render/SdlRenderer render/TextRasterizer render/TextureSdl
         render/TextureCache render/SmoothQuadPainter
         render/ImageLoader)
   list(REMOVE_ITEM ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/${_desktop_only}.cpp)

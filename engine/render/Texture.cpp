@@ -1,9 +1,5 @@
 #include "engine/render/Texture.h"
 
-#include <SDL.h>
-
-#include "engine/render/SdlRenderer.h"
-
 namespace engine {
 
 Texture* Texture::create(SDL_Texture* handle, int width, int height) {
@@ -13,15 +9,6 @@ Texture* Texture::create(SDL_Texture* handle, int width, int height) {
     texture->_height = height;
     texture->autorelease();
     return texture;
-}
-
-Texture::~Texture() {
-    if (_owner) {
-        _owner->forget(this);
-    }
-    if (_handle) {
-        SDL_DestroyTexture(_handle);
-    }
 }
 
 std::uint64_t Texture::nextSerial() {
