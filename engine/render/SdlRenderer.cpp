@@ -111,9 +111,9 @@ SDL_BlendMode toSdl(BlendMode blend) {
 
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::uint32_t targetFormat)
     : _renderer(renderer), _cache(std::make_unique<TextureCache>(*this)),
-      _fastFormat(pickFastFormat(renderer)), _software(isSoftware(renderer)) {
+      _fastFormat(pickFastFormat(renderer)), _software(isSoftware(renderer)), _targetFormat(targetFormat) {
     if (_software) {
         _painter = std::make_unique<SmoothQuadPainter>(renderer);
     }
@@ -121,6 +121,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
 }
 
 SdlRenderer::~SdlRenderer() {
+    dropBackdrop();
     _painter.reset();
     _cache.reset();
     // Whatever still holds a texture (a sprite, a label) keeps an empty one.
@@ -319,7 +320,9 @@ void SdlRenderer::endFrame() {
     // Every texture recorded is still alive: drawing changes nothing, and the pool drains later.
     const Mapping current = _mapping;
     _partial = findChangedArea(_redrawnRects);
+    _overBackdrop = false;
     if (_partial) {
+        dropBackdrop();
         _mapping = _frame.mapping;
         int left = _redrawnRects.front().x, top = _redrawnRects.front().y;
         int right = left, bottom = top;
@@ -340,11 +343,13 @@ void SdlRenderer::endFrame() {
         _redrawn[3] = bottom - top;
     } else {
         _redrawnRects.clear();
-        issueBegin(_frame.clearColor);
-        _mapping = _frame.mapping;
-        for (const RecordedDraw& draw : _frame.draws) {
-            issueTriangles(draw.texture, _frame.vertices.data() + draw.firstVertex, draw.vertexCount,
-                           _frame.indices.data() + draw.firstIndex, draw.indexCount, draw.blend);
+        if (!issueOverBackdrop()) {
+            issueBegin(_frame.clearColor);
+            _mapping = _frame.mapping;
+            for (const RecordedDraw& draw : _frame.draws) {
+                issueTriangles(draw.texture, _frame.vertices.data() + draw.firstVertex, draw.vertexCount,
+                               _frame.indices.data() + draw.firstIndex, draw.indexCount, draw.blend);
+            }
         }
         issueEnd();
     }
@@ -412,15 +417,7 @@ bool SdlRenderer::findChangedArea(std::vector<PixelRect>& areas) const {
     for (std::size_t i = 0; i < _frame.draws.size(); ++i) {
         const RecordedDraw& a = _frame.draws[i];
         const RecordedDraw& b = _shown.draws[i];
-        const bool same = a.textureSerial == b.textureSerial && a.blend == b.blend &&
-                          a.vertexCount == b.vertexCount && a.indexCount == b.indexCount &&
-                          std::memcmp(&_frame.vertices[static_cast<std::size_t>(a.firstVertex)],
-                                      &_shown.vertices[static_cast<std::size_t>(b.firstVertex)],
-                                      static_cast<std::size_t>(a.vertexCount) * sizeof(Vertex)) == 0 &&
-                          std::memcmp(&_frame.indices[static_cast<std::size_t>(a.firstIndex)],
-                                      &_shown.indices[static_cast<std::size_t>(b.firstIndex)],
-                                      static_cast<std::size_t>(a.indexCount) * sizeof(int)) == 0;
-        if (!same) {
+        if (!FrameRecord::sameDraw(_frame, a, _shown, b)) {
             add(boundsOf(_frame, a));
             add(boundsOf(_shown, b));
         }
@@ -461,7 +458,7 @@ bool SdlRenderer::findChangedArea(std::vector<PixelRect>& areas) const {
     for (const Bounds& b : changed) {
         covered += (b.right - b.left) * (b.bottom - b.top);
     }
-    if (covered > whole / 3) {
+    if (covered > whole * 2 / 3) {
         return false;
     }
     for (const Bounds& b : changed) {
@@ -469,6 +466,135 @@ bool SdlRenderer::findChangedArea(std::vector<PixelRect>& areas) const {
                                   static_cast<int>(b.right - b.left), static_cast<int>(b.bottom - b.top)});
     }
     return true;
+}
+
+bool SdlRenderer::FrameRecord::sameDraw(const FrameRecord& frameA, const RecordedDraw& a,
+                                        const FrameRecord& frameB, const RecordedDraw& b) {
+    return a.textureSerial == b.textureSerial && a.blend == b.blend && a.vertexCount == b.vertexCount &&
+           a.indexCount == b.indexCount &&
+           std::memcmp(&frameA.vertices[static_cast<std::size_t>(a.firstVertex)],
+                       &frameB.vertices[static_cast<std::size_t>(b.firstVertex)],
+                       static_cast<std::size_t>(a.vertexCount) * sizeof(Vertex)) == 0 &&
+           std::memcmp(&frameA.indices[static_cast<std::size_t>(a.firstIndex)],
+                       &frameB.indices[static_cast<std::size_t>(b.firstIndex)],
+                       static_cast<std::size_t>(a.indexCount) * sizeof(int)) == 0;
+}
+
+std::size_t SdlRenderer::sameLeadingDraws(const FrameRecord& a, const FrameRecord& b) {
+    if (!(a.clearColor == b.clearColor) || std::memcmp(&a.mapping, &b.mapping, sizeof(Mapping)) != 0) {
+        return 0;
+    }
+    const std::size_t most = std::min(a.draws.size(), b.draws.size());
+    std::size_t same = 0;
+    while (same < most && FrameRecord::sameDraw(a, a.draws[same], b, b.draws[same])) {
+        ++same;
+    }
+    return same;
+}
+
+bool SdlRenderer::issueOverBackdrop() {
+    int width = 0;
+    int height = 0;
+    // Only where drawing is the processor's work, and into the window itself.
+    if (!_software || SDL_GetRenderTarget(_renderer) != nullptr || _frame.draws.size() < 2 ||
+        SDL_GetRendererOutputSize(_renderer, &width, &height) != 0) {
+        dropBackdrop();
+        return false;
+    }
+    std::size_t held = _backdropDraws.draws.size();
+    const bool reusable = _backdrop && width == _backdropWidth && height == _backdropHeight &&
+                          held < _frame.draws.size() && sameLeadingDraws(_frame, _backdropDraws) >= held;
+    if (!reusable) {
+        // Draws the frame shown began with too are likely to stay while the rest changes; they are
+        // kept when drawing them costs more than copying their picture: more than one draw, over
+        // the whole design area or more (a copy replaces pixels; drawing blends them).
+        held = _shownValid ? std::min(sameLeadingDraws(_frame, _shown), _frame.draws.size() - 1) : 0;
+        constexpr double kWorthCoverings = 1.0;
+        const Size design = ScreenFitting::get().getWinSize();
+        const double window = static_cast<double>(design.width * _frame.mapping.scaleX) *
+                              static_cast<double>(-design.height * _frame.mapping.scaleY);
+        double covered = 0;
+        for (std::size_t i = 0; i < held && covered < kWorthCoverings * window; ++i) {
+            const Bounds b = boundsOf(_frame, _frame.draws[i]);
+            const double w = std::min<double>(b.right, width) - std::max<double>(b.left, 0);
+            const double h = std::min<double>(b.bottom, height) - std::max<double>(b.top, 0);
+            covered += w > 0 && h > 0 ? w * h : 0;
+        }
+        if (held < 2 || covered < kWorthCoverings * window || !buildBackdrop(held, width, height)) {
+            dropBackdrop();
+            return false;
+        }
+    }
+    // The copy replaces every pixel: no clearing before it.
+    SDL_SetTextureBlendMode(_backdrop, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(_renderer, _backdrop, nullptr, nullptr);
+    _mapping = _frame.mapping;
+    for (std::size_t i = held; i < _frame.draws.size(); ++i) {
+        const RecordedDraw& draw = _frame.draws[i];
+        issueTriangles(draw.texture, _frame.vertices.data() + draw.firstVertex, draw.vertexCount,
+                       _frame.indices.data() + draw.firstIndex, draw.indexCount, draw.blend);
+    }
+    _overBackdrop = true;
+    return true;
+}
+
+bool SdlRenderer::buildBackdrop(std::size_t draws, int width, int height) {
+    if (_backdrop && (width != _backdropWidth || height != _backdropHeight)) {
+        dropBackdrop();
+    }
+    if (!_backdrop) {
+        // The window's own format, so that blending gives the same pixels as drawing in the window.
+        std::uint32_t format = _targetFormat;
+        if (format == 0) {
+            SDL_Window* window = SDL_RenderGetWindow(_renderer);
+            SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+            format = surface ? surface->format->format : static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+        }
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(_renderer, &info) != 0 ||
+            std::find(info.texture_formats, info.texture_formats + info.num_texture_formats, format) ==
+                info.texture_formats + info.num_texture_formats) {
+            return false;
+        }
+        _backdrop = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!_backdrop) {
+            return false;
+        }
+        _backdropWidth = width;
+        _backdropHeight = height;
+    }
+    if (SDL_SetRenderTarget(_renderer, _backdrop) != 0) {
+        return false;
+    }
+    issueBegin(_frame.clearColor);
+    _mapping = _frame.mapping;
+    for (std::size_t i = 0; i < draws; ++i) {
+        const RecordedDraw& draw = _frame.draws[i];
+        issueTriangles(draw.texture, _frame.vertices.data() + draw.firstVertex, draw.vertexCount,
+                       _frame.indices.data() + draw.firstIndex, draw.indexCount, draw.blend);
+    }
+    SDL_SetRenderTarget(_renderer, nullptr);
+    // The draws come first in the record, so the kept part is its beginning.
+    const RecordedDraw& last = _frame.draws[draws - 1];
+    _backdropDraws.clearColor = _frame.clearColor;
+    _backdropDraws.mapping = _frame.mapping;
+    _backdropDraws.draws.assign(_frame.draws.begin(),
+                                _frame.draws.begin() + static_cast<std::ptrdiff_t>(draws));
+    _backdropDraws.vertices.assign(_frame.vertices.begin(),
+                                   _frame.vertices.begin() + last.firstVertex + last.vertexCount);
+    _backdropDraws.indices.assign(_frame.indices.begin(),
+                                  _frame.indices.begin() + last.firstIndex + last.indexCount);
+    return true;
+}
+
+void SdlRenderer::dropBackdrop() {
+    if (_backdrop) {
+        SDL_DestroyTexture(_backdrop);
+        _backdrop = nullptr;
+    }
+    _backdropWidth = 0;
+    _backdropHeight = 0;
+    _backdropDraws.clear();
 }
 
 void SdlRenderer::issueArea(const PixelRect& pixels) {
@@ -599,6 +725,7 @@ void SdlRenderer::prefetch(Drawable* root) {
 }
 
 void SdlRenderer::releaseUnusedTextures() {
+    dropBackdrop();
     _cache->removeUnused();
     if (_painter) {
         _painter->clear();
@@ -614,6 +741,9 @@ std::size_t SdlRenderer::getTextureBytes() const {
         if (texture->_handle && SDL_QueryTexture(texture->_handle, &format, nullptr, &w, &h) == 0) {
             bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * SDL_BYTESPERPIXEL(format);
         }
+    }
+    if (_backdrop) {
+        bytes += static_cast<std::size_t>(_backdropWidth) * static_cast<std::size_t>(_backdropHeight) * 4;
     }
     return bytes + (_painter ? _painter->getBytes() : 0);
 }

@@ -25,8 +25,9 @@ class TextureCache;
 // into a window, into a software surface (headless) and into an off-screen texture (snapshots).
 class SdlRenderer : public Renderer {
 public:
-    // Draws with renderer, which the caller keeps and destroys after this object.
-    explicit SdlRenderer(SDL_Renderer* renderer);
+    // Draws with renderer, which the caller keeps and destroys after this object. targetFormat is
+    // the pixel format renderer draws into (0: its window's, or a software surface's ARGB8888).
+    explicit SdlRenderer(SDL_Renderer* renderer, std::uint32_t targetFormat = 0);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -63,6 +64,9 @@ public:
         int x, y, width, height;
     };
     const std::vector<PixelRect>& getRedrawnRects() const { return _redrawnRects; }
+    // Whether the last frame drawn began with a copy of its backdrop (below) instead of drawing the
+    // draws the backdrop holds.
+    bool wasDrawnOverBackdrop() const { return _overBackdrop && !_skipped; }
     TextureCache& getTextureCache() { return *_cache; }
     // The SDL pixel format the renderer's textures are made in.
     std::uint32_t getFastFormat() const { return _fastFormat; }
@@ -110,6 +114,9 @@ private:
         std::vector<RecordedDraw> draws;
         void clear();
         bool sameAs(const FrameRecord& other) const;
+        // Whether draw a of frameA draws what draw b of frameB draws.
+        static bool sameDraw(const FrameRecord& frameA, const RecordedDraw& a, const FrameRecord& frameB,
+                             const RecordedDraw& b);
     };
     // Pixel bounds of one recorded draw.
     struct Bounds {
@@ -122,6 +129,15 @@ private:
     bool findChangedArea(std::vector<PixelRect>& areas) const;
     // Draws again only what lies in area, clipped to it.
     void issueArea(const PixelRect& area);
+    // How many draws, from the first, frames a and b have alike (none when they are drawn with
+    // different mappings or clear colours).
+    static std::size_t sameLeadingDraws(const FrameRecord& a, const FrameRecord& b);
+    // Draws the frame being ended as a copy of the backdrop and the draws after those it holds, when
+    // the frame begins with them, or with draws that the frame shown began with too and that are
+    // worth keeping as a new backdrop (drawn into it first); false, with nothing drawn, otherwise.
+    bool issueOverBackdrop();
+    bool buildBackdrop(std::size_t draws, int width, int height);
+    void dropBackdrop();
 
     SDL_Renderer* _renderer;
     std::unique_ptr<TextureCache> _cache;
@@ -155,6 +171,15 @@ private:
     std::vector<PixelRect> _redrawnRects;
     FrameRecord _frame;
     FrameRecord _shown;
+    // The picture of the first draws of frames that stay alike while what is drawn over them
+    // changes (a screen under a fading curtain, a map under a dialog that grows), kept in an
+    // off-screen target of the window's size and format, with the draws it holds.
+    std::uint32_t _targetFormat;
+    SDL_Texture* _backdrop = nullptr;
+    int _backdropWidth = 0;
+    int _backdropHeight = 0;
+    FrameRecord _backdropDraws;
+    bool _overBackdrop = false;
 };
 
 } // namespace engine

@@ -10,12 +10,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine {
 namespace {
@@ -308,6 +312,100 @@ TEST_F(WindowViewTest, TheMouseAndOneFingerAreTheGamesOneTouchAndMinimisingCance
     EXPECT_EQ(heard[1].kind, InputScript::Kind::Up);
     EXPECT_NEAR(heard[1].location.x, 135, 0.5f);
     EXPECT_NEAR(heard[1].location.y, 240, 0.5f);
+}
+
+TEST_F(WindowViewTest, AScreenUnderAFadingCurtainIsCopiedFromItsBackdropAndShowsWhatItsWholeDrawingShows) {
+    auto* renderer = static_cast<SdlRenderer*>(view->getRenderer());
+    ASSERT_NE(renderer, nullptr);
+    // A picture of fine detail over the whole screen, under half-transparent pieces, some turned,
+    // under a white curtain: what a fade between two screens draws, in the window's own format.
+    std::vector<std::uint8_t> detail(540 * 960 * 4);
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 540; ++x) {
+            std::uint8_t* p = &detail[static_cast<std::size_t>((y * 540 + x) * 4)];
+            p[0] = static_cast<std::uint8_t>(x * 7);
+            p[1] = static_cast<std::uint8_t>(y * 3);
+            p[2] = static_cast<std::uint8_t>((x ^ y) & 255);
+            p[3] = 255;
+        }
+    }
+    std::vector<std::uint8_t> glass(64 * 64 * 4);
+    for (int i = 0; i < 64 * 64; ++i) {
+        glass[static_cast<std::size_t>(i * 4)] = 40;
+        glass[static_cast<std::size_t>(i * 4 + 1)] = static_cast<std::uint8_t>(i % 64 * 4);
+        glass[static_cast<std::size_t>(i * 4 + 2)] = 200;
+        glass[static_cast<std::size_t>(i * 4 + 3)] = static_cast<std::uint8_t>(i / 64 * 4);
+    }
+    Texture* back = renderer->createTexture(540, 960, detail.data(), 540, 960);
+    Texture* piece = renderer->createTexture(64, 64, glass.data(), 64, 64);
+    ASSERT_TRUE(back && piece);
+    Scene* scene = Director::getInstance()->getRunningScene();
+    scene->removeAllChildren();
+    Sprite* backdrop = Sprite::createWithTexture(back);
+    backdrop->setPosition(270, 480);
+    scene->addChild(backdrop);
+    std::vector<Sprite*> pieces;
+    for (int i = 0; i < 6; ++i) {
+        Sprite* sprite = Sprite::createWithTexture(piece);
+        sprite->setPosition(60.0f + 80.0f * static_cast<float>(i), 200.0f + 90.0f * static_cast<float>(i));
+        sprite->setRotation(static_cast<float>(i * 25));
+        scene->addChild(sprite);
+        pieces.push_back(sprite);
+    }
+    LayerColor* curtain = LayerColor::create(Color4B{255, 255, 255, 255}, 540, 960);
+    scene->addChild(curtain);
+
+    // Each frame's change; the frames are drawn once as the window draws them (unchanged frames
+    // skipped, kept pictures reused) and once each drawn whole, and must show the same pixels.
+    const std::vector<std::function<void()>> frames = {
+        [&] { curtain->setOpacity(0); },           [&] { curtain->setOpacity(30); },
+        [&] { curtain->setOpacity(90); },          [&] { curtain->setOpacity(160); },
+        [&] { pieces[2]->setPosition(250, 420); }, // the screen beneath changes: kept anew
+        [&] { curtain->setOpacity(200); },         [&] { curtain->setOpacity(250); },
+        [&] { pieces[5]->setOpacity(120); },       [&] { curtain->setOpacity(100); },
+    };
+    const auto play = [&](bool asTheWindowDoes, std::vector<bool>* copied) {
+        curtain->setOpacity(0);
+        pieces[2]->setPosition(220, 380);
+        pieces[5]->setOpacity(255);
+        renderer->setSkipUnchangedFrames(asTheWindowDoes);
+        std::vector<std::vector<std::uint32_t>> shown;
+        for (const auto& change : frames) {
+            change();
+            Director::getInstance()->mainLoop(1.0f / 60.0f);
+            if (copied) {
+                copied->push_back(renderer->wasDrawnOverBackdrop());
+            }
+            int width = 0;
+            int height = 0;
+            SDL_GetRendererOutputSize(renderer->getHandle(), &width, &height);
+            std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
+            SDL_RenderReadPixels(renderer->getHandle(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                 width * 4);
+            shown.push_back(std::move(pixels));
+        }
+        return shown;
+    };
+    for (const Size size : {Size{540, 960}, Size{600, 700}}) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        resize(static_cast<int>(size.width), static_cast<int>(size.height));
+        std::vector<bool> copied;
+        const auto drawnAsTheWindowDoes = play(true, &copied);
+        const auto drawnWhole = play(false, nullptr);
+        // Pixel for pixel, small changes are drawn in part instead (and the backdrop let go).
+        const bool inPart = size.width == 540;
+        EXPECT_EQ(copied, (std::vector<bool>{false, true, true, true, !inPart, true, true, !inPart, true}));
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            std::size_t differ = 0;
+            for (std::size_t k = 0; k < drawnWhole[i].size(); ++k) {
+                differ += drawnAsTheWindowDoes[i][k] != drawnWhole[i][k];
+            }
+            EXPECT_EQ(differ, 0u) << "pixels of frame " << i << " that differ from drawing it whole";
+        }
+    }
+    renderer->releaseUnusedTextures();
+    EXPECT_FALSE(renderer->getTextureBytes() > 540u * 960u * 4u + 64u * 64u * 4u + (4u << 20))
+        << "the backdrop is let go with the screen";
 }
 
 } // namespace
