@@ -126,6 +126,9 @@ SdlMixerBackend::~SdlMixerBackend() {
     if (!_deferred.empty()) {
         FrameClock::get().unschedule(kDeferredTimer);
     }
+    if (_libraryLoader.joinable()) {
+        _libraryLoader.join();
+    }
     close();
 }
 
@@ -146,6 +149,19 @@ void SdlMixerBackend::runDeferred() {
         // Fired inside the first frame, before it was drawn: once more, at the start of the next.
         FrameClock::get().scheduleOnce([this](float) { runDeferred(); }, 0.0f, kDeferredTimer);
         return;
+    }
+    if (!_libraryLoaded) {
+        if (!_libraryLoader.joinable()) {
+            _libraryLoader = std::thread([this] {
+                MixerLibrary::load(nullptr); // a failure is reported when the audio opens
+                _libraryLoaded = true;
+            });
+        }
+        FrameClock::get().scheduleOnce([this](float) { runDeferred(); }, 0.0f, kDeferredTimer);
+        return;
+    }
+    if (_libraryLoader.joinable()) {
+        _libraryLoader.join();
     }
     std::vector<std::function<void()>> calls;
     calls.swap(_deferred);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -106,6 +107,10 @@ private:
     unsigned _nextEffectId = 1;
     std::vector<std::function<void()>> _deferred;
     bool _runningDeferred = false;
+    // The calls deferred past the first frame wait for SDL_mixer, loaded on a thread of its own, so
+    // that loading its libraries does not hold a frame either.
+    std::thread _libraryLoader;
+    std::atomic<bool> _libraryLoaded{false};
     bool _midiReady = false; // the MIDI player was set up (a track without a rendering)
 };
 

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <mutex>
 #include <vector>
 
@@ -188,7 +190,12 @@ TEST_F(SdlMixerBackendTest, OpeningAfterTheFirstFrameLeavesTheDeviceAloneUntilTh
         EXPECT_FALSE(SdlMixerBackend::isAudioSubsystemActive()) << "nothing opens before the first frame";
         director->mainLoop(1.0f / 60);
         EXPECT_FALSE(SdlMixerBackend::isAudioSubsystemActive()) << "nor during it";
-        director->mainLoop(1.0f / 60);
+        // SDL_mixer's libraries load on a thread; the calls run at the start of a frame after that.
+        for (int frame = 0; frame < 600 && !SdlMixerBackend::isAudioSubsystemActive() && !backend.isSilent();
+             ++frame) {
+            director->mainLoop(1.0f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         if (backend.isSilent()) {
             GTEST_SKIP() << "no audio driver at all here";
         }
