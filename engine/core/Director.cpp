@@ -266,6 +266,7 @@ bool Director::updateFrame(float dt) {
     if (!_animating || _ended) {
         return false;
     }
+    _frameBegan = std::chrono::steady_clock::now();
     _scheduler->beginFrame();
     applyPendingSceneChange();
     _scheduler->tickTimers(dt);
@@ -313,9 +314,19 @@ void Director::drawScene() {
     renderer->endFrame();
     if (!_fadeTargetWarm) {
         auto* fade = dynamic_cast<TransitionFade*>(scene);
-        // A quarter of a 60 Hz frame: the fade itself stays smooth.
-        constexpr double kWarmBudget = 0.004;
-        _fadeTargetWarm = !fade || renderer->warm(fade->getInScene(), kWarmBudget);
+        // What the frame has left of a quarter of a 60 Hz frame, so that the fade itself stays
+        // smooth: a frame that built a screen or drew a whole one leaves the loading to the next.
+        constexpr double kFrameShare = 0.004;
+        constexpr double kMostWarm = 0.002;
+        constexpr double kLeastWarm = 0.001;
+        const double spent =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - _frameBegan).count();
+        const double budget = std::min(kMostWarm, kFrameShare - spent);
+        if (!fade) {
+            _fadeTargetWarm = true;
+        } else if (budget >= kLeastWarm) {
+            _fadeTargetWarm = renderer->warm(fade->getInScene(), budget);
+        }
     }
 }
 

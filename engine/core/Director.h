@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -146,6 +147,7 @@ private:
     std::uint64_t _totalFrames = 0;
     // The scene a running fade leads to has everything it draws loaded.
     bool _fadeTargetWarm = true;
+    std::chrono::steady_clock::time_point _frameBegan; // when the frame being run began its update
 };
 
 } // namespace engine

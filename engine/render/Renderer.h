@@ -90,6 +90,10 @@ public:
     // True while warm() visits: a picture that is shown but fully transparent now (the first pose of
     // a fade-in) still has its texture loaded, since it will be drawn in a moment.
     virtual bool isWarming() const { return false; }
+    // Whether a node may now make what it draws from (a label rasterizing its text): always, but
+    // within a warm only while the warm's time lasts (at least once a warm); refused, the warm is
+    // left unfinished and the node makes it when it is drawn or warmed next.
+    virtual bool mayPrepareNow() { return true; }
 };
 
 } // namespace engine

@@ -680,6 +680,19 @@ Texture* SdlRenderer::textureForFile(const std::string& file) {
     return _cache->textureForFile(file);
 }
 
+bool SdlRenderer::mayPrepareNow() {
+    if (!_warming) {
+        return true;
+    }
+    // A prefetch only starts decodes; a warm does one thing at least, then more while time remains.
+    if (_prefetching || (_warmLoadedOne && SDL_GetPerformanceCounter() >= _warmDeadline)) {
+        _warmLeftSome = true;
+        return false;
+    }
+    _warmLoadedOne = true;
+    return true;
+}
+
 bool SdlRenderer::warm(Drawable* root, double budgetSeconds) {
     if (!root || _warming) {
         return true;

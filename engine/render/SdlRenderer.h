@@ -49,6 +49,7 @@ public:
     // when the texture cache decodes in the background.
     void prefetch(Drawable* root);
     bool isWarming() const override { return _warming; }
+    bool mayPrepareNow() override;
     void releaseUnusedTextures() override;
     std::size_t getTextureBytes() const override;
     std::size_t getTextureCount() const override { return _live.size(); }

@@ -117,7 +117,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::ui
         _texture &&
         (!_texture->getHandle() || scale != _textureScale ||
          (_texture->getOwner() && static_cast<const Renderer*>(_texture->getOwner()) != &renderer));
-    if (_textureDirty || stale) {
+    if ((_textureDirty || stale) && renderer.mayPrepareNow()) {
         if (_texture) {
             _texture->release();
             _texture = nullptr;

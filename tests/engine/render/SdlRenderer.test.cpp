@@ -4,6 +4,7 @@
 
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
@@ -551,7 +552,7 @@ TEST_F(UnchangedFramesTest, APictureOutOfSightIsNeitherDrawnNorLoadedUntilItCome
     EXPECT_EQ(renderer()->getTextureCount(), count + 1);
 }
 
-TEST_F(UnchangedFramesTest, WarmingLoadsPicturesWithinItsBudgetAndDrawsNothing) {
+TEST_F(UnchangedFramesTest, WarmingLoadsPicturesAndTextWithinItsBudgetAndDrawsNothing) {
     openView();
     drawFrame();
     // Not shown and held by nothing but the autorelease pool, which the next frame drains. The second
@@ -563,13 +564,22 @@ TEST_F(UnchangedFramesTest, WarmingLoadsPicturesWithinItsBudgetAndDrawsNothing) 
         next->addChild(sprite);
     }
     next->getChildren().back()->setOpacity(0);
+    ASSERT_TRUE(folder.copySystemFont(engine::Label::DEFAULT_FONT));
+    engine::Label* label = engine::Label::create("Level 1", engine::Label::DEFAULT_FONT, 32);
+    label->setPosition(270, 600);
+    next->addChild(label);
     const auto drawnBefore = renderer()->getFramesDrawn();
+    const auto texturesBefore = renderer()->getTextureCount();
     EXPECT_FALSE(renderer()->warm(next, 0.0)) << "no time left after the first picture";
     EXPECT_TRUE(renderer()->getTextureCache().isCached("quad.png"));
     EXPECT_FALSE(renderer()->getTextureCache().isCached("white.png"));
-    EXPECT_TRUE(renderer()->warm(next, 0.0)) << "the rest, one more picture";
+    EXPECT_FALSE(renderer()->warm(next, 0.0)) << "one more picture; the text waits";
     EXPECT_TRUE(renderer()->getTextureCache().isCached("white.png"));
+    EXPECT_EQ(renderer()->getTextureCount(), texturesBefore + 2);
+    EXPECT_TRUE(renderer()->warm(next, 0.0)) << "the text, and nothing is left";
+    EXPECT_EQ(renderer()->getTextureCount(), texturesBefore + 3);
     EXPECT_TRUE(renderer()->warm(next, 0.0));
+    EXPECT_EQ(renderer()->getTextureCount(), texturesBefore + 3) << "the text is made once";
     EXPECT_EQ(renderer()->getFramesDrawn(), drawnBefore);
     EXPECT_EQ(at(90, 105), kBlack) << "nothing of the warmed scene was drawn";
 }
