@@ -32,7 +32,13 @@ namespace {
 const char* const kCreateTable =
     "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)";
 const char* const kSelect = "SELECT value FROM kv WHERE key = ?1";
-const char* const kUpsert = "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)";
+// A set that changes nothing (the value and its type as stored) writes nothing: no journal, no
+// waiting for the disk, on a frame that saves what it already holds.
+const char* const kUpsert =
+    "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value "
+    "WHERE kv.type IS NOT excluded.type OR typeof(kv.value) IS NOT typeof(excluded.value) "
+    "OR kv.value IS NOT excluded.value";
 // One statement, so another process's amount added in between is never overwritten.
 // A value that is no number (NULL, text, bytes) is what a read takes for the default: the amount is
 // added to the default then, so the counter and its reading never disagree.

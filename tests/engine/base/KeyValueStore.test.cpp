@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -158,6 +159,47 @@ TEST_F(KeyValueStoreTest, EverySetIsOnDiskBeforeItReturns) {
     EXPECT_EQ(sqlite3_column_int(statement, 1), 12);
     sqlite3_finalize(statement);
     sqlite3_close(db);
+}
+
+TEST_F(KeyValueStoreTest, ASetOfWhatIsStoredWritesNothingAndAnyChangeIsWritten) {
+    // The file change counter in the header (bytes 24 to 27) counts the transactions written.
+    const auto writes = [this] {
+        const std::string bytes = readFile(_path);
+        return bytes.size() < 28
+                   ? -1L
+                   : (static_cast<long>(static_cast<unsigned char>(bytes[24])) << 24) |
+                         (static_cast<unsigned char>(bytes[25]) << 16) |
+                         (static_cast<unsigned char>(bytes[26]) << 8) | static_cast<unsigned char>(bytes[27]);
+    };
+    store().setIntegerForKey("level", 12);
+    store().setBoolForKey("music", true);
+    store().setDoubleForKey("ratio", 0.5);
+    const long before = writes();
+    store().setIntegerForKey("level", 12);
+    store().setBoolForKey("music", true);
+    store().setDoubleForKey("ratio", 0.5);
+    EXPECT_EQ(writes(), before) << "the same values again";
+    const struct {
+        const char* what;
+        std::function<void()> set;
+    } changes[] = {
+        {"another number", [] { store().setIntegerForKey("level", 13); }},
+        {"the same number as a double", [] { store().setDoubleForKey("level", 13.0); }},
+        {"a flag turned off", [] { store().setBoolForKey("music", false); }},
+        {"a new key", [] { store().setIntegerForKey("apples", 0); }},
+    };
+    long last = before;
+    for (const auto& change : changes) {
+        change.set();
+        EXPECT_GT(writes(), last) << change.what;
+        last = writes();
+    }
+    store().close();
+    store().setPath(_path);
+    EXPECT_DOUBLE_EQ(store().getDoubleForKey("level"), 13.0);
+    EXPECT_FALSE(store().getBoolForKey("music", true));
+    EXPECT_EQ(store().getIntegerForKey("apples", 5), 0);
+    EXPECT_TRUE(_messages.empty());
 }
 
 // The game's own place for its store: whatever unusable file lies there is the game's to replace.
