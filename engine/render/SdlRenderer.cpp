@@ -504,7 +504,12 @@ bool SdlRenderer::issueOverBackdrop() {
     std::size_t held = _backdropDraws.draws.size();
     const bool reusable = _backdrop && width == _backdropWidth && height == _backdropHeight &&
                           held < _frame.draws.size() && sameLeadingDraws(_frame, _backdropDraws) >= held;
-    if (!reusable) {
+    if (reusable) {
+        // The copy replaces every pixel: no clearing before it.
+        SDL_SetTextureBlendMode(_backdrop, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(_renderer, _backdrop, nullptr, nullptr);
+        _overBackdrop = true;
+    } else {
         // Draws the frame shown began with too are likely to stay while the rest changes; they are
         // kept when drawing them costs more than copying their picture: more than one draw, over
         // the whole design area or more (a copy replaces pixels; drawing blends them).
@@ -520,30 +525,39 @@ bool SdlRenderer::issueOverBackdrop() {
             const double h = std::min<double>(b.bottom, height) - std::max<double>(b.top, 0);
             covered += w > 0 && h > 0 ? w * h : 0;
         }
-        if (held < 2 || covered < kWorthCoverings * window || !buildBackdrop(held, width, height)) {
+        if (held < 2 || covered < kWorthCoverings * window) {
             dropBackdrop();
             return false;
         }
+        // The window shows those draws already when they are all it shows; otherwise they are
+        // drawn, and what the window then shows is kept.
+        _overBackdrop = held == _shown.draws.size();
+        if (!_overBackdrop) {
+            issueBegin(_frame.clearColor);
+            _mapping = _frame.mapping;
+            for (std::size_t i = 0; i < held; ++i) {
+                const RecordedDraw& draw = _frame.draws[i];
+                issueTriangles(draw.texture, _frame.vertices.data() + draw.firstVertex, draw.vertexCount,
+                               _frame.indices.data() + draw.firstIndex, draw.indexCount, draw.blend);
+            }
+        }
+        keepWindowAsBackdrop(held, width, height);
     }
-    // The copy replaces every pixel: no clearing before it.
-    SDL_SetTextureBlendMode(_backdrop, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(_renderer, _backdrop, nullptr, nullptr);
     _mapping = _frame.mapping;
     for (std::size_t i = held; i < _frame.draws.size(); ++i) {
         const RecordedDraw& draw = _frame.draws[i];
         issueTriangles(draw.texture, _frame.vertices.data() + draw.firstVertex, draw.vertexCount,
                        _frame.indices.data() + draw.firstIndex, draw.indexCount, draw.blend);
     }
-    _overBackdrop = true;
     return true;
 }
 
-bool SdlRenderer::buildBackdrop(std::size_t draws, int width, int height) {
+void SdlRenderer::keepWindowAsBackdrop(std::size_t draws, int width, int height) {
     if (_backdrop && (width != _backdropWidth || height != _backdropHeight)) {
         dropBackdrop();
     }
     if (!_backdrop) {
-        // The window's own format, so that blending gives the same pixels as drawing in the window.
+        // The window's own format: its pixels are copied as they are, and copied back the same.
         std::uint32_t format = _targetFormat;
         if (format == 0) {
             SDL_Window* window = SDL_RenderGetWindow(_renderer);
@@ -554,26 +568,30 @@ bool SdlRenderer::buildBackdrop(std::size_t draws, int width, int height) {
         if (SDL_GetRendererInfo(_renderer, &info) != 0 ||
             std::find(info.texture_formats, info.texture_formats + info.num_texture_formats, format) ==
                 info.texture_formats + info.num_texture_formats) {
-            return false;
+            return;
         }
-        _backdrop = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
+        _backdrop = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
         if (!_backdrop) {
-            return false;
+            return;
         }
         _backdropWidth = width;
         _backdropHeight = height;
     }
-    if (SDL_SetRenderTarget(_renderer, _backdrop) != 0) {
-        return false;
+    // The software renderer's window keeps its pixels, and its textures' pixels are its own memory:
+    // the window's are read straight into the backdrop's.
+    Uint32 format = 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    const bool kept = SDL_QueryTexture(_backdrop, &format, nullptr, nullptr, nullptr) == 0 &&
+                      SDL_LockTexture(_backdrop, nullptr, &pixels, &pitch) == 0 &&
+                      SDL_RenderReadPixels(_renderer, nullptr, format, pixels, pitch) == 0;
+    if (pixels) {
+        SDL_UnlockTexture(_backdrop);
     }
-    issueBegin(_frame.clearColor);
-    _mapping = _frame.mapping;
-    for (std::size_t i = 0; i < draws; ++i) {
-        const RecordedDraw& draw = _frame.draws[i];
-        issueTriangles(draw.texture, _frame.vertices.data() + draw.firstVertex, draw.vertexCount,
-                       _frame.indices.data() + draw.firstIndex, draw.indexCount, draw.blend);
+    if (!kept) {
+        dropBackdrop();
+        return;
     }
-    SDL_SetRenderTarget(_renderer, nullptr);
     // The draws come first in the record, so the kept part is its beginning.
     const RecordedDraw& last = _frame.draws[draws - 1];
     _backdropDraws.clearColor = _frame.clearColor;
@@ -584,7 +602,6 @@ bool SdlRenderer::buildBackdrop(std::size_t draws, int width, int height) {
                                    _frame.vertices.begin() + last.firstVertex + last.vertexCount);
     _backdropDraws.indices.assign(_frame.indices.begin(),
                                   _frame.indices.begin() + last.firstIndex + last.indexCount);
-    return true;
 }
 
 void SdlRenderer::dropBackdrop() {

@@ -65,8 +65,8 @@ public:
         int x, y, width, height;
     };
     const std::vector<PixelRect>& getRedrawnRects() const { return _redrawnRects; }
-    // Whether the last frame drawn began with a copy of its backdrop (below) instead of drawing the
-    // draws the backdrop holds.
+    // Whether the last frame drawn took its first draws from its backdrop (below) or from the window
+    // as it stood, instead of drawing them.
     bool wasDrawnOverBackdrop() const { return _overBackdrop && !_skipped; }
     TextureCache& getTextureCache() { return *_cache; }
     // The SDL pixel format the renderer's textures are made in.
@@ -134,10 +134,12 @@ private:
     // different mappings or clear colours).
     static std::size_t sameLeadingDraws(const FrameRecord& a, const FrameRecord& b);
     // Draws the frame being ended as a copy of the backdrop and the draws after those it holds, when
-    // the frame begins with them, or with draws that the frame shown began with too and that are
-    // worth keeping as a new backdrop (drawn into it first); false, with nothing drawn, otherwise.
+    // the frame begins with them; or, when the frame begins with draws that the frame shown began
+    // with too and that are worth keeping, draws them (unless the window shows just them already),
+    // keeps the window as the new backdrop and draws the rest. False, with nothing drawn, otherwise.
     bool issueOverBackdrop();
-    bool buildBackdrop(std::size_t draws, int width, int height);
+    // Copies what the window shows now into the backdrop, as the picture of the frame's first draws.
+    void keepWindowAsBackdrop(std::size_t draws, int width, int height);
     void dropBackdrop();
 
     SDL_Renderer* _renderer;
@@ -174,7 +176,7 @@ private:
     FrameRecord _shown;
     // The picture of the first draws of frames that stay alike while what is drawn over them
     // changes (a screen under a fading curtain, a map under a dialog that grows), kept in an
-    // off-screen target of the window's size and format, with the draws it holds.
+    // texture of the window's size and format, with the draws it holds.
     std::uint32_t _targetFormat;
     SDL_Texture* _backdrop = nullptr;
     int _backdropWidth = 0;

@@ -392,9 +392,11 @@ TEST_F(WindowViewTest, AScreenUnderAFadingCurtainIsCopiedFromItsBackdropAndShows
         std::vector<bool> copied;
         const auto drawnAsTheWindowDoes = play(true, &copied);
         const auto drawnWhole = play(false, nullptr);
-        // Pixel for pixel, small changes are drawn in part instead (and the backdrop let go).
+        // The first curtain takes the screen beneath from the window; a change beneath is drawn and
+        // kept anew. Pixel for pixel, small changes are drawn in part instead (the backdrop let go).
         const bool inPart = size.width == 540;
-        EXPECT_EQ(copied, (std::vector<bool>{false, true, true, true, !inPart, true, true, !inPart, true}));
+        EXPECT_EQ(copied,
+                  (std::vector<bool>{false, true, true, true, false, !inPart, true, !inPart, !inPart}));
         for (std::size_t i = 0; i < frames.size(); ++i) {
             std::size_t differ = 0;
             for (std::size_t k = 0; k < drawnWhole[i].size(); ++k) {
