@@ -90,6 +90,11 @@ public:
     // True while warm() visits: a picture that is shown but fully transparent now (the first pose of
     // a fade-in) still has its texture loaded, since it will be drawn in a moment.
     virtual bool isWarming() const { return false; }
+    // Prepares, a step a call, what drawing root will need while root is not shown yet (a dialog
+    // built ahead of its opening): its texts made into textures, its pictures decoded off the frame
+    // and uploaded, one a call; true once nothing is left. A renderer that loads pictures on the
+    // frame does nothing here: they load when first drawn, as they always did.
+    virtual bool loadAhead([[maybe_unused]] Drawable* root) { return true; }
 };
 
 } // namespace engine

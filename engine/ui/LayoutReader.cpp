@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "engine/base/FileUtils.h"
+#include "engine/base/JsonParser.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -198,7 +201,63 @@ Widget* build(const JsonFieldReader& reader, const rapidjson::Value& json, const
     return widget;
 }
 
+// Measures the text of a Text or Button widget in the style createContent gives it, and the digits
+// once in each style; reads the fields without reporting them (load does).
+void measureWidgetTexts(const rapidjson::Value& json, int depth, std::vector<TextStyle>& styles) {
+    const auto text = [&json](const char* field, const char* otherwise) {
+        const auto found = json.FindMember(field);
+        return found != json.MemberEnd() && found->value.IsString() ? std::string(found->value.GetString())
+                                                                    : std::string(otherwise);
+    };
+    const std::string type = text("type", "");
+    if (type == "Text" || type == "Button") {
+        TextStyle style;
+        style.fontFile = type == "Text" ? text("font", Label::DEFAULT_FONT) : Label::DEFAULT_FONT;
+        const auto fontSize = json.FindMember("fontSize");
+        style.fontSize = fontSize != json.MemberEnd() && fontSize->value.IsNumber()
+                             ? static_cast<float>(fontSize->value.GetDouble())
+                             : 24.0f;
+        const std::string shown = text("text", "");
+        Size size;
+        if (!shown.empty() && shown.size() <= TextRasterizer::MAX_TEXT_BYTES) {
+            TextRasterizer::measure(shown, style, size);
+        }
+        const bool known = std::any_of(styles.begin(), styles.end(), [&style](const TextStyle& seen) {
+            return seen.fontFile == style.fontFile && seen.fontSize == style.fontSize;
+        });
+        if (!known && type == "Text") {
+            styles.push_back(style);
+            TextRasterizer::measure("0123456789", style, size);
+        }
+    }
+    const auto children = json.FindMember("children");
+    if (depth >= MAX_DEPTH || children == json.MemberEnd() || !children->value.IsArray()) {
+        return;
+    }
+    for (const rapidjson::Value& child : children->value.GetArray()) {
+        if (child.IsObject()) {
+            measureWidgetTexts(child, depth + 1, styles);
+        }
+    }
+}
+
 } // namespace
+
+void LayoutReader::measureTexts(const std::string& file) {
+    std::string contents;
+    std::string problem;
+    rapidjson::Document document;
+    if (!FileUtils::getInstance().getContents(file, contents) ||
+        !JsonParser::parse(contents, document, problem) || !document.IsObject()) {
+        return;
+    }
+    const auto root = document.FindMember("root");
+    const rapidjson::Value& top = root != document.MemberEnd() ? root->value : document;
+    if (top.IsObject()) {
+        std::vector<TextStyle> styles;
+        measureWidgetTexts(top, 0, styles);
+    }
+}
 
 Widget* LayoutReader::load(const std::string& file) {
     rapidjson::Document document;

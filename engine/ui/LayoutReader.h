@@ -16,6 +16,11 @@ public:
     // widget. A field of the wrong type is reported with the widget's path and the default is
     // used; a missing image leaves its widget empty and the rest loads.
     static Widget* load(const std::string& file);
+    // Measures the texts of the layout file in their fonts, and the digits in each of those fonts,
+    // building nothing: the fonts open and the glyphs and widths the text measuring keeps are
+    // there when the layout is built later, or labels of numbers in its fonts. Read to do that
+    // work ahead of the frame that builds the layout; a broken file is left for load to report.
+    static void measureTexts(const std::string& file);
 };
 
 } // namespace engine
