@@ -241,22 +241,57 @@ void measureWidgetTexts(const rapidjson::Value& json, int depth, std::vector<Tex
     }
 }
 
-} // namespace
+void collectPictures(const rapidjson::Value& json, int depth, std::vector<std::string>& pictures) {
+    for (const char* field : {"image", "pressedImage", "disabledImage"}) {
+        const auto found = json.FindMember(field);
+        if (found != json.MemberEnd() && found->value.IsString() && found->value.GetStringLength() > 0) {
+            std::string picture = found->value.GetString();
+            if (std::find(pictures.begin(), pictures.end(), picture) == pictures.end()) {
+                pictures.push_back(std::move(picture));
+            }
+        }
+    }
+    const auto children = json.FindMember("children");
+    if (depth >= MAX_DEPTH || children == json.MemberEnd() || !children->value.IsArray()) {
+        return;
+    }
+    for (const rapidjson::Value& child : children->value.GetArray()) {
+        if (child.IsObject()) {
+            collectPictures(child, depth + 1, pictures);
+        }
+    }
+}
 
-void LayoutReader::measureTexts(const std::string& file) {
+// The root widget object of a layout file read without a word; null when there is none.
+const rapidjson::Value* quietRoot(const std::string& file, rapidjson::Document& document) {
     std::string contents;
     std::string problem;
-    rapidjson::Document document;
     if (!FileUtils::getInstance().getContents(file, contents) ||
         !JsonParser::parse(contents, document, problem) || !document.IsObject()) {
-        return;
+        return nullptr;
     }
     const auto root = document.FindMember("root");
     const rapidjson::Value& top = root != document.MemberEnd() ? root->value : document;
-    if (top.IsObject()) {
+    return top.IsObject() ? &top : nullptr;
+}
+
+} // namespace
+
+void LayoutReader::measureTexts(const std::string& file) {
+    rapidjson::Document document;
+    if (const rapidjson::Value* root = quietRoot(file, document)) {
         std::vector<TextStyle> styles;
-        measureWidgetTexts(top, 0, styles);
+        measureWidgetTexts(*root, 0, styles);
     }
+}
+
+std::vector<std::string> LayoutReader::picturesOf(const std::string& file) {
+    std::vector<std::string> pictures;
+    rapidjson::Document document;
+    if (const rapidjson::Value* root = quietRoot(file, document)) {
+        collectPictures(*root, 0, pictures);
+    }
+    return pictures;
 }
 
 Widget* LayoutReader::load(const std::string& file) {

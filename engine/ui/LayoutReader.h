@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +22,9 @@ public:
     // there when the layout is built later, or labels of numbers in its fonts. Read to do that
     // work ahead of the frame that builds the layout; a broken file is left for load to report.
     static void measureTexts(const std::string& file);
+    // The pictures the layout file names (its widgets' images, pressed and disabled ones too), in
+    // the order they appear, each once; none, silently, when the file cannot be read (load reports it).
+    static std::vector<std::string> picturesOf(const std::string& file);
 };
 
 } // namespace engine

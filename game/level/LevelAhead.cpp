@@ -1,5 +1,8 @@
 #include "game/level/LevelAhead.h"
 
+#include <string>
+
+#include "engine/base/ImageInfo.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/board/Board.h"
 #include "game/data/Scenes.h"
@@ -16,5 +19,12 @@ void LevelAhead::prepare(int level) {
     const bool boss = record->getIsBoss();
     Board::registerAnimations();
     LevelRules::registerAnimations(boss);
-    engine::LayoutReader::measureTexts(boss ? LayoutTags::BossPanel::FILE : LayoutTags::GamePanel::FILE);
+    const char* panel = boss ? LayoutTags::BossPanel::FILE : LayoutTags::GamePanel::FILE;
+    engine::LayoutReader::measureTexts(panel);
+    // The sizes of its pictures, which its sprites read from the files' headers.
+    for (const std::string& picture : engine::LayoutReader::picturesOf(panel)) {
+        int width = 0;
+        int height = 0;
+        engine::ImageInfo::readPngSize(picture, width, height);
+    }
 }

@@ -356,7 +356,6 @@ void GameSelect::workAhead(float dt) {
                 }
             }
         }
-        readJson::readandCreat("data.json");
         schedule([this](float step) { loadAhead(step); }, 0.0f, "loadAhead");
     } else if (open && twoView && _levelAhead != GameRun::curlev) {
         _restTime = 0;
@@ -374,6 +373,8 @@ void GameSelect::loadAhead(float) {
         }
     }
     if (done) {
+        // The level file, which the dialog's goals read, on a frame of its own.
+        readJson::readandCreat("data.json");
         unschedule("loadAhead");
     }
 }

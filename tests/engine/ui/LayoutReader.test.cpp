@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,8 @@ TEST_F(LayoutReaderTest, BuildsTheWidgetTreeWithItsFields) {
     Widget* root = LayoutReader::load("publish/Page_menu.json");
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(folder.messages.empty()) << folder.joined();
+    EXPECT_EQ(LayoutReader::picturesOf("publish/Page_menu.json"),
+              (std::vector<std::string>{"btn.png", "icon.png", "bar.png"}));
 
     auto* panel = dynamic_cast<Layout*>(root);
     ASSERT_NE(panel, nullptr);
@@ -137,6 +140,7 @@ TEST(LayoutReader, RefusedFilesGiveOneMessageNamingTheFile) {
         }
         // Measuring its texts ahead says nothing: the message is the loading's.
         LayoutReader::measureTexts("publish/bad.json");
+        EXPECT_TRUE(LayoutReader::picturesOf("publish/bad.json").empty());
         EXPECT_TRUE(fresh.messages.empty()) << fresh.joined();
         EXPECT_EQ(LayoutReader::load("publish/bad.json"), nullptr);
         EXPECT_EQ(LayoutReader::load("publish/bad.json"), nullptr);
