@@ -327,13 +327,17 @@ void GameSelect::touchEvent(engine::Ref* sender, int type) {
 
 void GameSelect::workAhead(float dt) {
     engine::Node* open = getChildByTag(DIALOG_TAG);
-    const bool still = !engine::Director::getInstance()->isInTransition() && !isNext && scrollSpeed == 0 &&
-                       rootLayout && rootLayout->getNumberOfRunningActions() == 0 &&
-                       (!open || open->getNumberOfRunningActions() == 0);
-    // A few frames of rest first: the frame a fade or a glide ends is drawn whole.
+    const bool settled = !engine::Director::getInstance()->isInTransition() &&
+                         (!open || open->getNumberOfRunningActions() == 0);
+    const bool still =
+        settled && !isNext && scrollSpeed == 0 && rootLayout && rootLayout->getNumberOfRunningActions() == 0;
+    // A few frames of rest first: the frame a fade or a glide ends is drawn whole. The glide after a
+    // won level ends in the next level's dialog, so that one is built during the glide.
     constexpr float SETTLE = 0.1f;
     _restTime = still ? _restTime + dt : 0;
-    if (_restTime < SETTLE) {
+    _settledTime = settled ? _settledTime + dt : 0;
+    const bool gliding = isNext && _settledTime >= SETTLE;
+    if (_restTime < SETTLE && !gliding) {
         return;
     }
     if (!open && !_dialogAhead && !_dialogAheadFailed) {
@@ -357,7 +361,7 @@ void GameSelect::workAhead(float dt) {
             }
         }
         schedule([this](float step) { loadAhead(step); }, 0.0f, "loadAhead");
-    } else if (open && twoView && _levelAhead != GameRun::curlev) {
+    } else if (open && twoView && _levelAhead != GameRun::curlev && _restTime >= SETTLE) {
         _restTime = 0;
         _levelAhead = GameRun::curlev;
         LevelAhead::prepare(GameRun::curlev);

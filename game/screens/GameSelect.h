@@ -107,6 +107,7 @@ private:
     bool _dialogAheadFailed = false;
     int _levelAhead = -1; // the level whose work was done ahead
     float _restTime = 0;
+    float _settledTime = 0; // no fade, no dialog opening or closing
     // Where the latest touch began: a level button opens only on a tap, not at the end of a drag.
     engine::Vec2 _dragStart;
     // The highlighted button's scale without the highlight.
