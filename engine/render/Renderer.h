@@ -94,6 +94,11 @@ public:
     // within a warm only while the warm's time lasts (at least once a warm); refused, the warm is
     // left unfinished and the node makes it when it is drawn or warmed next.
     virtual bool mayPrepareNow() { return true; }
+    // Prepares, a step a call, what drawing root will need while root is not shown yet (a dialog
+    // built ahead of its opening): its texts made into textures, its pictures decoded off the frame
+    // and uploaded, one a call; true once nothing is left. A renderer that loads pictures on the
+    // frame does nothing here: they load when first drawn, as they always did.
+    virtual bool loadAhead([[maybe_unused]] Drawable* root) { return true; }
 };
 
 } // namespace engine

@@ -754,6 +754,13 @@ void SdlRenderer::prefetch(Drawable* root) {
     _prefetching = false;
 }
 
+bool SdlRenderer::loadAhead(Drawable* root) {
+    if (!root || _warming || !_cache->decodesInBackground()) {
+        return true;
+    }
+    return warm(root, 0.0);
+}
+
 void SdlRenderer::releaseUnusedTextures() {
     dropBackdrop();
     _cache->removeUnused();

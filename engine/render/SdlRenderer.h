@@ -48,6 +48,7 @@ public:
     // Starts decoding, without uploading or waiting, what drawing root needs and is not loaded,
     // when the texture cache decodes in the background.
     void prefetch(Drawable* root);
+    bool loadAhead(Drawable* root) override;
     bool isWarming() const override { return _warming; }
     bool mayPrepareNow() override;
     void releaseUnusedTextures() override;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "engine/base/FileUtils.h"
+#include "engine/base/JsonParser.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -198,7 +201,98 @@ Widget* build(const JsonFieldReader& reader, const rapidjson::Value& json, const
     return widget;
 }
 
+// Measures the text of a Text or Button widget in the style createContent gives it, and the digits
+// once in each style; reads the fields without reporting them (load does).
+void measureWidgetTexts(const rapidjson::Value& json, int depth, std::vector<TextStyle>& styles) {
+    const auto text = [&json](const char* field, const char* otherwise) {
+        const auto found = json.FindMember(field);
+        return found != json.MemberEnd() && found->value.IsString() ? std::string(found->value.GetString())
+                                                                    : std::string(otherwise);
+    };
+    const std::string type = text("type", "");
+    if (type == "Text" || type == "Button") {
+        TextStyle style;
+        style.fontFile = type == "Text" ? text("font", Label::DEFAULT_FONT) : Label::DEFAULT_FONT;
+        const auto fontSize = json.FindMember("fontSize");
+        style.fontSize = fontSize != json.MemberEnd() && fontSize->value.IsNumber()
+                             ? static_cast<float>(fontSize->value.GetDouble())
+                             : 24.0f;
+        const std::string shown = text("text", "");
+        Size size;
+        if (!shown.empty() && shown.size() <= TextRasterizer::MAX_TEXT_BYTES) {
+            TextRasterizer::measure(shown, style, size);
+        }
+        const bool known = std::any_of(styles.begin(), styles.end(), [&style](const TextStyle& seen) {
+            return seen.fontFile == style.fontFile && seen.fontSize == style.fontSize;
+        });
+        if (!known && type == "Text") {
+            styles.push_back(style);
+            TextRasterizer::measure("0123456789", style, size);
+        }
+    }
+    const auto children = json.FindMember("children");
+    if (depth >= MAX_DEPTH || children == json.MemberEnd() || !children->value.IsArray()) {
+        return;
+    }
+    for (const rapidjson::Value& child : children->value.GetArray()) {
+        if (child.IsObject()) {
+            measureWidgetTexts(child, depth + 1, styles);
+        }
+    }
+}
+
+void collectPictures(const rapidjson::Value& json, int depth, std::vector<std::string>& pictures) {
+    for (const char* field : {"image", "pressedImage", "disabledImage"}) {
+        const auto found = json.FindMember(field);
+        if (found != json.MemberEnd() && found->value.IsString() && found->value.GetStringLength() > 0) {
+            std::string picture = found->value.GetString();
+            if (std::find(pictures.begin(), pictures.end(), picture) == pictures.end()) {
+                pictures.push_back(std::move(picture));
+            }
+        }
+    }
+    const auto children = json.FindMember("children");
+    if (depth >= MAX_DEPTH || children == json.MemberEnd() || !children->value.IsArray()) {
+        return;
+    }
+    for (const rapidjson::Value& child : children->value.GetArray()) {
+        if (child.IsObject()) {
+            collectPictures(child, depth + 1, pictures);
+        }
+    }
+}
+
+// The root widget object of a layout file read without a word; null when there is none.
+const rapidjson::Value* quietRoot(const std::string& file, rapidjson::Document& document) {
+    std::string contents;
+    std::string problem;
+    if (!FileUtils::getInstance().getContents(file, contents) ||
+        !JsonParser::parse(contents, document, problem) || !document.IsObject()) {
+        return nullptr;
+    }
+    const auto root = document.FindMember("root");
+    const rapidjson::Value& top = root != document.MemberEnd() ? root->value : document;
+    return top.IsObject() ? &top : nullptr;
+}
+
 } // namespace
+
+void LayoutReader::measureTexts(const std::string& file) {
+    rapidjson::Document document;
+    if (const rapidjson::Value* root = quietRoot(file, document)) {
+        std::vector<TextStyle> styles;
+        measureWidgetTexts(*root, 0, styles);
+    }
+}
+
+std::vector<std::string> LayoutReader::picturesOf(const std::string& file) {
+    std::vector<std::string> pictures;
+    rapidjson::Document document;
+    if (const rapidjson::Value* root = quietRoot(file, document)) {
+        collectPictures(*root, 0, pictures);
+    }
+    return pictures;
+}
 
 Widget* LayoutReader::load(const std::string& file) {
     rapidjson::Document document;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -16,6 +17,14 @@ public:
     // widget. A field of the wrong type is reported with the widget's path and the default is
     // used; a missing image leaves its widget empty and the rest loads.
     static Widget* load(const std::string& file);
+    // Measures the texts of the layout file in their fonts, and the digits in each of those fonts,
+    // building nothing: the fonts open and the glyphs and widths the text measuring keeps are
+    // there when the layout is built later, or labels of numbers in its fonts. Read to do that
+    // work ahead of the frame that builds the layout; a broken file is left for load to report.
+    static void measureTexts(const std::string& file);
+    // The pictures the layout file names (its widgets' images, pressed and disabled ones too), in
+    // the order they appear, each once; none, silently, when the file cannot be read (load reports it).
+    static std::vector<std::string> picturesOf(const std::string& file);
 };
 
 } // namespace engine

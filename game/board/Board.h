@@ -58,6 +58,8 @@ public:
     bool init(int level);
     // Sizes the board from the level record and sets the moves and the goal list.
     void initData();
+    // Registers the pieces' animation files (once a run; again does nothing).
+    static void registerAnimations();
     // The goal list and the colours the level draws from.
     void initJellyType();
     void initSushiSeq();

@@ -113,6 +113,10 @@ void Board::initData() {
     matrix = new SushiSprite*[cells]();
     blockMatrix = new GridSprite*[cells]();
 
+    registerAnimations();
+}
+
+void Board::registerAnimations() {
     engine::AnimationCache::getInstance().registerFiles("icon/icon0.png", "icon/icon0.plist",
                                                         "icon/icon.ExportJson");
 }

@@ -25,20 +25,26 @@ bool LevelRules::buildScreen() {
     const int* stars = curScenesData->getStarNum();
     GameRun::maxScore = stars ? stars[2] * 100 / 80 : 0;
     // The props' effect, played where a prop acts, and the boss level's hero and boss.
-    auto& cache = engine::AnimationCache::getInstance();
-    cache.registerFiles("jineng3/jineng30.png", "jineng3/jineng30.plist", "jineng3/jineng3.ExportJson");
+    registerAnimations(run.board().isBoss);
     run.propEffect = engine::Animation::create("jineng3");
     if (run.propEffect) {
         run.addChild(run.propEffect, PROP_EFFECT_Z);
     }
     if (run.board().isBoss) {
-        cache.registerFiles("publish/hero0.png", "publish/hero0.plist", "publish/hero.ExportJson");
-        cache.registerFiles("", "", "publish/boss.ExportJson");
         run.initBossView();
     } else {
         run.initView();
     }
     return true; // both screens start the board when they are built
+}
+
+void LevelRules::registerAnimations(bool boss) {
+    auto& cache = engine::AnimationCache::getInstance();
+    cache.registerFiles("jineng3/jineng30.png", "jineng3/jineng30.plist", "jineng3/jineng3.ExportJson");
+    if (boss) {
+        cache.registerFiles("publish/hero0.png", "publish/hero0.plist", "publish/hero.ExportJson");
+        cache.registerFiles("", "", "publish/boss.ExportJson");
+    }
 }
 
 int LevelRules::extraMoves() {

@@ -11,6 +11,9 @@ public:
     explicit LevelRules(GameRun& level) : run(level) {}
     // Makes every level layer made from now on play by these rules; the screens do it at start-up.
     static void install();
+    // Registers the animation files a level's screen plays: the props' effect, and on a boss level
+    // the hero and the boss (once a run; again does nothing).
+    static void registerAnimations(bool boss);
 
     bool buildScreen() override;
     int extraMoves() override;

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/EventListener.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Scene.h"
@@ -24,7 +25,9 @@
 #include "game/audio/Audio.h"
 #include "game/data/GameData.h"
 #include "game/data/Scenes.h"
+#include "game/data/readJson.h"
 #include "game/level/GameRun.h"
+#include "game/level/LevelAhead.h"
 #include "game/screens/GoalRow.h"
 #include "game/screens/MenuLayer.h"
 #include "game/screens/ShopApple.h"
@@ -73,6 +76,12 @@ engine::Scene* GameSelect::createScene() {
 GameSelect::~GameSelect() {
     if (gameSelect == this) {
         gameSelect = nullptr;
+    }
+    if (_dialogAhead) {
+        _dialogAhead->release();
+    }
+    if (_goalIconsAhead) {
+        _goalIconsAhead->release();
     }
 }
 
@@ -227,6 +236,7 @@ void GameSelect::onTouchMoved(engine::Touch* touch, engine::Event*) {
 
 void GameSelect::update(float dt) {
     updateTime(dt);
+    workAhead(dt);
     if (!rootLayout) {
         return;
     }
@@ -315,11 +325,82 @@ void GameSelect::touchEvent(engine::Ref* sender, int type) {
     }
 }
 
+void GameSelect::workAhead(float dt) {
+    engine::Node* open = getChildByTag(DIALOG_TAG);
+    const bool settled = !engine::Director::getInstance()->isInTransition() &&
+                         (!open || open->getNumberOfRunningActions() == 0);
+    const bool still =
+        settled && !isNext && scrollSpeed == 0 && rootLayout && rootLayout->getNumberOfRunningActions() == 0;
+    // A few frames of rest first: the frame a fade or a glide ends is drawn whole. The glide after a
+    // won level ends in the next level's dialog, so that one is built during the glide.
+    constexpr float SETTLE = 0.1f;
+    _restTime = still ? _restTime + dt : 0;
+    _settledTime = settled ? _settledTime + dt : 0;
+    const bool gliding = isNext && _settledTime >= SETTLE;
+    if (_restTime < SETTLE && !gliding) {
+        return;
+    }
+    if (!open && !_dialogAhead && !_dialogAheadFailed) {
+        _restTime = 0;
+        _dialogAhead = ModalDialog::create(LayoutTags::PreLevel::FILE);
+        if (!_dialogAhead) {
+            _dialogAheadFailed = true; // the tap on a level says why
+            return;
+        }
+        _dialogAhead->retain();
+        if (!_goalIconsAhead) {
+            // Beside the dialog, where the renderer sees them in sight.
+            const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+            _goalIconsAhead = engine::Node::create();
+            _goalIconsAhead->retain();
+            for (const char* icon : GameRun::taskPath) {
+                if (engine::Sprite* sprite = engine::Sprite::create(icon)) {
+                    sprite->setPosition(visible.width / 2, visible.height / 2);
+                    _goalIconsAhead->addChild(sprite);
+                }
+            }
+        }
+        schedule([this](float step) { loadAhead(step); }, 0.0f, "loadAhead");
+    } else if (open && twoView && _levelAhead != GameRun::curlev && _restTime >= SETTLE) {
+        _restTime = 0;
+        _levelAhead = GameRun::curlev;
+        LevelAhead::prepare(GameRun::curlev);
+    }
+}
+
+void GameSelect::loadAhead(float) {
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    bool done = true;
+    for (engine::Node* ahead : {static_cast<engine::Node*>(_dialogAhead), _goalIconsAhead}) {
+        if (renderer && ahead && !renderer->loadAhead(ahead)) {
+            done = false;
+        }
+    }
+    if (done) {
+        // The level file, which the dialog's goals read, on a frame of its own.
+        readJson::readandCreat("data.json");
+        unschedule("loadAhead");
+    }
+}
+
+ModalDialog* GameSelect::takeDialogAhead() {
+    ModalDialog* dialog = _dialogAhead;
+    if (dialog) {
+        _dialogAhead = nullptr;
+        dialog->autorelease();
+        unschedule("loadAhead"); // what is left loads as the dialog is drawn
+    }
+    return dialog;
+}
+
 void GameSelect::initTwoView(float) {
     if (getChildByTag(DIALOG_TAG)) {
         return;
     }
-    ModalDialog* dialog = ModalDialog::create(LayoutTags::PreLevel::FILE);
+    ModalDialog* dialog = takeDialogAhead();
+    if (!dialog) {
+        dialog = ModalDialog::create(LayoutTags::PreLevel::FILE);
+    }
     if (!dialog) {
         SaveNotice::showText(engine::Director::getInstance()->getRunningScene(),
                              "Level " + std::to_string(GameRun::curlev + 1) +

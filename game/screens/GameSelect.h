@@ -95,6 +95,19 @@ private:
     void openShop(ModalDialog* shop, int z);
     // The bought boosters shown bright in the open dialog.
     void showBoosters();
+    // While the map rests (no fade, glide or drag) the pre-level dialog is built before a level is
+    // chosen, with the pictures of the goals it may show, and the renderer prepares them for drawing
+    // over the frames that follow; with a dialog open and still, the level's own work is done ahead.
+    void workAhead(float dt);
+    void loadAhead(float dt);
+    // The dialog built ahead, now the caller's (autoreleased), or null when there is none.
+    ModalDialog* takeDialogAhead();
+    ModalDialog* _dialogAhead = nullptr;     // retained
+    engine::Node* _goalIconsAhead = nullptr; // retained
+    bool _dialogAheadFailed = false;
+    int _levelAhead = -1; // the level whose work was done ahead
+    float _restTime = 0;
+    float _settledTime = 0; // no fade, no dialog opening or closing
     // Where the latest touch began: a level button opens only on a tap, not at the end of a drag.
     engine::Vec2 _dragStart;
     // The highlighted button's scale without the highlight.

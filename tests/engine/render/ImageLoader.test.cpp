@@ -206,4 +206,57 @@ TEST_F(ImageLoaderTest, PicturesDecodedAheadOfTheWindowAreTakenOverAndDrawAsThos
     EXPECT_EQ(reported[1][0], "missing.png: missing or unreadable");
 }
 
+// A node built ahead of its showing (a dialog the player has not opened yet): the window decodes
+// its pictures off the frame and uploads one a call until all are in, and drawn afterwards it
+// waits for nothing and shows what a node loaded on its frame shows; a headless renderer loads
+// nothing ahead, and a missing file is reported once either way.
+TEST_F(ImageLoaderTest, ANodeLoadedAheadDrawsAsOneLoadedOnItsFrameAndHeadlessLoadsNothingAhead) {
+    std::vector<std::vector<engine::Color4B>> shown;
+    std::vector<std::vector<std::string>> reported;
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "decoded in the background" : "loaded at once");
+        engine::Director::getInstance()->reset();
+        messages.clear();
+        engine::Log::resetOnce();
+        openView();
+        engine::TextureCache& cache = renderer()->getTextureCache();
+        if (background) {
+            cache.decodeInBackground();
+        }
+        engine::Node* ahead = engine::Node::create();
+        for (const char* file : {"a.png", "b.png", "missing.png"}) {
+            engine::Sprite* sprite = engine::Sprite::create(file);
+            sprite->setAnchorPoint(engine::Vec2(0, 0));
+            sprite->setPosition(file == std::string("a.png") ? 300 : 0, 100);
+            ahead->addChild(sprite);
+        }
+        const std::size_t before = renderer()->getTextureCount();
+        bool done = renderer()->loadAhead(ahead);
+        if (!background) {
+            EXPECT_TRUE(done);
+            EXPECT_EQ(renderer()->getTextureCount(), before) << "loaded when drawn, as ever";
+        }
+        for (int i = 0; i < 20000 && !done; ++i) {
+            const std::size_t count = renderer()->getTextureCount();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            done = renderer()->loadAhead(ahead);
+            EXPECT_LE(renderer()->getTextureCount(), count + 1);
+        }
+        EXPECT_TRUE(done);
+        if (background) {
+            EXPECT_TRUE(cache.isCached("a.png"));
+            EXPECT_TRUE(cache.isCached("b.png"));
+            EXPECT_FALSE(cache.isPrefetched("a.png")) << "uploaded, nothing left to wait for";
+        }
+        scene->addChild(ahead);
+        drawFrame();
+        shown.push_back({at(105, 115), at(310, 110), at(650, 950)});
+        reported.push_back(messages);
+    }
+    EXPECT_EQ(shown[1], shown[0]);
+    EXPECT_EQ(reported[1], reported[0]);
+    ASSERT_EQ(reported[1].size(), 1u);
+    EXPECT_EQ(reported[1][0], "missing.png: missing or unreadable");
+}
+
 } // namespace

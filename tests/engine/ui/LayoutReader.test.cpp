@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,8 @@ TEST_F(LayoutReaderTest, BuildsTheWidgetTreeWithItsFields) {
     Widget* root = LayoutReader::load("publish/Page_menu.json");
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(folder.messages.empty()) << folder.joined();
+    EXPECT_EQ(LayoutReader::picturesOf("publish/Page_menu.json"),
+              (std::vector<std::string>{"btn.png", "icon.png", "bar.png"}));
 
     auto* panel = dynamic_cast<Layout*>(root);
     ASSERT_NE(panel, nullptr);
@@ -135,6 +138,10 @@ TEST(LayoutReader, RefusedFilesGiveOneMessageNamingTheFile) {
         if (c.contents) {
             fresh.write("publish/bad.json", *c.contents);
         }
+        // Measuring its texts ahead says nothing: the message is the loading's.
+        LayoutReader::measureTexts("publish/bad.json");
+        EXPECT_TRUE(LayoutReader::picturesOf("publish/bad.json").empty());
+        EXPECT_TRUE(fresh.messages.empty()) << fresh.joined();
         EXPECT_EQ(LayoutReader::load("publish/bad.json"), nullptr);
         EXPECT_EQ(LayoutReader::load("publish/bad.json"), nullptr);
         ASSERT_EQ(fresh.messages.size(), 1u) << "once per file, however often it is asked for";
@@ -177,6 +184,8 @@ TEST(LayoutReader, WrongTypedFieldIsReportedWithItsPathAndTakesTheDefault) {
         fresh.write("publish/Page_odd.json", std::string(R"({"root": {"type": "Panel", "children": [)") +
                                                  R"({"type": "Text", "tag": 99, "text": "kept"}, )" +
                                                  c.widget + "]}}");
+        LayoutReader::measureTexts("publish/Page_odd.json");
+        EXPECT_TRUE(fresh.messages.empty()) << "measured ahead, reported when loaded: " << fresh.joined();
         Widget* root = LayoutReader::load("publish/Page_odd.json");
         ASSERT_NE(root, nullptr) << "a wrong field does not refuse the file";
         ASSERT_EQ(fresh.messages.size(), 1u) << fresh.joined();

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 #include "game/level/GameRun.h"
 #include "game/screens/GameSelect.h"
+#include "game/screens/GoalRow.h"
 
 class GameSelectTest : public ScreensFixture {
 protected:
@@ -61,6 +62,35 @@ TEST_F(GameSelectTest, AFreshMapOpensTheFirstLevelOnlyAndShowsTheTopBar) {
     frames(2);
     ASSERT_NE(dialog(map), nullptr);
     EXPECT_EQ(text(map->twoView, LayoutTags::PreLevel::LEVEL), "1");
+}
+
+// The dialog is built while the map rests, before a level is tapped: opened, closed and opened
+// again for another level, it shows each level's number and goals, and its Play starts the level
+// for one life, as a dialog built on the tap does.
+TEST_F(GameSelectTest, TheDialogBuiltWhileTheMapRestsOpensClosesAndPlaysAsOneBuiltOnTheTap) {
+    data->saveLevelOpen(1);
+    data->setLifeNum(5);
+    GameSelect* map = openMap();
+    seconds(1.0f);
+    for (int level : {1, 0}) {
+        SCOPED_TRACE(level + 1);
+        press(map->rootLayout, LayoutTags::Map::levelButton(level));
+        frames(2);
+        ASSERT_NE(dialog(map), nullptr);
+        EXPECT_EQ(text(map->twoView, LayoutTags::PreLevel::LEVEL), std::to_string(level + 1));
+        EXPECT_NE(map->twoView->getChildByTag(GoalRow::TAG), nullptr);
+        seconds(0.5f);
+        if (level == 1) {
+            press(map->twoView, LayoutTags::PreLevel::CLOSE);
+            seconds(1.0f);
+            EXPECT_EQ(dialog(map), nullptr);
+        }
+    }
+    press(map->twoView, LayoutTags::PreLevel::PLAY);
+    seconds(1.0f);
+    EXPECT_EQ(data->getLifeNum(), 4);
+    ASSERT_NE(runningLayer<GameRun>(), nullptr);
+    EXPECT_EQ(GameRun::curlev, 0);
 }
 
 TEST_F(GameSelectTest, ADragMovesTheMapByAboutNineTenthsAndNeverPastItsEnds) {
