@@ -702,11 +702,13 @@ bool SdlRenderer::mayPrepareNow() {
         return true;
     }
     // A prefetch only starts decodes; a warm does one thing at least, then more while time remains.
-    if (_prefetching || (_warmLoadedOne && SDL_GetPerformanceCounter() >= _warmDeadline)) {
+    // Texts do not take the place of the one picture a warm uploads.
+    if (_prefetching ||
+        ((_warmLoadedOne || _warmPreparedOne) && SDL_GetPerformanceCounter() >= _warmDeadline)) {
         _warmLeftSome = true;
         return false;
     }
-    _warmLoadedOne = true;
+    _warmPreparedOne = true;
     return true;
 }
 
@@ -719,6 +721,7 @@ bool SdlRenderer::warm(Drawable* root, double budgetSeconds) {
     _warming = true;
     _warmLeftSome = false;
     _warmLoadedOne = false;
+    _warmPreparedOne = false;
     const bool wasRecording = _recording;
     _recording = false;
     root->drawInPlace(*this);

@@ -159,8 +159,9 @@ private:
     bool _warmLeftSome = false;      // a file was refused for want of time
     std::uint64_t _warmDeadline = 0; // SDL performance counter
     bool _warmLoadedOne = false;
-    bool _warmMayWait = false; // a long warm's second look, which waits for decodes under way
-    bool _prefetching = false; // a warm that only starts decodes
+    bool _warmPreparedOne = false; // a node made what it draws from (a label its text)
+    bool _warmMayWait = false;     // a long warm's second look, which waits for decodes under way
+    bool _prefetching = false;     // a warm that only starts decodes
     // What the frame being drawn draws (until endFrame), and whether it was prefetched this frame;
     // the root of the frame before, only compared, so that a new one is prefetched at once.
     Drawable* _drawRoot = nullptr;
