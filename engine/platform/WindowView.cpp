@@ -10,11 +10,11 @@
 #include <vector>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/render/ImageLoader.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
@@ -235,13 +235,13 @@ Renderer* WindowView::getRenderer() {
 }
 
 bool WindowView::setIcon(const std::string& pngPath) {
-    SDL_Surface* icon = IMG_Load(pngPath.c_str());
-    if (!icon) {
-        Log::warnOnce(pngPath, pngPath + ": cannot load the window icon (" + IMG_GetError() + ")");
+    const ImageLoader::Decoded icon = ImageLoader::decode(pngPath, SDL_PIXELFORMAT_RGBA32);
+    if (!icon.surface) {
+        Log::warnOnce(pngPath, pngPath + ": cannot load the window icon (" + icon.error + ")");
         return false;
     }
-    SDL_SetWindowIcon(_window, icon);
-    SDL_FreeSurface(icon);
+    SDL_SetWindowIcon(_window, icon.surface);
+    SDL_FreeSurface(icon.surface);
     return true;
 }
 

@@ -13,11 +13,11 @@ struct SDL_Surface;
 
 namespace engine {
 
-// Decodes image files into pixels of one format on threads of its own, so that the frame that
-// needs a picture only uploads it. Files are started in the order asked, and only while fewer than
-// one per thread are being decoded or wait to be taken, so that pictures asked for long before they
-// are needed do not all sit in memory twice, as pixels and as textures. Everything but the decoding
-// itself happens on the thread that made the loader (the main thread).
+// Decodes PNG files (through libpng) into pixels of one format on threads of its own, so that the
+// frame that needs a picture only uploads it. Files are started in the order asked, and only while
+// fewer than one per thread are being decoded or wait to be taken, so that pictures asked for long
+// before they are needed do not all sit in memory twice, as pixels and as textures. Everything but
+// the decoding itself happens on the thread that made the loader (the main thread).
 class ImageLoader {
 public:
     // The pixels of one file in the loader's format (freed by whoever takes them), or the reason it
