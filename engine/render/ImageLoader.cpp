@@ -168,6 +168,27 @@ ImageLoader::~ImageLoader() {
     for (auto& entry : _entries) {
         SDL_FreeSurface(entry.second.result.surface);
     }
+    for (SDL_Surface* surface : _toFree) {
+        SDL_FreeSurface(surface);
+    }
+}
+
+void ImageLoader::free(SDL_Surface* surface) {
+    if (!surface) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (!_stopping) {
+            _toFree.push_back(surface);
+            surface = nullptr;
+        }
+    }
+    if (surface) {
+        SDL_FreeSurface(surface);
+        return;
+    }
+    _changed.notify_all();
 }
 
 void ImageLoader::request(const std::string& key, const std::string& path) {
@@ -255,10 +276,21 @@ void ImageLoader::run() {
     std::unique_lock<std::mutex> lock(_mutex);
     for (;;) {
         _changed.wait(lock, [this] {
-            return _stopping || (!_queue.empty() && busy() < static_cast<int>(_threads.size()));
+            return _stopping || !_toFree.empty() ||
+                   (!_queue.empty() && busy() < static_cast<int>(_threads.size()));
         });
         if (_stopping) {
             return;
+        }
+        if (!_toFree.empty()) {
+            std::vector<SDL_Surface*> freed;
+            freed.swap(_toFree);
+            lock.unlock();
+            for (SDL_Surface* surface : freed) {
+                SDL_FreeSurface(surface);
+            }
+            lock.lock();
+            continue;
         }
         const std::string key = _queue.front();
         _queue.pop_front();
