@@ -1,7 +1,6 @@
 #include "engine/platform/HeadlessView.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"

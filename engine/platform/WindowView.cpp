@@ -10,11 +10,11 @@
 #include <vector>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/render/ImageLoader.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
@@ -160,10 +160,6 @@ bool WindowView::init(const std::string& title, const std::string& rendererName)
         Log::message("window: no usable display: " + fallback);
         return false;
     }
-    // Game pads play as the keyboard does; a machine without the subsystem plays without them.
-    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
-        _ownsControllers = true;
-    }
     // Mouse and touch stay apart: each is mapped here once, and SDL's synthesised copies are ignored.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
@@ -230,18 +226,31 @@ bool WindowView::createRenderer(const std::string& rendererName) {
     return _sdlRenderer != nullptr;
 }
 
+void WindowView::openPadsOnceShown() {
+    if (!_shown || _padsTried) {
+        return;
+    }
+    _padsTried = true;
+    // Game pads play as the keyboard does; a machine without the subsystem plays without them. The
+    // subsystem starts after the first frame is on the screen (it looks for devices, a millisecond
+    // or two); pads plugged in before then come as SDL_CONTROLLERDEVICEADDED all the same.
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        _ownsControllers = true;
+    }
+}
+
 Renderer* WindowView::getRenderer() {
     return _renderer.get();
 }
 
 bool WindowView::setIcon(const std::string& pngPath) {
-    SDL_Surface* icon = IMG_Load(pngPath.c_str());
-    if (!icon) {
-        Log::warnOnce(pngPath, pngPath + ": cannot load the window icon (" + IMG_GetError() + ")");
+    const ImageLoader::Decoded icon = ImageLoader::decode(pngPath, SDL_PIXELFORMAT_RGBA32);
+    if (!icon.surface) {
+        Log::warnOnce(pngPath, pngPath + ": cannot load the window icon (" + icon.error + ")");
         return false;
     }
-    SDL_SetWindowIcon(_window, icon);
-    SDL_FreeSurface(icon);
+    SDL_SetWindowIcon(_window, icon.surface);
+    SDL_FreeSurface(icon.surface);
     return true;
 }
 
@@ -566,6 +575,7 @@ void WindowView::tell(InputScript::Kind kind) {
 }
 
 bool WindowView::pollEvents() {
+    openPadsOnceShown();
     bool goOn = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -580,6 +590,7 @@ bool WindowView::pollEvents() {
 bool WindowView::waitEvents(double seconds) {
     // SDL waits in whole milliseconds; a day stands for "until an event".
     const double ms = std::clamp(seconds * 1000.0, 0.0, 86400000.0);
+    openPadsOnceShown();
     SDL_Event event;
     bool goOn = true;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(ms))) == 1 && !handleEvent(event)) {
@@ -598,6 +609,7 @@ void WindowView::present() {
     if (_renderer->wasFrameSkipped()) {
         return; // the window still shows this frame
     }
+    _shown = true;
     const auto& redrawn = _renderer->getRedrawnRects();
     if (!redrawn.empty() && SDL_RenderFlush(_sdlRenderer) == 0) {
         std::vector<SDL_Rect> areas;

@@ -93,9 +93,13 @@ private:
     void toggleFullscreen();
     // Whether a window manager frames the window (and so carries out a fullscreen request).
     bool hasWindowManager() const;
+    // Starts the game-pad subsystem once a frame has been presented, the first time events are read.
+    void openPadsOnceShown();
 
     SDL_Window* _window = nullptr;
     bool _ownsControllers = false;
+    bool _shown = false;     // a frame has been presented
+    bool _padsTried = false; // the game-pad subsystem was asked to start
     SDL_Renderer* _sdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
     bool _ownsVideo = false;

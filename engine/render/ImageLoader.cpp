@@ -1,19 +1,140 @@
 #include "engine/render/ImageLoader.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <malloc.h>
+#include <png.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
+namespace {
+
+// One PNG file being read. Everything that outlives an error lives here, outside the function that
+// libpng leaves by longjmp when the file is broken.
+struct PngRead {
+    std::FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    SDL_Surface* surface = nullptr;
+    std::vector<png_bytep> rows;
+    std::string reason;
+};
+
+[[noreturn]] void stopReading(png_structp png, png_const_charp message) {
+    static_cast<PngRead*>(png_get_error_ptr(png))->reason = message;
+    png_longjmp(png, 1);
+}
+
+void ignoreWarning(png_structp, png_const_charp) {}
+
+void readFromFile(png_structp png, png_bytep out, png_size_t length) {
+    auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
+    if (std::fread(out, 1, length, read->file) != length) {
+        png_error(png, std::ferror(read->file) ? "the file cannot be read"
+                                               : "the file ends before the picture does");
+    }
+}
+
+// Decodes read's file into a new surface of 8-bit RGBA or BGRA pixels (read.surface): whatever the
+// file's colour type and depth, 16-bit channels cut to 8 bits, a palette or grey spread to colour,
+// tRNS turned into alpha, opaque alpha added where the file has none. False with read.reason set.
+// Nothing here has a destructor: libpng leaves this function by longjmp on an error.
+bool readPng(PngRead& read, bool bgra) {
+    if (setjmp(png_jmpbuf(read.png))) {
+        return false;
+    }
+    png_set_read_fn(read.png, &read, readFromFile);
+    png_set_sig_bytes(read.png, 8);
+    png_read_info(read.png, read.info);
+    const int colorType = png_get_color_type(read.png, read.info);
+    const int depth = png_get_bit_depth(read.png, read.info);
+    png_set_strip_16(read.png);
+    png_set_packing(read.png);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_palette_to_rgb(read.png);
+    }
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) {
+        png_set_expand_gray_1_2_4_to_8(read.png);
+    }
+    if (png_get_valid(read.png, read.info, PNG_INFO_tRNS)) {
+        png_set_tRNS_to_alpha(read.png);
+    }
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        png_set_gray_to_rgb(read.png);
+    }
+    png_set_filler(read.png, 0xff, PNG_FILLER_AFTER);
+    if (bgra) {
+        png_set_bgr(read.png);
+    }
+    png_set_interlace_handling(read.png);
+    png_read_update_info(read.png, read.info);
+    const int width = static_cast<int>(png_get_image_width(read.png, read.info));
+    const int height = static_cast<int>(png_get_image_height(read.png, read.info));
+    if (png_get_rowbytes(read.png, read.info) != static_cast<png_size_t>(width) * 4) {
+        read.reason = "an unexpected pixel layout";
+        return false;
+    }
+    read.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
+                                                  bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32);
+    if (!read.surface) {
+        read.reason = std::string("no memory for its pixels (") + SDL_GetError() + ")";
+        return false;
+    }
+    read.rows.resize(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        read.rows[static_cast<std::size_t>(y)] =
+            static_cast<png_bytep>(read.surface->pixels) + y * read.surface->pitch;
+    }
+    png_read_image(read.png, read.rows.data());
+    return true;
+}
+
+// The file at path as a surface of 8-bit RGBA or BGRA pixels, or null with the reason.
+SDL_Surface* decodePng(const std::string& path, bool bgra, std::string& reason) {
+    PngRead read;
+    read.file = std::fopen(path.c_str(), "rb");
+    if (!read.file) {
+        reason = std::string("cannot open the file (") + std::strerror(errno) + ")";
+        return nullptr;
+    }
+    png_byte signature[8] = {};
+    if (std::fread(signature, 1, sizeof signature, read.file) != sizeof signature ||
+        png_sig_cmp(signature, 0, sizeof signature) != 0) {
+        std::fclose(read.file);
+        reason = "not a PNG file";
+        return nullptr;
+    }
+    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, stopReading, ignoreWarning);
+    read.info = read.png ? png_create_info_struct(read.png) : nullptr;
+    const bool decoded = read.info && readPng(read, bgra);
+    png_destroy_read_struct(read.png ? &read.png : nullptr, read.info ? &read.info : nullptr, nullptr);
+    std::fclose(read.file);
+    if (!decoded) {
+        SDL_FreeSurface(read.surface);
+        reason = read.reason.empty() ? "out of memory" : read.reason;
+        return nullptr;
+    }
+    return read.surface;
+}
+
+} // namespace
+
 ImageLoader::Decoded ImageLoader::decode(const std::string& path, std::uint32_t pixelFormat) {
     Decoded decoded;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    // The pixels come out of the decoder in the renderer's format where it is one of the two byte
+    // orders libpng writes, and are converted once otherwise.
+    const bool bgra = pixelFormat == SDL_PIXELFORMAT_BGRA32;
+    std::string reason;
+    SDL_Surface* loaded = decodePng(path, bgra, reason);
     if (!loaded) {
-        decoded.error = std::string("not a readable image (") + IMG_GetError() + ")";
+        decoded.error = "not a readable image (" + reason + ")";
         return decoded;
     }
     if (loaded->format->format == pixelFormat) {
@@ -29,8 +150,6 @@ ImageLoader::Decoded ImageLoader::decode(const std::string& path, std::uint32_t 
 }
 
 ImageLoader::ImageLoader(std::uint32_t pixelFormat, int threads) : _pixelFormat(pixelFormat) {
-    // The decoder library is set up here, once, so that the threads never race its first use.
-    IMG_Init(IMG_INIT_PNG);
     for (int i = 0; i < std::max(1, threads); ++i) {
         _threads.emplace_back([this] { run(); });
     }
@@ -49,6 +168,27 @@ ImageLoader::~ImageLoader() {
     for (auto& entry : _entries) {
         SDL_FreeSurface(entry.second.result.surface);
     }
+    for (SDL_Surface* surface : _toFree) {
+        SDL_FreeSurface(surface);
+    }
+}
+
+void ImageLoader::free(SDL_Surface* surface) {
+    if (!surface) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (!_stopping) {
+            _toFree.push_back(surface);
+            surface = nullptr;
+        }
+    }
+    if (surface) {
+        SDL_FreeSurface(surface);
+        return;
+    }
+    _changed.notify_all();
 }
 
 void ImageLoader::request(const std::string& key, const std::string& path) {
@@ -136,10 +276,21 @@ void ImageLoader::run() {
     std::unique_lock<std::mutex> lock(_mutex);
     for (;;) {
         _changed.wait(lock, [this] {
-            return _stopping || (!_queue.empty() && busy() < static_cast<int>(_threads.size()));
+            return _stopping || !_toFree.empty() ||
+                   (!_queue.empty() && busy() < static_cast<int>(_threads.size()));
         });
         if (_stopping) {
             return;
+        }
+        if (!_toFree.empty()) {
+            std::vector<SDL_Surface*> freed;
+            freed.swap(_toFree);
+            lock.unlock();
+            for (SDL_Surface* surface : freed) {
+                SDL_FreeSurface(surface);
+            }
+            lock.lock();
+            continue;
         }
         const std::string key = _queue.front();
         _queue.pop_front();

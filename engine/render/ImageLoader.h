@@ -13,11 +13,11 @@ struct SDL_Surface;
 
 namespace engine {
 
-// Decodes image files into pixels of one format on threads of its own, so that the frame that
-// needs a picture only uploads it. Files are started in the order asked, and only while fewer than
-// one per thread are being decoded or wait to be taken, so that pictures asked for long before they
-// are needed do not all sit in memory twice, as pixels and as textures. Everything but the decoding
-// itself happens on the thread that made the loader (the main thread).
+// Decodes PNG files (through libpng) into pixels of one format on threads of its own, so that the
+// frame that needs a picture only uploads it. Files are started in the order asked, and only while
+// fewer than one per thread are being decoded or wait to be taken, so that pictures asked for long
+// before they are needed do not all sit in memory twice, as pixels and as textures. Everything but
+// the decoding itself happens on the thread that made the loader (the main thread).
 class ImageLoader {
 public:
     // The pixels of one file in the loader's format (freed by whoever takes them), or the reason it
@@ -48,6 +48,9 @@ public:
     bool take(const std::string& key, Decoded& out);
     // Forgets key: queued, it is not decoded; under way, its pixels are freed when it finishes.
     void discard(const std::string& key);
+    // Frees pixels taken from the loader (after their upload) on the loader's thread, so that the
+    // frame does not spend the unmapping of a large picture.
+    void free(SDL_Surface* surface);
 
 private:
     enum class State { Queued, Decoding, Done };
@@ -68,6 +71,7 @@ private:
     std::condition_variable _changed;
     std::deque<std::string> _queue;
     std::unordered_map<std::string, Entry> _entries;
+    std::vector<SDL_Surface*> _toFree;
     std::uint64_t _nextId = 1;
     bool _stopping = false;
     std::vector<std::thread> _threads; // last: started once the rest exists

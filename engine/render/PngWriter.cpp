@@ -1,36 +1,57 @@
 #include "engine/render/PngWriter.h"
 
 #include <cerrno>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 namespace engine {
 
 namespace {
 
-// An SDL stream that appends what is written to a byte vector.
-std::size_t appendToVector(SDL_RWops* stream, const void* bytes, std::size_t size, std::size_t count) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(stream->hidden.unknown.data1);
-    const auto* first = static_cast<const std::uint8_t*>(bytes);
-    out->insert(out->end(), first, first + size * count);
-    return count;
+struct PngWrite {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::vector<std::uint8_t>* bytes = nullptr;
+    std::vector<png_bytep> rows;
+    std::string reason;
+};
+
+[[noreturn]] void stopWriting(png_structp png, png_const_charp message) {
+    static_cast<PngWrite*>(png_get_error_ptr(png))->reason = message;
+    png_longjmp(png, 1);
 }
 
-Sint64 vectorSize(SDL_RWops* stream) {
-    return static_cast<Sint64>(static_cast<std::vector<std::uint8_t>*>(stream->hidden.unknown.data1)->size());
+void ignoreWarning(png_structp, png_const_charp) {}
+
+void appendToVector(png_structp png, png_bytep data, png_size_t length) {
+    auto* write = static_cast<PngWrite*>(png_get_io_ptr(png));
+    write->bytes->insert(write->bytes->end(), data, data + length);
 }
 
-Sint64 vectorSeek(SDL_RWops* stream, Sint64 offset, int whence) {
-    // libpng only asks where it is (offset 0 from the current place); the stream only grows.
-    return offset == 0 && whence == RW_SEEK_CUR ? vectorSize(stream) : -1;
-}
+void flushNothing(png_structp) {}
 
-int closeVector(SDL_RWops* stream) {
-    SDL_FreeRW(stream);
-    return 0;
+// Encodes rgba (rows of 8-bit RGBA, pitch bytes apart) as an RGBA PNG into write.bytes. Nothing here
+// has a destructor: libpng leaves this function by longjmp on an error.
+bool encodePng(PngWrite& write, const SDL_Surface* rgba) {
+    if (setjmp(png_jmpbuf(write.png))) {
+        return false;
+    }
+    png_set_write_fn(write.png, &write, appendToVector, flushNothing);
+    png_set_IHDR(write.png, write.info, static_cast<png_uint_32>(rgba->w), static_cast<png_uint_32>(rgba->h),
+                 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    write.rows.resize(static_cast<std::size_t>(rgba->h));
+    for (int y = 0; y < rgba->h; ++y) {
+        write.rows[static_cast<std::size_t>(y)] = static_cast<png_bytep>(rgba->pixels) + y * rgba->pitch;
+    }
+    png_write_info(write.png, write.info);
+    png_write_image(write.png, write.rows.data());
+    png_write_end(write.png, nullptr);
+    return true;
 }
 
 bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
@@ -54,21 +75,30 @@ bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes, 
 } // namespace
 
 bool PngWriter::writeSurface(SDL_Surface* surface, const std::string& path, std::string& error) {
-    std::vector<std::uint8_t> bytes;
-    SDL_RWops* stream = SDL_AllocRW();
-    if (!surface || !stream) {
+    if (!surface) {
         error = "no picture to write";
         return false;
     }
-    stream->type = SDL_RWOPS_UNKNOWN;
-    stream->hidden.unknown.data1 = &bytes;
-    stream->size = vectorSize;
-    stream->seek = vectorSeek;
-    stream->read = [](SDL_RWops*, void*, std::size_t, std::size_t) -> std::size_t { return 0; };
-    stream->write = appendToVector;
-    stream->close = closeVector;
-    if (IMG_SavePNG_RW(surface, stream, 1) != 0 || bytes.empty()) {
-        error = std::string("cannot encode the picture (") + IMG_GetError() + ")";
+    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) {
+        error = std::string("cannot encode the picture (") + SDL_GetError() + ")";
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    PngWrite write;
+    write.bytes = &bytes;
+    write.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &write, stopWriting, ignoreWarning);
+    write.info = write.png ? png_create_info_struct(write.png) : nullptr;
+    const bool encoded = write.info && encodePng(write, rgba);
+    png_destroy_write_struct(write.png ? &write.png : nullptr, write.info ? &write.info : nullptr);
+    if (rgba != surface) {
+        SDL_FreeSurface(rgba);
+    }
+    if (!encoded || bytes.empty()) {
+        error = "cannot encode the picture (" +
+                (write.reason.empty() ? std::string("out of memory") : write.reason) + ")";
         return false;
     }
     return writeFile(path, bytes, error);

@@ -181,7 +181,11 @@ Texture* TextureCache::upload(const std::string& file, SDL_Surface* surface, con
     }
     std::string error;
     Texture* texture = _renderer.createTextureFromSurface(surface, surface->w, surface->h, true, error);
-    SDL_FreeSurface(surface);
+    if (_loader) {
+        _loader->free(surface); // on its thread, off the frame
+    } else {
+        SDL_FreeSurface(surface);
+    }
     if (!texture) {
         _failed.insert(file);
         Log::warnOnce(file, file + ": cannot make a texture (" + error + ")");

@@ -8,8 +8,12 @@
 #include "engine/scene/Sprite.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <png.h>
 
 #include <chrono>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -34,6 +38,85 @@ std::vector<std::uint8_t> pixelsOf(const engine::ImageLoader::Decoded& decoded) 
         bytes.insert(bytes.end(), row, row + rowBytes);
     }
     return bytes;
+}
+
+// A PNG file of any colour type and depth, written by libpng from rows of its own sample layout.
+struct PngKind {
+    const char* name;
+    int colorType;
+    int depth;
+    int interlace;
+    int trnsCount; // palette entries given an alpha, or 1 for a transparent colour of an RGB file
+};
+
+bool writePngKind(const std::string& path, const PngKind& kind, int w, int h) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    const int channels = kind.colorType == PNG_COLOR_TYPE_RGB_ALPHA    ? 4
+                         : kind.colorType == PNG_COLOR_TYPE_RGB        ? 3
+                         : kind.colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                       : 1;
+    const int bytesPerSample = kind.depth == 16 ? 2 : 1;
+    std::vector<std::vector<png_byte>> rows(static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        std::vector<png_byte>& row = rows[static_cast<std::size_t>(y)];
+        row.assign(static_cast<std::size_t>(w * channels * bytesPerSample), 0);
+        for (int x = 0; x < w; ++x) {
+            for (int c = 0; c < channels; ++c) {
+                const int value = (x * 37 + y * 11 + c * 71 + (x ^ y) * 5) & 0xffff;
+                if (bytesPerSample == 2) {
+                    row[static_cast<std::size_t>((x * channels + c) * 2)] = static_cast<png_byte>(value >> 8);
+                    row[static_cast<std::size_t>((x * channels + c) * 2 + 1)] = static_cast<png_byte>(value);
+                } else {
+                    // Palette and grey samples below 8 bits are packed by libpng (set_packing).
+                    row[static_cast<std::size_t>(x * channels + c)] =
+                        static_cast<png_byte>(value % (kind.depth < 8 ? 1 << kind.depth : 256));
+                }
+            }
+        }
+    }
+    std::vector<png_bytep> pointers;
+    for (auto& row : rows) {
+        pointers.push_back(row.data());
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), kind.depth,
+                 kind.colorType, kind.interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> palette(256);
+    std::vector<png_byte> alphas(256);
+    for (int i = 0; i < 256; ++i) {
+        palette[static_cast<std::size_t>(i)] = png_color{
+            static_cast<png_byte>(i * 3), static_cast<png_byte>(255 - i), static_cast<png_byte>(i * 7)};
+        alphas[static_cast<std::size_t>(i)] = static_cast<png_byte>(i * 29);
+    }
+    if (kind.colorType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_PLTE(png, info, palette.data(), 1 << kind.depth);
+        if (kind.trnsCount > 0) {
+            png_set_tRNS(png, info, alphas.data(), kind.trnsCount, nullptr);
+        }
+    } else if (kind.trnsCount > 0) {
+        png_color_16 transparent{};
+        transparent.green = 71; // the colour of the pixel in the top left corner, and of a few more
+        transparent.blue = 142;
+        png_set_tRNS(png, info, nullptr, 0, &transparent);
+    }
+    if (kind.depth < 8) {
+        png_set_packing(png);
+    }
+    png_write_info(png, info);
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
 }
 
 class ImageLoaderTest : public RenderTest {
@@ -98,6 +181,54 @@ TEST_F(ImageLoaderTest, APictureTakenWhileDecodingIsWaitedForAndEqualsTheDecodeM
     EXPECT_EQ(broken.error.rfind("not a readable image (", 0), 0u) << broken.error;
     // Pixels nobody takes are freed with the loader.
     loader.request("b.png", pathOf("b.png"));
+}
+
+// Whatever the PNG file's colour type, depth, interlacing or transparency, the picture decodes to the
+// pixels SDL_image reads from it, converted to the renderer's format (and to RGBA, the window icon's).
+TEST_F(ImageLoaderTest, EveryKindOfPngDecodesToThePixelsAnotherReaderFinds) {
+    const PngKind kinds[] = {
+        {"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_NONE, 0},
+        {"RGBA, 16 bits", PNG_COLOR_TYPE_RGB_ALPHA, 16, PNG_INTERLACE_NONE, 0},
+        {"RGBA, interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_ADAM7, 0},
+        {"RGB", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, 0},
+        {"RGB, 16 bits, interlaced", PNG_COLOR_TYPE_RGB, 16, PNG_INTERLACE_ADAM7, 0},
+        {"RGB, a transparent colour", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, 1},
+        {"palette", PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_NONE, 0},
+        {"palette, 4 bits", PNG_COLOR_TYPE_PALETTE, 4, PNG_INTERLACE_NONE, 0},
+        {"palette, translucent entries", PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_NONE, 40},
+        {"palette, one transparent entry", PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_NONE, 1},
+        {"grey", PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_NONE, 0},
+        {"grey, 2 bits", PNG_COLOR_TYPE_GRAY, 2, PNG_INTERLACE_NONE, 0},
+        {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE, 0},
+    };
+    for (const PngKind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string path = pathOf("kind.png");
+        ASSERT_TRUE(writePngKind(path, kind, 37, 23));
+        for (const std::uint32_t format : {kFormat, static_cast<std::uint32_t>(SDL_PIXELFORMAT_RGBA32)}) {
+            engine::ImageLoader::Decoded decoded = engine::ImageLoader::decode(path, format);
+            SDL_Surface* read = IMG_Load(path.c_str());
+            ASSERT_NE(read, nullptr) << IMG_GetError();
+            engine::ImageLoader::Decoded expected;
+            expected.surface = SDL_ConvertSurfaceFormat(read, format, 0);
+            SDL_FreeSurface(read);
+            ASSERT_NE(decoded.surface, nullptr) << decoded.error;
+            ASSERT_NE(expected.surface, nullptr);
+            EXPECT_EQ(decoded.surface->format->format, format);
+            EXPECT_EQ(decoded.surface->w, 37);
+            EXPECT_EQ(decoded.surface->h, 23);
+            EXPECT_TRUE(pixelsOf(decoded) == pixelsOf(expected));
+            SDL_FreeSurface(decoded.surface);
+            SDL_FreeSurface(expected.surface);
+        }
+    }
+    // Files that are no PNG, or none at all, give their reason.
+    folder.write("text.png", "just some text, long enough to be read as a header");
+    for (const char* name : {"text.png", "nothing-here.png"}) {
+        const engine::ImageLoader::Decoded decoded = engine::ImageLoader::decode(pathOf(name), kFormat);
+        EXPECT_EQ(decoded.surface, nullptr);
+        EXPECT_EQ(decoded.error.rfind("not a readable image (", 0), 0u) << decoded.error;
+    }
 }
 
 // The window's cache decodes a scene's pictures while it warms and uploads them on later frames, and
