@@ -262,10 +262,18 @@ void ImageLoader::discard(const std::string& key) {
     _changed.notify_all();
 }
 
-int ImageLoader::busy() const {
-    return static_cast<int>(std::count_if(_entries.begin(), _entries.end(), [](const auto& entry) {
-        return entry.second.state != State::Queued;
-    }));
+bool ImageLoader::mayStartAnother() const {
+    int decoding = 0;
+    std::size_t waiting = 0;
+    for (const auto& entry : _entries) {
+        if (entry.second.state == State::Decoding) {
+            ++decoding;
+        } else if (entry.second.state == State::Done && entry.second.result.surface) {
+            const SDL_Surface* surface = entry.second.result.surface;
+            waiting += static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h);
+        }
+    }
+    return decoding < static_cast<int>(_threads.size()) && waiting < kMostWaitingBytes;
 }
 
 void ImageLoader::removeFromQueue(const std::string& key) {
@@ -275,10 +283,8 @@ void ImageLoader::removeFromQueue(const std::string& key) {
 void ImageLoader::run() {
     std::unique_lock<std::mutex> lock(_mutex);
     for (;;) {
-        _changed.wait(lock, [this] {
-            return _stopping || !_toFree.empty() ||
-                   (!_queue.empty() && busy() < static_cast<int>(_threads.size()));
-        });
+        _changed.wait(
+            lock, [this] { return _stopping || !_toFree.empty() || (!_queue.empty() && mayStartAnother()); });
         if (_stopping) {
             return;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -15,8 +16,9 @@ namespace engine {
 
 // Decodes PNG files (through libpng) into pixels of one format on threads of its own, so that the
 // frame that needs a picture only uploads it. Files are started in the order asked, and only while
-// fewer than one per thread are being decoded or wait to be taken, so that pictures asked for long
-// before they are needed do not all sit in memory twice, as pixels and as textures. Everything but
+// fewer than one per thread are being decoded and less than a mebibyte of decoded pixels waits to be
+// taken, so that pictures asked for long before they are needed do not all sit in memory twice, as
+// pixels and as textures, while small ones nobody draws yet never hold the others back. Everything but
 // the decoding itself happens on the thread that made the loader (the main thread).
 class ImageLoader {
 public:
@@ -62,8 +64,10 @@ private:
     };
     void run();
     void removeFromQueue(const std::string& key);
-    // Entries being decoded or decoded and not taken.
-    int busy() const;
+    // Whether a thread may start the next file: fewer files are being decoded than there are
+    // threads, and the pixels decoded and not taken are fewer than kMostWaitingBytes.
+    bool mayStartAnother() const;
+    static constexpr std::size_t kMostWaitingBytes = std::size_t{1} << 20;
 
     const std::uint32_t _pixelFormat;
     mutable std::mutex _mutex;

@@ -183,6 +183,37 @@ TEST_F(ImageLoaderTest, APictureTakenWhileDecodingIsWaitedForAndEqualsTheDecodeM
     loader.request("b.png", pathOf("b.png"));
 }
 
+// Small pictures decoded and not taken (buttons that show later, a picture still transparent) never
+// hold the decoder back; a large one waiting does, until it is taken, so that no two large pictures
+// wait in memory beside their textures.
+TEST_F(ImageLoaderTest, SmallPicturesLeftWaitingDoNotHoldBackTheNextButALargeOneDoes) {
+    for (const char* name : {"s1.png", "s2.png"}) {
+        writeImage(name, 64, 64, [](int x, int y) {
+            return engine::Color4B{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 9, 255};
+        });
+    }
+    engine::ImageLoader loader(kFormat, 1);
+    const auto decodedSoon = [&loader](const char* key) {
+        for (int i = 0; i < 500 && !loader.isDone(key); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return loader.isDone(key);
+    };
+    loader.request("s1.png", pathOf("s1.png"));
+    ASSERT_TRUE(decodedSoon("s1.png"));
+    loader.request("s2.png", pathOf("s2.png"));
+    EXPECT_TRUE(decodedSoon("s2.png")) << "held back by a small picture nobody took";
+    loader.request("a.png", pathOf("a.png"));
+    ASSERT_TRUE(decodedSoon("a.png"));
+    loader.request("b.png", pathOf("b.png"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(loader.isDone("b.png")) << "a large picture waits: the next is not started";
+    engine::ImageLoader::Decoded taken;
+    ASSERT_TRUE(loader.take("a.png", taken));
+    SDL_FreeSurface(taken.surface);
+    EXPECT_TRUE(decodedSoon("b.png")) << "started once the large one was taken";
+}
+
 // Whatever the PNG file's colour type, depth, interlacing or transparency, the picture decodes to the
 // pixels SDL_image reads from it, converted to the renderer's format (and to RGBA, the window icon's).
 TEST_F(ImageLoaderTest, EveryKindOfPngDecodesToThePixelsAnotherReaderFinds) {
