@@ -111,6 +111,8 @@ bool isMidi(const std::string& file) {
 }
 
 const char* const kDeferredTimer = "SdlMixerBackend.afterFirstFrame";
+// Seconds after the first frame that the mixer's libraries start loading.
+constexpr float kOpeningFrames = 0.25f;
 
 int loopsFor(bool loop) {
     return loop ? -1 : 0;
@@ -151,6 +153,13 @@ void SdlMixerBackend::runDeferred() {
         return;
     }
     if (!_libraryLoaded) {
+        if (!_libraryLoader.joinable() && !_waitedPastOpening) {
+            // The first frames of the opening are left alone: the libraries' mapping would compete
+            // with their drawing for the process's memory map.
+            _waitedPastOpening = true;
+            FrameClock::get().scheduleOnce([this](float) { runDeferred(); }, kOpeningFrames, kDeferredTimer);
+            return;
+        }
         if (!_libraryLoader.joinable()) {
             _libraryLoader = std::thread([this] {
                 MixerLibrary::load(nullptr); // a failure is reported when the audio opens

@@ -111,6 +111,7 @@ private:
     // that loading its libraries does not hold a frame either.
     std::thread _libraryLoader;
     std::atomic<bool> _libraryLoaded{false};
+    bool _waitedPastOpening = false;
     bool _midiReady = false; // the MIDI player was set up (a track without a rendering)
 };
 

@@ -227,7 +227,9 @@ bool WindowView::createRenderer(const std::string& rendererName) {
 }
 
 void WindowView::openPadsOnceShown() {
-    if (!_shown || _padsTried) {
+    // Half a second after the first frame: the opening's first frames are drawn undisturbed.
+    constexpr Uint64 kAfterFirstFrameMs = 500;
+    if (!_shown || _padsTried || SDL_GetTicks64() < _firstShownMs + kAfterFirstFrameMs) {
         return;
     }
     _padsTried = true;
@@ -609,7 +611,10 @@ void WindowView::present() {
     if (_renderer->wasFrameSkipped()) {
         return; // the window still shows this frame
     }
-    _shown = true;
+    if (!_shown) {
+        _shown = true;
+        _firstShownMs = SDL_GetTicks64();
+    }
     const auto& redrawn = _renderer->getRedrawnRects();
     if (!redrawn.empty() && SDL_RenderFlush(_sdlRenderer) == 0) {
         std::vector<SDL_Rect> areas;

@@ -93,12 +93,14 @@ private:
     void toggleFullscreen();
     // Whether a window manager frames the window (and so carries out a fullscreen request).
     bool hasWindowManager() const;
-    // Starts the game-pad subsystem once a frame has been presented, the first time events are read.
+    // Starts the game-pad subsystem half a second after the first frame was presented, the first
+    // time events are read then.
     void openPadsOnceShown();
 
     SDL_Window* _window = nullptr;
     bool _ownsControllers = false;
-    bool _shown = false;     // a frame has been presented
+    bool _shown = false; // a frame has been presented
+    std::uint64_t _firstShownMs = 0;
     bool _padsTried = false; // the game-pad subsystem was asked to start
     SDL_Renderer* _sdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
