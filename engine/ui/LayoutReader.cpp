@@ -201,6 +201,19 @@ Widget* build(const JsonFieldReader& reader, const rapidjson::Value& json, const
     return widget;
 }
 
+// Calls visit(child, depth + 1) for each object among json's children, while the depth allows.
+template <typename Visit> void forEachChildObject(const rapidjson::Value& json, int depth, Visit visit) {
+    const auto children = json.FindMember("children");
+    if (depth >= MAX_DEPTH || children == json.MemberEnd() || !children->value.IsArray()) {
+        return;
+    }
+    for (const rapidjson::Value& child : children->value.GetArray()) {
+        if (child.IsObject()) {
+            visit(child, depth + 1);
+        }
+    }
+}
+
 // Measures the text of a Text or Button widget in the style createContent gives it, and the digits
 // once in each style; reads the fields without reporting them (load does).
 void measureWidgetTexts(const rapidjson::Value& json, int depth, std::vector<TextStyle>& styles) {
@@ -230,15 +243,9 @@ void measureWidgetTexts(const rapidjson::Value& json, int depth, std::vector<Tex
             TextRasterizer::measure("0123456789", style, size);
         }
     }
-    const auto children = json.FindMember("children");
-    if (depth >= MAX_DEPTH || children == json.MemberEnd() || !children->value.IsArray()) {
-        return;
-    }
-    for (const rapidjson::Value& child : children->value.GetArray()) {
-        if (child.IsObject()) {
-            measureWidgetTexts(child, depth + 1, styles);
-        }
-    }
+    forEachChildObject(json, depth, [&styles](const rapidjson::Value& child, int childDepth) {
+        measureWidgetTexts(child, childDepth, styles);
+    });
 }
 
 void collectPictures(const rapidjson::Value& json, int depth, std::vector<std::string>& pictures) {
@@ -251,15 +258,9 @@ void collectPictures(const rapidjson::Value& json, int depth, std::vector<std::s
             }
         }
     }
-    const auto children = json.FindMember("children");
-    if (depth >= MAX_DEPTH || children == json.MemberEnd() || !children->value.IsArray()) {
-        return;
-    }
-    for (const rapidjson::Value& child : children->value.GetArray()) {
-        if (child.IsObject()) {
-            collectPictures(child, depth + 1, pictures);
-        }
-    }
+    forEachChildObject(json, depth, [&pictures](const rapidjson::Value& child, int childDepth) {
+        collectPictures(child, childDepth, pictures);
+    });
 }
 
 // The root widget object of a layout file read without a word; null when there is none.

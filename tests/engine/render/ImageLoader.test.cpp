@@ -142,6 +142,20 @@ protected:
 
     engine::SdlRenderer* renderer() { return static_cast<engine::SdlRenderer*>(view->getRenderer()); }
 
+    // A new view with no messages yet, whose texture cache decodes in the background (as a
+    // window's) or loads at once (as a headless one's).
+    engine::TextureCache& openFreshView(bool background) {
+        engine::Director::getInstance()->reset();
+        messages.clear();
+        engine::Log::resetOnce();
+        openView();
+        engine::TextureCache& cache = renderer()->getTextureCache();
+        if (background) {
+            cache.decodeInBackground();
+        }
+        return cache;
+    }
+
     static constexpr std::uint32_t kFormat = SDL_PIXELFORMAT_ARGB8888;
 };
 
@@ -272,14 +286,7 @@ TEST_F(ImageLoaderTest, PicturesDecodedInTheBackgroundDrawAndFailAsThoseLoadedAt
     std::vector<std::vector<std::string>> reported;
     for (const bool background : {false, true}) {
         SCOPED_TRACE(background ? "decoded in the background" : "loaded at once");
-        engine::Director::getInstance()->reset();
-        messages.clear();
-        engine::Log::resetOnce();
-        openView();
-        engine::TextureCache& cache = renderer()->getTextureCache();
-        if (background) {
-            cache.decodeInBackground();
-        }
+        openFreshView(background);
         engine::Scene* next = engine::Scene::create();
         const char* files[] = {"a.png", "quad.png", "small.png", "missing.png", "cut.png"};
         for (const char* file : files) {
@@ -377,14 +384,7 @@ TEST_F(ImageLoaderTest, ANodeLoadedAheadDrawsAsOneLoadedOnItsFrameAndHeadlessLoa
     std::vector<std::vector<std::string>> reported;
     for (const bool background : {false, true}) {
         SCOPED_TRACE(background ? "decoded in the background" : "loaded at once");
-        engine::Director::getInstance()->reset();
-        messages.clear();
-        engine::Log::resetOnce();
-        openView();
-        engine::TextureCache& cache = renderer()->getTextureCache();
-        if (background) {
-            cache.decodeInBackground();
-        }
+        engine::TextureCache& cache = openFreshView(background);
         engine::Node* ahead = engine::Node::create();
         for (const char* file : {"a.png", "b.png", "missing.png"}) {
             engine::Sprite* sprite = engine::Sprite::create(file);
