@@ -327,7 +327,7 @@ void SdlRenderer::endFrame() {
         int left = _redrawnRects.front().x, top = _redrawnRects.front().y;
         int right = left, bottom = top;
         for (const PixelRect& area : _redrawnRects) {
-            issueArea(area);
+            issueArea(area, _frame.draws.size());
             left = std::min(left, area.x);
             top = std::min(top, area.y);
             right = std::max(right, area.x + area.width);
@@ -386,15 +386,22 @@ SdlRenderer::Bounds SdlRenderer::boundsOf(const FrameRecord& frame, const Record
 
 bool SdlRenderer::findChangedArea(std::vector<PixelRect>& areas) const {
     areas.clear();
+    return _shownValid && _frame.draws.size() == _shown.draws.size() &&
+           changedAreasBetween(_shown, _frame.draws.size(), areas);
+}
+
+bool SdlRenderer::changedAreasBetween(const FrameRecord& before, std::size_t draws,
+                                      std::vector<PixelRect>& areas) const {
+    areas.clear();
     // Only a target that keeps its pixels can be drawn over in part: SDL's software renderer's. And
     // only at the design size, pixel for pixel: a scaled blit clipped to an area samples its picture
     // a fraction of a pixel off from the same blit drawn whole.
     const Mapping& shownMapping = _frame.mapping;
-    if (!_software || !_shownValid || SDL_GetRenderTarget(_renderer) != nullptr || shownMapping.scaleX != 1 ||
+    if (!_software || SDL_GetRenderTarget(_renderer) != nullptr || shownMapping.scaleX != 1 ||
         shownMapping.scaleY != -1 || shownMapping.offsetX != std::floor(shownMapping.offsetX) ||
         shownMapping.offsetY != std::floor(shownMapping.offsetY) ||
-        !(_frame.clearColor == _shown.clearColor) || _frame.draws.size() != _shown.draws.size() ||
-        std::memcmp(&_frame.mapping, &_shown.mapping, sizeof(Mapping)) != 0) {
+        !(_frame.clearColor == before.clearColor) || draws > _frame.draws.size() ||
+        draws > before.draws.size() || std::memcmp(&_frame.mapping, &before.mapping, sizeof(Mapping)) != 0) {
         return false;
     }
     // Each changed draw's old and new places, a pixel of margin around for the edges that smoothing
@@ -414,12 +421,12 @@ bool SdlRenderer::findChangedArea(std::vector<PixelRect>& areas) const {
             changed.push_back(clipped);
         }
     };
-    for (std::size_t i = 0; i < _frame.draws.size(); ++i) {
+    for (std::size_t i = 0; i < draws; ++i) {
         const RecordedDraw& a = _frame.draws[i];
-        const RecordedDraw& b = _shown.draws[i];
-        if (!FrameRecord::sameDraw(_frame, a, _shown, b)) {
+        const RecordedDraw& b = before.draws[i];
+        if (!FrameRecord::sameDraw(_frame, a, before, b)) {
             add(boundsOf(_frame, a));
-            add(boundsOf(_shown, b));
+            add(boundsOf(before, b));
         }
     }
     // Rectangles that overlap or touch become one, until none do; many changes (a board refilling)
@@ -502,13 +509,25 @@ bool SdlRenderer::issueOverBackdrop() {
         return false;
     }
     std::size_t held = _backdropDraws.draws.size();
-    const bool reusable = _backdrop && width == _backdropWidth && height == _backdropHeight &&
-                          held < _frame.draws.size() && sameLeadingDraws(_frame, _backdropDraws) >= held;
-    if (reusable) {
+    const bool fits =
+        _backdrop && width == _backdropWidth && height == _backdropHeight && held < _frame.draws.size();
+    const bool reusable = fits && sameLeadingDraws(_frame, _backdropDraws) >= held;
+    // A few small changes among the kept draws (a piece's glint under a dimming spotlight) are
+    // mended: drawn again in their areas over the copy, and kept from the window.
+    std::vector<PixelRect> mended;
+    const bool mendable = fits && !reusable && changedAreasBetween(_backdropDraws, held, mended);
+    if (reusable || mendable) {
         // The copy replaces every pixel: no clearing before it.
         SDL_SetTextureBlendMode(_backdrop, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(_renderer, _backdrop, nullptr, nullptr);
         _overBackdrop = true;
+        if (mendable) {
+            _mapping = _frame.mapping;
+            for (const PixelRect& area : mended) {
+                issueArea(area, held);
+            }
+            keepWindowAsBackdrop(held, width, height, &mended);
+        }
     } else {
         // Draws the frame shown began with too are likely to stay while the rest changes; they are
         // kept when drawing them costs more than copying their picture: more than one draw, over
@@ -552,9 +571,14 @@ bool SdlRenderer::issueOverBackdrop() {
     return true;
 }
 
-void SdlRenderer::keepWindowAsBackdrop(std::size_t draws, int width, int height) {
+void SdlRenderer::keepWindowAsBackdrop(std::size_t draws, int width, int height,
+                                       const std::vector<PixelRect>* areas) {
     if (_backdrop && (width != _backdropWidth || height != _backdropHeight)) {
         dropBackdrop();
+        areas = nullptr;
+    }
+    if (!_backdrop) {
+        areas = nullptr;
     }
     if (!_backdrop) {
         // The window's own format: its pixels are copied as they are, and copied back the same.
@@ -580,13 +604,17 @@ void SdlRenderer::keepWindowAsBackdrop(std::size_t draws, int width, int height)
     // The software renderer's window keeps its pixels, and its textures' pixels are its own memory:
     // the window's are read straight into the backdrop's.
     Uint32 format = 0;
-    void* pixels = nullptr;
-    int pitch = 0;
-    const bool kept = SDL_QueryTexture(_backdrop, &format, nullptr, nullptr, nullptr) == 0 &&
-                      SDL_LockTexture(_backdrop, nullptr, &pixels, &pitch) == 0 &&
-                      SDL_RenderReadPixels(_renderer, nullptr, format, pixels, pitch) == 0;
-    if (pixels) {
-        SDL_UnlockTexture(_backdrop);
+    bool kept = SDL_QueryTexture(_backdrop, &format, nullptr, nullptr, nullptr) == 0;
+    const std::vector<PixelRect> whole{PixelRect{0, 0, width, height}};
+    for (const PixelRect& area : areas ? *areas : whole) {
+        const SDL_Rect rect{area.x, area.y, area.width, area.height};
+        void* pixels = nullptr;
+        int pitch = 0;
+        kept = kept && SDL_LockTexture(_backdrop, &rect, &pixels, &pitch) == 0 &&
+               SDL_RenderReadPixels(_renderer, &rect, format, pixels, pitch) == 0;
+        if (pixels) {
+            SDL_UnlockTexture(_backdrop);
+        }
     }
     if (!kept) {
         dropBackdrop();
@@ -614,7 +642,7 @@ void SdlRenderer::dropBackdrop() {
     _backdropDraws.clear();
 }
 
-void SdlRenderer::issueArea(const PixelRect& pixels) {
+void SdlRenderer::issueArea(const PixelRect& pixels, std::size_t draws) {
     const SDL_Rect area{pixels.x, pixels.y, pixels.width, pixels.height};
     SDL_RenderSetClipRect(_renderer, &area);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
@@ -626,7 +654,8 @@ void SdlRenderer::issueArea(const PixelRect& pixels) {
     const float top = static_cast<float>(area.y);
     const float right = static_cast<float>(area.x + area.w);
     const float bottom = static_cast<float>(area.y + area.h);
-    for (const RecordedDraw& draw : _frame.draws) {
+    for (std::size_t i = 0; i < draws && i < _frame.draws.size(); ++i) {
+        const RecordedDraw& draw = _frame.draws[i];
         const Bounds b = boundsOf(_frame, draw);
         if (b.right < left || b.left > right || b.bottom < top || b.top > bottom) {
             continue;

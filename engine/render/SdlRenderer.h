@@ -129,8 +129,12 @@ private:
     // draws that changed (moved, changed colour or picture); false when the whole frame must be
     // drawn again.
     bool findChangedArea(std::vector<PixelRect>& areas) const;
-    // Draws again only what lies in area, clipped to it.
-    void issueArea(const PixelRect& area);
+    // Draws again only what lies in area, clipped to it, of the frame's first draws.
+    void issueArea(const PixelRect& area, std::size_t draws);
+    // Where the frame being ended differs from before in their first draws, when only a few of
+    // those changed and the frame is drawn pixel for pixel; false when they must be drawn whole.
+    bool changedAreasBetween(const FrameRecord& before, std::size_t draws,
+                             std::vector<PixelRect>& areas) const;
     // How many draws, from the first, frames a and b have alike (none when they are drawn with
     // different mappings or clear colours).
     static std::size_t sameLeadingDraws(const FrameRecord& a, const FrameRecord& b);
@@ -140,7 +144,9 @@ private:
     // keeps the window as the new backdrop and draws the rest. False, with nothing drawn, otherwise.
     bool issueOverBackdrop();
     // Copies what the window shows now into the backdrop, as the picture of the frame's first draws.
-    void keepWindowAsBackdrop(std::size_t draws, int width, int height);
+    // Only the given areas of it, when given (the rest of the backdrop is still right).
+    void keepWindowAsBackdrop(std::size_t draws, int width, int height,
+                              const std::vector<PixelRect>* areas = nullptr);
     void dropBackdrop();
 
     SDL_Renderer* _renderer;

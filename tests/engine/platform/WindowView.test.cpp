@@ -358,16 +358,31 @@ TEST_F(WindowViewTest, AScreenUnderAFadingCurtainIsCopiedFromItsBackdropAndShows
     // Each frame's change; the frames are drawn once as the window draws them (unchanged frames
     // skipped, kept pictures reused) and once each drawn whole, and must show the same pixels.
     const std::vector<std::function<void()>> frames = {
-        [&] { curtain->setOpacity(0); },           [&] { curtain->setOpacity(30); },
-        [&] { curtain->setOpacity(90); },          [&] { curtain->setOpacity(160); },
+        [&] { curtain->setOpacity(0); },
+        [&] { curtain->setOpacity(30); },
+        [&] { curtain->setOpacity(90); },
+        [&] { curtain->setOpacity(160); },
         [&] { pieces[2]->setPosition(250, 420); }, // the screen beneath changes: kept anew
-        [&] { curtain->setOpacity(200); },         [&] { curtain->setOpacity(250); },
-        [&] { pieces[5]->setOpacity(120); },       [&] { curtain->setOpacity(100); },
+        [&] { curtain->setOpacity(200); },
+        [&] { curtain->setOpacity(250); },
+        [&] { pieces[5]->setOpacity(120); },
+        [&] { curtain->setOpacity(100); },
+        // A glint beneath while the curtain changes: mended where it is, pixel for pixel.
+        [&] {
+            pieces[1]->setOpacity(150);
+            curtain->setOpacity(140);
+        },
+        [&] {
+            pieces[1]->setOpacity(90);
+            curtain->setOpacity(120);
+        },
+        [&] { curtain->setOpacity(60); },
     };
     const auto play = [&](bool asTheWindowDoes, std::vector<bool>* copied) {
         curtain->setOpacity(0);
         pieces[2]->setPosition(220, 380);
         pieces[5]->setOpacity(255);
+        pieces[1]->setOpacity(255);
         renderer->setSkipUnchangedFrames(asTheWindowDoes);
         std::vector<std::vector<std::uint32_t>> shown;
         for (const auto& change : frames) {
@@ -393,10 +408,11 @@ TEST_F(WindowViewTest, AScreenUnderAFadingCurtainIsCopiedFromItsBackdropAndShows
         const auto drawnAsTheWindowDoes = play(true, &copied);
         const auto drawnWhole = play(false, nullptr);
         // The first curtain takes the screen beneath from the window; a change beneath is drawn and
-        // kept anew. Pixel for pixel, small changes are drawn in part instead (the backdrop let go).
+        // kept anew. Pixel for pixel, small changes are drawn in part instead (the backdrop let go),
+        // and a small change beneath a large one is mended in the backdrop.
         const bool inPart = size.width == 540;
-        EXPECT_EQ(copied,
-                  (std::vector<bool>{false, true, true, true, false, !inPart, true, !inPart, !inPart}));
+        EXPECT_EQ(copied, (std::vector<bool>{false, true, true, true, false, !inPart, true, !inPart, !inPart,
+                                             inPart, true, true}));
         for (std::size_t i = 0; i < frames.size(); ++i) {
             std::size_t differ = 0;
             for (std::size_t k = 0; k < drawnWhole[i].size(); ++k) {
