@@ -112,7 +112,7 @@ bool isMidi(const std::string& file) {
 
 const char* const kDeferredTimer = "SdlMixerBackend.afterFirstFrame";
 // Seconds after the first frame that the mixer's libraries start loading.
-constexpr float kOpeningFrames = 0.25f;
+constexpr float kOpeningSeconds = 0.25f;
 
 int loopsFor(bool loop) {
     return loop ? -1 : 0;
@@ -147,9 +147,11 @@ bool SdlMixerBackend::defer(std::function<void()> call) {
 }
 
 void SdlMixerBackend::runDeferred() {
+    const auto again = [this](float delay) {
+        FrameClock::get().scheduleOnce([this](float) { runDeferred(); }, delay, kDeferredTimer);
+    };
     if (FrameClock::get().getTotalFrames() == 0) {
-        // Fired inside the first frame, before it was drawn: once more, at the start of the next.
-        FrameClock::get().scheduleOnce([this](float) { runDeferred(); }, 0.0f, kDeferredTimer);
+        again(0.0f); // fired inside the first frame, before it was drawn: once more, at the next
         return;
     }
     if (!_libraryLoaded) {
@@ -157,7 +159,7 @@ void SdlMixerBackend::runDeferred() {
             // The first frames of the opening are left alone: the libraries' mapping would compete
             // with their drawing for the process's memory map.
             _waitedPastOpening = true;
-            FrameClock::get().scheduleOnce([this](float) { runDeferred(); }, kOpeningFrames, kDeferredTimer);
+            again(kOpeningSeconds);
             return;
         }
         if (!_libraryLoader.joinable()) {
@@ -166,7 +168,7 @@ void SdlMixerBackend::runDeferred() {
                 _libraryLoaded = true;
             });
         }
-        FrameClock::get().scheduleOnce([this](float) { runDeferred(); }, 0.0f, kDeferredTimer);
+        again(0.0f);
         return;
     }
     if (_libraryLoader.joinable()) {

@@ -111,9 +111,9 @@ SDL_BlendMode toSdl(BlendMode blend) {
 
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::uint32_t targetFormat)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : _renderer(renderer), _cache(std::make_unique<TextureCache>(*this)),
-      _fastFormat(pickFastFormat(renderer)), _software(isSoftware(renderer)), _targetFormat(targetFormat) {
+      _fastFormat(pickFastFormat(renderer)), _software(isSoftware(renderer)) {
     if (_software) {
         _painter = std::make_unique<SmoothQuadPainter>(renderer);
     }
@@ -575,19 +575,15 @@ void SdlRenderer::keepWindowAsBackdrop(std::size_t draws, int width, int height,
                                        const std::vector<PixelRect>* areas) {
     if (_backdrop && (width != _backdropWidth || height != _backdropHeight)) {
         dropBackdrop();
-        areas = nullptr;
     }
     if (!_backdrop) {
-        areas = nullptr;
-    }
-    if (!_backdrop) {
-        // The window's own format: its pixels are copied as they are, and copied back the same.
-        std::uint32_t format = _targetFormat;
-        if (format == 0) {
-            SDL_Window* window = SDL_RenderGetWindow(_renderer);
-            SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
-            format = surface ? surface->format->format : static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888);
-        }
+        areas = nullptr; // a new one is read whole
+        // The window's own format (a headless surface's is ARGB8888): its pixels are copied as they
+        // are, and copied back the same.
+        SDL_Window* window = SDL_RenderGetWindow(_renderer);
+        SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+        const std::uint32_t format =
+            surface ? surface->format->format : static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888);
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(_renderer, &info) != 0 ||
             std::find(info.texture_formats, info.texture_formats + info.num_texture_formats, format) ==

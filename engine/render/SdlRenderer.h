@@ -25,9 +25,8 @@ class TextureCache;
 // into a window, into a software surface (headless) and into an off-screen texture (snapshots).
 class SdlRenderer : public Renderer {
 public:
-    // Draws with renderer, which the caller keeps and destroys after this object. targetFormat is
-    // the pixel format renderer draws into (0: its window's, or a software surface's ARGB8888).
-    explicit SdlRenderer(SDL_Renderer* renderer, std::uint32_t targetFormat = 0);
+    // Draws with renderer, which the caller keeps and destroys after this object.
+    explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -183,9 +182,8 @@ private:
     FrameRecord _frame;
     FrameRecord _shown;
     // The picture of the first draws of frames that stay alike while what is drawn over them
-    // changes (a screen under a fading curtain, a map under a dialog that grows), kept in an
+    // changes (a screen under a fading curtain, a map under a dialog that grows), kept in a
     // texture of the window's size and format, with the draws it holds.
-    std::uint32_t _targetFormat;
     SDL_Texture* _backdrop = nullptr;
     int _backdropWidth = 0;
     int _backdropHeight = 0;
