@@ -1,7 +1,13 @@
 #include "game/screens/MenuLayer.h"
 
 #include "engine/core/Director.h"
+#include "engine/action/FadeOut.h"
+#include "engine/action/RemoveSelf.h"
+#include "engine/action/Sequence.h"
+#include "engine/anim/Animation.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/EventListener.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/SceneReader.h"
@@ -25,6 +31,8 @@ namespace {
 constexpr int EXIT_CONFIRM = LayoutTags::Exit::CONFIRM;
 constexpr int EXIT_CANCEL = LayoutTags::Exit::CANCEL;
 constexpr float MAP_FADE = 0.5f;
+// How long the opening's scenery takes to come out of the dark.
+constexpr float OPENING_DARK_SECONDS = 0.4f;
 } // namespace
 
 MenuLayer* MenuLayer::create() {
@@ -62,6 +70,7 @@ bool MenuLayer::init() {
         animation->setMovementEventHandler([this](engine::Animation* a, engine::MovementEvent event,
                                                   const std::string& name) { bome_end(a, event, name); });
         animation->play(0);
+        lightOpeningScenery(animation);
     } else {
         bome_end(nullptr, engine::MovementEvent::Complete, "");
     }
@@ -98,6 +107,22 @@ bool MenuLayer::init() {
     KeyFocus::attach(this, layout);
     registerBreak();
     return true;
+}
+
+void MenuLayer::lightOpeningScenery(engine::Animation* opening) {
+    // The scenery comes out of the dark under the tumbling fruit: a black veil over its picture
+    // fades away. (Fading the picture itself in over the black screen shows the same, but costs
+    // the software renderer twice as much on each of those frames as the veil does.)
+    auto* scenery = dynamic_cast<engine::Sprite*>(opening->getChildByName("bg"));
+    if (!scenery) {
+        return;
+    }
+    const engine::Size size = scenery->getContentSize();
+    if (engine::LayerColor* veil = engine::LayerColor::create(engine::Color4B{0, 0, 0, 255}, size.width, size.height)) {
+        scenery->addChild(veil);
+        veil->runAction(engine::Sequence::create(
+            {engine::FadeOut::create(OPENING_DARK_SECONDS), engine::RemoveSelf::create()}));
+    }
 }
 
 void MenuLayer::bome_end(engine::Animation*, engine::MovementEvent event, const std::string&) {

@@ -29,6 +29,8 @@ public:
 
     // The menu's buttons: start, help, exit and the music switch.
     void touchEvent(engine::Ref* sender, int type);
+    // The opening animation's scenery starts dark and lightens.
+    void lightOpeningScenery(engine::Animation* opening);
     // The end of the opening animation: the buttons and the scenery show.
     void bome_end(engine::Animation* animation, engine::MovementEvent event, const std::string& movementName);
 

@@ -283,8 +283,9 @@ bool bakeHandAnimation(const std::string& root) {
     return writeAnimation(root + "/shouzhi/shouzhi.ExportJson", d);
 }
 
-// The menu's opening: the scenery fades in, fruit tumbles down the screen, then the title drops
-// into its place and settles, where the menu's own title takes over.
+// The menu's opening: the scenery comes out of the dark (the menu lays a fading black veil over it),
+// fruit tumbles down the screen, then the title drops into its place and settles, where the menu's
+// own title takes over.
 bool bakeOpeningAnimation(const std::string& root) {
     AtlasWriter atlas;
     drawMenuScenery(atlas.frame("kaichang/bg.png", 540, 960));
@@ -304,7 +305,7 @@ bool bakeOpeningAnimation(const std::string& root) {
     d.parts.push_back({"shine", 2});
     d.parts.push_back({"title", 3});
     AnimMovement m{0, "open", 2.0, false, {}};
-    m.track("bg").keys = {key(0).show("kaichang/bg.png").alpha(0), key(0.4).alpha(255), key(2.0)};
+    m.track("bg").keys = {key(0).show("kaichang/bg.png"), key(2.0)};
     const double xs[5] = {-190, 95, -60, 190, 20};
     for (int i = 0; i < 5; ++i) {
         double start = 0.2 + 0.12 * i;
