@@ -184,6 +184,10 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
         return;
     }
     updateWindowMapping();
+    if (SDL_GetRendererOutputSize(_renderer, &_outputWidth, &_outputHeight) != 0) {
+        _outputWidth = 0;
+        _outputHeight = 0;
+    }
     _frame.clear();
     _frame.clearColor = clearColor;
     _frame.mapping = _mapping;
@@ -236,8 +240,58 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     _frame.draws.push_back(RecordedDraw{texture, texture ? texture->getSerial() : 0, blend,
                                         static_cast<int>(_frame.vertices.size()), vertexCount,
                                         static_cast<int>(_frame.indices.size()), indexCount});
+    const std::size_t first = _frame.vertices.size();
     _frame.vertices.insert(_frame.vertices.end(), vertices, vertices + vertexCount);
     _frame.indices.insert(_frame.indices.end(), indices, indices + indexCount);
+    if (!texture && vertexCount == 4) {
+        clipFillToWindow(&_frame.vertices[first]);
+    }
+}
+
+void SdlRenderer::clipFillToWindow(Vertex* quad) const {
+    // A rectangle of one colour reaching past the window fills what lies within it: kept as that,
+    // a dim layer growing with its dialog beyond the window draws the same from frame to frame.
+    const Mapping& m = _frame.mapping;
+    if (_outputWidth <= 0 || _outputHeight <= 0 || m.scaleX == 0 || m.scaleY == 0) {
+        return;
+    }
+    float left = quad[0].x, right = quad[0].x, bottom = quad[0].y, top = quad[0].y;
+    for (int i = 0; i < 4; ++i) {
+        const Vertex& v = quad[i];
+        if (v.x != quad[0].x && v.x != quad[2].x) {
+            return;
+        }
+        if (v.y != quad[0].y && v.y != quad[2].y) {
+            return;
+        }
+        if (v.r != quad[0].r || v.g != quad[0].g || v.b != quad[0].b || v.a != quad[0].a) {
+            return;
+        }
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+        bottom = std::min(bottom, v.y);
+        top = std::max(top, v.y);
+    }
+    if (left == right || bottom == top) {
+        return;
+    }
+    // The window's edges in design units (the mapping turns y over).
+    const float windowLeft = (0 - m.offsetX) / m.scaleX;
+    const float windowRight = (static_cast<float>(_outputWidth) - m.offsetX) / m.scaleX;
+    const float windowBottom = (static_cast<float>(_outputHeight) - m.offsetY) / m.scaleY;
+    const float windowTop = (0 - m.offsetY) / m.scaleY;
+    const float clippedLeft = std::max(left, std::min(windowLeft, windowRight));
+    const float clippedRight = std::min(right, std::max(windowLeft, windowRight));
+    const float clippedBottom = std::max(bottom, std::min(windowBottom, windowTop));
+    const float clippedTop = std::min(top, std::max(windowBottom, windowTop));
+    if (clippedLeft >= clippedRight || clippedBottom >= clippedTop) {
+        return;
+    }
+    for (int i = 0; i < 4; ++i) {
+        Vertex& v = quad[i];
+        v.x = v.x == left ? clippedLeft : clippedRight;
+        v.y = v.y == bottom ? clippedBottom : clippedTop;
+    }
 }
 
 void SdlRenderer::issueTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
@@ -386,11 +440,10 @@ SdlRenderer::Bounds SdlRenderer::boundsOf(const FrameRecord& frame, const Record
 
 bool SdlRenderer::findChangedArea(std::vector<PixelRect>& areas) const {
     areas.clear();
-    return _shownValid && _frame.draws.size() == _shown.draws.size() &&
-           changedAreasBetween(_shown, _frame.draws.size(), areas);
+    return _shownValid && changedAreasBetween(_shown, _frame.draws.size(), _shown.draws.size(), areas);
 }
 
-bool SdlRenderer::changedAreasBetween(const FrameRecord& before, std::size_t draws,
+bool SdlRenderer::changedAreasBetween(const FrameRecord& before, std::size_t draws, std::size_t drawsBefore,
                                       std::vector<PixelRect>& areas) const {
     areas.clear();
     // Only a target that keeps its pixels can be drawn over in part: SDL's software renderer's. And
@@ -401,7 +454,7 @@ bool SdlRenderer::changedAreasBetween(const FrameRecord& before, std::size_t dra
         shownMapping.scaleY != -1 || shownMapping.offsetX != std::floor(shownMapping.offsetX) ||
         shownMapping.offsetY != std::floor(shownMapping.offsetY) ||
         !(_frame.clearColor == before.clearColor) || draws > _frame.draws.size() ||
-        draws > before.draws.size() || std::memcmp(&_frame.mapping, &before.mapping, sizeof(Mapping)) != 0) {
+        drawsBefore > before.draws.size() || std::memcmp(&_frame.mapping, &before.mapping, sizeof(Mapping)) != 0) {
         return false;
     }
     // Each changed draw's old and new places, a pixel of margin around for the edges that smoothing
@@ -421,12 +474,33 @@ bool SdlRenderer::changedAreasBetween(const FrameRecord& before, std::size_t dra
             changed.push_back(clipped);
         }
     };
-    for (std::size_t i = 0; i < draws; ++i) {
-        const RecordedDraw& a = _frame.draws[i];
-        const RecordedDraw& b = before.draws[i];
-        if (!FrameRecord::sameDraw(_frame, a, before, b)) {
-            add(boundsOf(_frame, a));
-            add(boundsOf(before, b));
+    if (draws == drawsBefore) {
+        for (std::size_t i = 0; i < draws; ++i) {
+            const RecordedDraw& a = _frame.draws[i];
+            const RecordedDraw& b = before.draws[i];
+            if (!FrameRecord::sameDraw(_frame, a, before, b)) {
+                add(boundsOf(_frame, a));
+                add(boundsOf(before, b));
+            }
+        }
+    } else {
+        // Draws came or went (a piece shown, a label hidden): the frames are alike in their first
+        // and last draws, and what lies between, in either frame, changed.
+        const std::size_t fewer = std::min(draws, drawsBefore);
+        std::size_t first = 0;
+        while (first < fewer && FrameRecord::sameDraw(_frame, _frame.draws[first], before, before.draws[first])) {
+            ++first;
+        }
+        std::size_t last = 0;
+        while (first + last < fewer && FrameRecord::sameDraw(_frame, _frame.draws[draws - 1 - last], before,
+                                                             before.draws[drawsBefore - 1 - last])) {
+            ++last;
+        }
+        for (std::size_t i = first; i + last < draws; ++i) {
+            add(boundsOf(_frame, _frame.draws[i]));
+        }
+        for (std::size_t i = first; i + last < drawsBefore; ++i) {
+            add(boundsOf(before, before.draws[i]));
         }
     }
     // Rectangles that overlap or touch become one, until none do; many changes (a board refilling)
@@ -515,7 +589,7 @@ bool SdlRenderer::issueOverBackdrop() {
     // A few small changes among the kept draws (a piece's glint under a dimming spotlight) are
     // mended: drawn again in their areas over the copy, and kept from the window.
     std::vector<PixelRect> mended;
-    const bool mendable = fits && !reusable && changedAreasBetween(_backdropDraws, held, mended);
+    const bool mendable = fits && !reusable && changedAreasBetween(_backdropDraws, held, held, mended);
     if (reusable || mendable) {
         // The copy replaces every pixel: no clearing before it.
         SDL_SetTextureBlendMode(_backdrop, SDL_BLENDMODE_NONE);

@@ -124,15 +124,18 @@ private:
         float left, top, right, bottom;
     };
     Bounds boundsOf(const FrameRecord& frame, const RecordedDraw& draw) const;
+    // A recorded quad of one colour, its edges upright, cut down to the window's area.
+    void clipFillToWindow(Vertex* quad) const;
     // Where the frame being ended differs from the one shown, when the two are alike but for a few
     // draws that changed (moved, changed colour or picture); false when the whole frame must be
     // drawn again.
     bool findChangedArea(std::vector<PixelRect>& areas) const;
     // Draws again only what lies in area, clipped to it, of the frame's first draws.
     void issueArea(const PixelRect& area, std::size_t draws);
-    // Where the frame being ended differs from before in their first draws, when only a few of
-    // those changed and the frame is drawn pixel for pixel; false when they must be drawn whole.
-    bool changedAreasBetween(const FrameRecord& before, std::size_t draws,
+    // Where the frame being ended, in its first draws, differs from before in its first drawsBefore,
+    // when only a few of those changed, came or went and the frame is drawn pixel for pixel; false
+    // when they must be drawn whole.
+    bool changedAreasBetween(const FrameRecord& before, std::size_t draws, std::size_t drawsBefore,
                              std::vector<PixelRect>& areas) const;
     // How many draws, from the first, frames a and b have alike (none when they are drawn with
     // different mappings or clear colours).
@@ -184,6 +187,9 @@ private:
     // The picture of the first draws of frames that stay alike while what is drawn over them
     // changes (a screen under a fading curtain, a map under a dialog that grows), kept in a
     // texture of the window's size and format, with the draws it holds.
+    // The size of what the frame being recorded is drawn into.
+    int _outputWidth = 0;
+    int _outputHeight = 0;
     SDL_Texture* _backdrop = nullptr;
     int _backdropWidth = 0;
     int _backdropHeight = 0;

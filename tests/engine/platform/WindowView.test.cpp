@@ -426,5 +426,72 @@ TEST_F(WindowViewTest, AScreenUnderAFadingCurtainIsCopiedFromItsBackdropAndShows
         << "the backdrop is let go with the screen";
 }
 
+TEST_F(WindowViewTest, ADialogGrowingWithItsDimLayerPastTheWindowDrawsOnlyItsPanelOverTheDimmedScreen) {
+    auto* renderer = static_cast<SdlRenderer*>(view->getRenderer());
+    ASSERT_NE(renderer, nullptr);
+    std::vector<std::uint8_t> detail(540 * 960 * 4);
+    for (std::size_t i = 0; i < detail.size(); ++i) {
+        detail[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(i * 13 / 7);
+    }
+    std::vector<std::uint8_t> panel(200 * 120 * 4, 180);
+    Texture* back = renderer->createTexture(540, 960, detail.data(), 540, 960);
+    Texture* face = renderer->createTexture(200, 120, panel.data(), 200, 120);
+    ASSERT_TRUE(back && face);
+    Scene* scene = Director::getInstance()->getRunningScene();
+    scene->removeAllChildren();
+    Sprite* map = Sprite::createWithTexture(back);
+    map->setPosition(270, 480);
+    scene->addChild(map);
+    // A dialog's dim layer is twice the screen, centred on it, and grows with the dialog.
+    Node* dialog = Node::create();
+    dialog->setPosition(270, 480);
+    scene->addChild(dialog);
+    LayerColor* dim = LayerColor::create(Color4B{0, 0, 0, 100}, 1080, 1920);
+    dim->setPosition(-540, -960);
+    dialog->addChild(dim);
+    dialog->addChild(Sprite::createWithTexture(face));
+    const float scales[] = {0.5f, 0.6f, 0.75f, 0.9f, 1.05f, 1.1f, 1.0f};
+    const auto play = [&](bool asTheWindowDoes, std::vector<bool>* copied) {
+        renderer->setSkipUnchangedFrames(asTheWindowDoes);
+        std::vector<std::vector<std::uint32_t>> shown;
+        for (const float scale : scales) {
+            dialog->setScale(scale);
+            Director::getInstance()->mainLoop(1.0f / 60.0f);
+            if (copied) {
+                int x = 0, y = 0, w = 0, h = 0;
+                copied->push_back(renderer->wasDrawnOverBackdrop() || renderer->getRedrawnArea(x, y, w, h));
+            }
+            int width = 0;
+            int height = 0;
+            SDL_GetRendererOutputSize(renderer->getHandle(), &width, &height);
+            std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
+            SDL_RenderReadPixels(renderer->getHandle(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                 width * 4);
+            shown.push_back(std::move(pixels));
+        }
+        return shown;
+    };
+    for (const Size size : {Size{540, 960}, Size{600, 992}}) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        resize(static_cast<int>(size.width), static_cast<int>(size.height));
+        std::vector<bool> cheap;
+        const auto drawnAsTheWindowDoes = play(true, &cheap);
+        const auto drawnWhole = play(false, nullptr);
+        // Once the dim has filled the window for two frames (at half size it meets the window's
+        // edges, a hair inside or out; scaled, the letterbox's bars are covered from the second
+        // frame), pixel for pixel only the panel's area is drawn again, and scaled the dimmed
+        // screen is kept and copied.
+        EXPECT_EQ(cheap, size.width == 540 ? (std::vector<bool>{false, false, true, true, true, true, true})
+                                            : (std::vector<bool>{false, false, false, true, true, true, true}));
+        for (std::size_t i = 0; i < drawnWhole.size(); ++i) {
+            std::size_t differ = 0;
+            for (std::size_t k = 0; k < drawnWhole[i].size(); ++k) {
+                differ += drawnAsTheWindowDoes[i][k] != drawnWhole[i][k];
+            }
+            EXPECT_EQ(differ, 0u) << "pixels of frame " << i << " that differ from drawing it whole";
+        }
+    }
+}
+
 } // namespace
 } // namespace engine

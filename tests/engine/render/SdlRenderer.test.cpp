@@ -406,6 +406,10 @@ TEST_F(UnchangedFramesTest, ASmallChangeRedrawsOnlyItsAreaAndShowsWhatAWholeFram
         engine::Sprite* glow = engine::Sprite::create("white.png");
         glow->setPosition(400, 700);
         scene->addChild(glow);
+        engine::Sprite* piece = engine::Sprite::create("quad.png");
+        piece->setPosition(120, 820);
+        piece->setVisible(false);
+        back->addChild(piece);
         renderer()->setSkipUnchangedFrames(true);
         drawFrame();
         int x = 0, y = 0, w = 0, h = 0;
@@ -431,6 +435,15 @@ TEST_F(UnchangedFramesTest, ASmallChangeRedrawsOnlyItsAreaAndShowsWhatAWholeFram
              [&] {
                  hand->setRotation(35);
                  glow->setOpacity(200);
+             }},
+            // Draws that come or go among the others: the frames differ in their count of draws.
+            {"a piece shows beneath the hand", [&] { piece->setVisible(true); }},
+            {"the piece goes", [&] { piece->setVisible(false); }},
+            {"a piece comes on top",
+             [&] {
+                 engine::Sprite* top = engine::Sprite::create("quad.png");
+                 top->setPosition(450, 150);
+                 scene->addChild(top);
              }},
         };
         for (const auto& change : changes) {
