@@ -314,10 +314,11 @@ void Director::drawScene() {
     renderer->endFrame();
     if (!_fadeTargetWarm) {
         auto* fade = dynamic_cast<TransitionFade*>(scene);
-        // What the frame has left of a quarter of a 60 Hz frame, so that the fade itself stays
-        // smooth: a frame that built a screen or drew a whole one leaves the loading to the next.
-        constexpr double kFrameShare = 0.004;
-        constexpr double kMostWarm = 0.002;
+        // What the frame has left of a seventh of a 60 Hz frame (its present, a screen's copy under
+        // the curtain, takes about as long again), so that the fade itself stays smooth: a frame
+        // that built a screen or drew a whole one leaves the loading to the next.
+        constexpr double kFrameShare = 0.0025;
+        constexpr double kMostWarm = 0.0015;
         constexpr double kLeastWarm = 0.001;
         const double spent =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - _frameBegan).count();
