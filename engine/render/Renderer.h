@@ -99,6 +99,8 @@ public:
     // and uploaded, one a call; true once nothing is left. A renderer that loads pictures on the
     // frame does nothing here: they load when first drawn, as they always did.
     virtual bool loadAhead([[maybe_unused]] Drawable* root) { return true; }
+    // Whether loadAhead does anything: pictures decode off the frame.
+    virtual bool loadsAhead() const { return false; }
 };
 
 } // namespace engine

@@ -863,6 +863,10 @@ bool SdlRenderer::loadAhead(Drawable* root) {
     return warm(root, 0.0);
 }
 
+bool SdlRenderer::loadsAhead() const {
+    return _cache->decodesInBackground();
+}
+
 void SdlRenderer::releaseUnusedTextures() {
     dropBackdrop();
     _cache->removeUnused();

@@ -48,6 +48,7 @@ public:
     // when the texture cache decodes in the background.
     void prefetch(Drawable* root);
     bool loadAhead(Drawable* root) override;
+    bool loadsAhead() const override;
     bool isWarming() const override { return _warming; }
     bool mayPrepareNow() override;
     void releaseUnusedTextures() override;

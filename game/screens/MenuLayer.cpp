@@ -6,6 +6,7 @@
 #include "engine/action/Sequence.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/EventListener.h"
@@ -69,8 +70,34 @@ bool MenuLayer::init() {
     if (engine::Animation* animation = engine::SceneReader::getAnimationComponent(opening)) {
         animation->setMovementEventHandler([this](engine::Animation* a, engine::MovementEvent event,
                                                   const std::string& name) { bome_end(a, event, name); });
-        animation->play(0);
-        lightOpeningScenery(animation);
+        // At launch, in a window, the screen stays black (as the opening begins) until the
+        // opening's pictures are in, uploaded on a frame of their own; then it starts. The first
+        // frame is shown the sooner, and no frame carries both the upload and the drawing.
+        engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+        const bool launching = !engine::Director::getInstance()->getRunningScene();
+        if (launching && renderer && renderer->loadsAhead()) {
+            // Its first pose names its pictures.
+            animation->play(0);
+            animation->stop();
+            opening->setVisible(false);
+            schedule(
+                [this, opening, animation](float) {
+                    if (_openingStep == OpeningStep::FirstFrame) {
+                        _openingStep = OpeningStep::Loading;
+                    } else if (_openingStep == OpeningStep::Loading) {
+                        if (openingLoaded(opening)) {
+                            _openingStep = OpeningStep::Loaded;
+                        }
+                    } else {
+                        unschedule("openingAhead");
+                        opening->setVisible(true);
+                        startOpening(animation);
+                    }
+                },
+                0.0f, "openingAhead");
+        } else {
+            startOpening(animation);
+        }
     } else {
         bome_end(nullptr, engine::MovementEvent::Complete, "");
     }
@@ -107,6 +134,23 @@ bool MenuLayer::init() {
     KeyFocus::attach(this, layout);
     registerBreak();
     return true;
+}
+
+void MenuLayer::startOpening(engine::Animation* opening) {
+    opening->play(0);
+    lightOpeningScenery(opening);
+}
+
+bool MenuLayer::openingLoaded(engine::Node* opening) {
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    if (!renderer) {
+        return true;
+    }
+    const bool shown = opening->isVisible();
+    opening->setVisible(true);
+    const bool loaded = renderer->loadAhead(opening);
+    opening->setVisible(shown);
+    return loaded;
 }
 
 void MenuLayer::lightOpeningScenery(engine::Animation* opening) {

@@ -29,6 +29,11 @@ public:
 
     // The menu's buttons: start, help, exit and the music switch.
     void touchEvent(engine::Ref* sender, int type);
+    // Plays the opening animation from its start.
+    void startOpening(engine::Animation* opening);
+    // Whether the opening's pictures are loaded; if not, loads one more (and starts decoding the
+    // rest).
+    static bool openingLoaded(engine::Node* opening);
     // The opening animation's scenery starts dark and lightens.
     void lightOpeningScenery(engine::Animation* opening);
     // The end of the opening animation: the buttons and the scenery show.
@@ -51,4 +56,8 @@ public:
 
     // The root of the menu's scene file.
     engine::Node* sceneRoot = nullptr;
+    // At launch: the first frame is shown black, the opening's pictures load on the frames after,
+    // and it starts on the frame after they are in.
+    enum class OpeningStep { FirstFrame, Loading, Loaded };
+    OpeningStep _openingStep = OpeningStep::FirstFrame;
 };

@@ -1,5 +1,10 @@
 #include "tests/game/screens/ScreensFixture.h"
 
+#include "engine/anim/Animation.h"
+#include "engine/core/Director.h"
+#include "engine/platform/HeadlessView.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/SceneReader.h"
 #include "game/app/SaveNotice.h"
@@ -17,6 +22,13 @@ protected:
         return engine::SceneReader::getLayoutComponent(node(LayoutTags::MenuScene::MENU));
     }
     bool openingOver() { return node(LayoutTags::MenuScene::MENU)->isVisible(); }
+    int menuFramesUntilButtons() {
+        int n = 0;
+        for (; n < 20 * 60 && !openingOver(); ++n) {
+            frames(1);
+        }
+        return n;
+    }
     void waitForTheOpening() {
         for (int i = 0; i < 20 * 60 && !openingOver(); ++i) {
             frames(1);
@@ -42,6 +54,30 @@ TEST_F(MenuLayerTest, TheButtonsShowOnlyWhenTheOpeningHasPlayedAndStartOpensTheM
     press(buttons(), LayoutTags::Menu::START);
     seconds(1.0f);
     EXPECT_NE(runningLayer<GameSelect>(), nullptr);
+}
+
+TEST_F(MenuLayerTest, InAWindowTheFirstFrameIsBlackAndTheOpeningPlaysWholeOnceItsPicturesAreIn) {
+    // A window's renderer decodes pictures off the frame.
+    engine::HeadlessView* view = engine::HeadlessView::create("menu", 540, 960);
+    engine::Director::getInstance()->setView(view);
+    auto* renderer = dynamic_cast<engine::SdlRenderer*>(engine::Director::getInstance()->getRenderer());
+    ASSERT_NE(renderer, nullptr);
+    renderer->getTextureCache().decodeInBackground();
+    launch();
+    engine::Node* opening = node(LayoutTags::MenuScene::OPENING);
+    EXPECT_FALSE(opening->isVisible());
+    EXPECT_EQ(view->getPixel(270, 480), engine::Color4B::BLACK) << "the first frame shows nothing but black";
+    int waited = 0;
+    for (; waited < 120 && !opening->isVisible(); ++waited) {
+        frames(1);
+    }
+    ASSERT_TRUE(opening->isVisible());
+    EXPECT_GE(waited, 2) << "the pictures upload on a frame of their own, before the opening starts";
+    engine::Animation* animation = engine::SceneReader::getAnimationComponent(opening);
+    ASSERT_NE(animation, nullptr);
+    EXPECT_LT(animation->getMovementTime(), 2 * FRAME) << "it starts from its beginning";
+    const auto before = menuFramesUntilButtons();
+    EXPECT_NEAR(before, 2.0 * 60, 3) << "and plays whole before the buttons show";
 }
 
 TEST_F(MenuLayerTest, TheMusicSwitchShowsTheMusicAndTurnsItOn) {
