@@ -2,7 +2,8 @@
 // window, clears it, presents one frame and then waits for events until it is closed.
 //   minimal_window [--frame-times FILE] [--renderer NAME]
 // --frame-times writes the time of its one frame in the game's format (seconds on the monotonic
-// clock when the frame began), so the launch of both is read the same way. --renderer names SDL's
+// clock when the frame began, and how long its present took), so the launch of both is read the
+// same way, to the end of the first present. --renderer names SDL's
 // renderer; "software" also turns framebuffer acceleration off, as the game does.
 #include <chrono>
 #include <cstdio>
@@ -43,12 +44,14 @@ int main(int argc, char** argv) {
     SDL_SetRenderDrawColor(sdlRenderer, 0, 0, 0, 255);
     SDL_RenderClear(sdlRenderer);
     SDL_RenderPresent(sdlRenderer);
+    const double presentMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     if (!frameTimes.empty()) {
         if (std::FILE* file = std::fopen(frameTimes.c_str(), "w")) {
             SDL_RendererInfo info;
             SDL_GetRendererInfo(sdlRenderer, &info);
-            std::fprintf(file, "# began_s update_ms draw_ms present_ms drawn\n# renderer %s\n%.6f 0 0 0 1\n",
-                         info.name, std::chrono::duration<double>(began.time_since_epoch()).count());
+            std::fprintf(file, "# began_s update_ms draw_ms present_ms drawn\n# renderer %s\n%.6f 0 0 %.3f 1\n",
+                         info.name, std::chrono::duration<double>(began.time_since_epoch()).count(), presentMs);
             std::fclose(file);
         }
     }
