@@ -24,7 +24,7 @@ list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/platform/web/")
 foreach(_desktop_only
         audio/AudioEngineSdl audio/SdlMixerBackend base/KeyValueStore platform/HeadlessView
         platform/WindowView render/PngWriter render/SdlRenderer render/TextRasterizer render/TextureSdl
-        render/TextureCache render/SmoothQuadPainter
+        render/TextureCache render/SmoothQuadPainter render/SoftwareBlitter
         render/ImageLoader)
   list(REMOVE_ITEM ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/${_desktop_only}.cpp)
 endforeach()

@@ -10,6 +10,7 @@
 #include "engine/render/Drawable.h"
 #include "engine/render/ScreenFitting.h"
 #include "engine/render/SmoothQuadPainter.h"
+#include "engine/render/SoftwareBlitter.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
@@ -310,12 +311,13 @@ void SdlRenderer::issueTriangles(Texture* texture, const Vertex* vertices, int v
         out.tex_coord.y = in.v;
     }
     applyBlend(texture, blend);
-    if (!_software || !texture || !texture->_handle) {
+    if (!_software || (texture && !texture->_handle)) {
         issueGeometry(texture, vertexCount, indices, indexCount, blend);
         return;
     }
     // SDL's software renderer takes the nearest texel of a turned picture: such quads are drawn
-    // smoothly by the painter, in their turn among the others.
+    // smoothly by the painter, in their turn among the others; upright ones scaled or tinted, and
+    // see-through fills, are drawn by the blitter.
     int from = 0;
     for (int i = 0; i + 5 < indexCount;) {
         const int* k = indices + i;
@@ -330,16 +332,112 @@ void SdlRenderer::issueTriangles(Texture* texture, const Vertex* vertices, int v
         const SDL_Vertex& b = _scratch[static_cast<std::size_t>(k[1])];
         const SDL_Vertex& c = _scratch[static_cast<std::size_t>(k[2])];
         const SDL_Vertex& d = _scratch[static_cast<std::size_t>(k[5])];
-        if (SmoothQuadPainter::takes(a, b, c, d)) {
+        if (texture && SmoothQuadPainter::takes(a, b, c, d)) {
             issueGeometry(texture, vertexCount, indices + from, i - from, blend);
             if (!_painter->draw(texture->_handle, texture->_serial, a, b, d, toSdl(blend), _framesDrawn)) {
                 issueGeometry(texture, vertexCount, k, 6, blend);
             }
             from = i + 6;
+        } else if (SoftwareBlitter::Quad upright; blitterTakes(texture, a, b, c, d, upright)) {
+            issueGeometry(texture, vertexCount, indices + from, i - from, blend);
+            from = blitDirectly(texture, upright, blend) ? i + 6 : i;
         }
         i += 6;
     }
     issueGeometry(texture, vertexCount, indices + from, indexCount - from, blend);
+}
+
+bool SdlRenderer::blitterTakes(const Texture* texture, const SDL_Vertex& a, const SDL_Vertex& b,
+                               const SDL_Vertex& c, const SDL_Vertex& d, SoftwareBlitter::Quad& quad) const {
+    const SDL_Vertex* corners[4] = {&a, &b, &c, &d};
+    if (!isAxisAlignedRect(corners) || isTransposedEdge(a, b) || isTransposedEdge(b, c)) {
+        return false;
+    }
+    for (const SDL_Vertex* v : corners) {
+        if (std::memcmp(&v->color, &a.color, sizeof a.color) != 0) {
+            return false;
+        }
+    }
+    // The corners as the blit path rounds them: whole pixels.
+    const SDL_Vertex* topLeft = &a;
+    const SDL_Vertex* bottomRight = &a;
+    for (const SDL_Vertex* v : corners) {
+        if (v->position.x <= topLeft->position.x && v->position.y <= topLeft->position.y) {
+            topLeft = v;
+        }
+        if (v->position.x >= bottomRight->position.x && v->position.y >= bottomRight->position.y) {
+            bottomRight = v;
+        }
+    }
+    quad.left = static_cast<int>(std::lround(topLeft->position.x));
+    quad.top = static_cast<int>(std::lround(topLeft->position.y));
+    quad.right = static_cast<int>(std::lround(bottomRight->position.x));
+    quad.bottom = static_cast<int>(std::lround(bottomRight->position.y));
+    quad.uLeft = topLeft->tex_coord.x;
+    quad.vTop = topLeft->tex_coord.y;
+    quad.uRight = bottomRight->tex_coord.x;
+    quad.vBottom = bottomRight->tex_coord.y;
+    quad.r = a.color.r;
+    quad.g = a.color.g;
+    quad.b = a.color.b;
+    quad.a = a.color.a;
+    if (quad.right <= quad.left || quad.bottom <= quad.top) {
+        return false;
+    }
+    const SDL_Color& colour = a.color;
+    if (!texture) {
+        return colour.a < 255;
+    }
+    const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
+    int width = 0;
+    int height = 0;
+    if (SDL_QueryTexture(texture->_handle, nullptr, nullptr, &width, &height) != 0) {
+        return false;
+    }
+    const double texelsAcross = std::fabs(static_cast<double>(quad.uRight) - quad.uLeft) * width;
+    const double texelsDown = std::fabs(static_cast<double>(quad.vBottom) - quad.vTop) * height;
+    const bool scaled = std::fabs(texelsAcross - (quad.right - quad.left)) > 0.01 ||
+                        std::fabs(texelsDown - (quad.bottom - quad.top)) > 0.01;
+    return tinted || scaled;
+}
+
+bool SdlRenderer::blitDirectly(Texture* texture, const SoftwareBlitter::Quad& quad, BlendMode blend) {
+    // Straight into the window's own pixels, after what SDL has queued before.
+    if (SDL_GetRenderTarget(_renderer) != nullptr) {
+        return false;
+    }
+    SDL_Window* window = SDL_RenderGetWindow(_renderer);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!SoftwareBlitter::drawsInto(surface) || SDL_MUSTLOCK(surface)) {
+        return false;
+    }
+    Uint32 format = 0;
+    int access = 0;
+    int width = 0;
+    int height = 0;
+    if (texture && (SDL_QueryTexture(texture->_handle, &format, &access, &width, &height) != 0 ||
+                    format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)) {
+        return false;
+    }
+    SDL_RenderFlush(_renderer);
+    SDL_Rect clip{0, 0, 0, 0};
+    SDL_RenderGetClipRect(_renderer, &clip);
+    if (!SDL_RenderIsClipEnabled(_renderer)) {
+        clip = SDL_Rect{0, 0, surface->w, surface->h};
+    }
+    const bool additive = blend == BlendMode::Additive;
+    if (!texture) {
+        SoftwareBlitter::fill(surface, clip, quad, additive);
+        return true;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture->_handle, nullptr, &pixels, &pitch) != 0) {
+        return false;
+    }
+    _blitter.blit(static_cast<const std::uint32_t*>(pixels), pitch, width, height, surface, clip, quad, additive);
+    SDL_UnlockTexture(texture->_handle);
+    return true;
 }
 
 void SdlRenderer::issueGeometry(Texture* texture, int vertexCount, const int* indices, int indexCount,
@@ -911,8 +1009,10 @@ Texture* SdlRenderer::createTextureFromSurface(SDL_Surface* surface, int logical
         error = SDL_GetError();
         return nullptr;
     }
-    SDL_Texture* handle =
-        SDL_CreateTexture(_renderer, _fastFormat, SDL_TEXTUREACCESS_STATIC, converted->w, converted->h);
+    // In SDL's software renderer a streaming texture is its plain pixels, which the blitter reads.
+    SDL_Texture* handle = SDL_CreateTexture(_renderer, _fastFormat,
+                                            _software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                            converted->w, converted->h);
     if (!handle || SDL_UpdateTexture(handle, nullptr, converted->pixels, converted->pitch) != 0) {
         error = SDL_GetError();
         if (handle) {

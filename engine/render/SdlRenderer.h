@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftwareBlitter.h"
 
 struct SDL_Rect;
 struct SDL_Renderer;
@@ -125,6 +126,12 @@ private:
         float left, top, right, bottom;
     };
     Bounds boundsOf(const FrameRecord& frame, const RecordedDraw& draw) const;
+    // Whether the blitter draws this quad (upright, one colour; a picture scaled or tinted, or a
+    // see-through fill), and the quad it draws.
+    bool blitterTakes(const Texture* texture, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                      const SDL_Vertex& d, SoftwareBlitter::Quad& quad) const;
+    // Draws quad with the blitter into the window; false (nothing drawn) where it cannot.
+    bool blitDirectly(Texture* texture, const SoftwareBlitter::Quad& quad, BlendMode blend);
     // A recorded quad of one colour, its edges upright, cut down to the window's area.
     void clipFillToWindow(Vertex* quad) const;
     // Where the frame being ended differs from the one shown, when the two are alike but for a few
@@ -188,6 +195,7 @@ private:
     // The picture of the first draws of frames that stay alike while what is drawn over them
     // changes (a screen under a fading curtain, a map under a dialog that grows), kept in a
     // texture of the window's size and format, with the draws it holds.
+    SoftwareBlitter _blitter;
     // The size of what the frame being recorded is drawn into.
     int _outputWidth = 0;
     int _outputHeight = 0;
