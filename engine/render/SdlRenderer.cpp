@@ -114,7 +114,8 @@ SDL_BlendMode toSdl(BlendMode blend) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : _renderer(renderer), _cache(std::make_unique<TextureCache>(*this)),
-      _fastFormat(pickFastFormat(renderer)), _software(isSoftware(renderer)) {
+      _fastFormat(pickFastFormat(renderer)), _software(isSoftware(renderer)),
+      _blitsIntoWindow(_software && SDL_RenderGetWindow(renderer) != nullptr) {
     if (_software) {
         _painter = std::make_unique<SmoothQuadPainter>(renderer);
     }
@@ -350,7 +351,7 @@ void SdlRenderer::issueTriangles(Texture* texture, const Vertex* vertices, int v
 bool SdlRenderer::blitterTakes(const Texture* texture, const SDL_Vertex& a, const SDL_Vertex& b,
                                const SDL_Vertex& c, const SDL_Vertex& d, SoftwareBlitter::Quad& quad) const {
     const SDL_Vertex* corners[4] = {&a, &b, &c, &d};
-    if (!isAxisAlignedRect(corners) || isTransposedEdge(a, b) || isTransposedEdge(b, c)) {
+    if (!_blitsIntoWindow || !isAxisAlignedRect(corners) || isTransposedEdge(a, b) || isTransposedEdge(b, c)) {
         return false;
     }
     for (const SDL_Vertex* v : corners) {
@@ -1011,7 +1012,7 @@ Texture* SdlRenderer::createTextureFromSurface(SDL_Surface* surface, int logical
     }
     // In SDL's software renderer a streaming texture is its plain pixels, which the blitter reads.
     SDL_Texture* handle = SDL_CreateTexture(_renderer, _fastFormat,
-                                            _software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                            _blitsIntoWindow ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
                                             converted->w, converted->h);
     if (!handle || SDL_UpdateTexture(handle, nullptr, converted->pixels, converted->pitch) != 0) {
         error = SDL_GetError();

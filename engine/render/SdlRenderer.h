@@ -164,6 +164,8 @@ private:
     std::unique_ptr<SmoothQuadPainter> _painter; // turned pictures, on SDL's software renderer
     std::uint32_t _fastFormat;
     bool _software; // SDL's software renderer: quads are prepared for its blit path
+    // A software renderer of a window: the blitter draws straight into the window's pixels.
+    bool _blitsIntoWindow = false;
     Mapping _mapping;
     std::vector<SDL_Vertex> _scratch;
     std::vector<int> _indexScratch;
