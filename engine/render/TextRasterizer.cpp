@@ -183,6 +183,11 @@ void drawLine(TextBitmap& out, TTF_Font* font, const std::string& line, const Co
 
 bool TextRasterizer::measure(const std::string& text, const TextStyle& style, Size& size) {
     size = Size();
+    // Nothing to lay out: no font need be opened (a label given its size before its text would open
+    // its font at every size it passes through).
+    if (text.empty()) {
+        return true;
+    }
     TTF_Font* font = fontFor(style.fontFile, pixelSizeFor(style.fontSize, 1.0f));
     if (!font) {
         return false;

@@ -42,7 +42,7 @@ public:
     static constexpr int MAX_SIDE = 4096;
 
     // The size of text's block at 1:1 in pixels (design units); false (size 0 x 0) when the font
-    // cannot be opened. Empty text measures 0 x 0.
+    // cannot be opened. Empty text measures 0 x 0 without opening the font.
     static bool measure(const std::string& text, const TextStyle& style, Size& size);
     // The block drawn with the font at scale times its size (scale 2 for a window at twice the
     // design size); false when the font cannot be opened or there is nothing to draw.
