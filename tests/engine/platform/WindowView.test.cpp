@@ -43,6 +43,28 @@ protected:
     }
     void TearDown() override { Director::getInstance()->reset(); }
 
+    // What the window shows now, as ARGB8888 pixels.
+    static std::vector<std::uint32_t> windowPixels(SdlRenderer* renderer) {
+        int width = 0;
+        int height = 0;
+        SDL_GetRendererOutputSize(renderer->getHandle(), &width, &height);
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
+        SDL_RenderReadPixels(renderer->getHandle(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4);
+        return pixels;
+    }
+    // Frame by frame, the pixels shown are those of the frames drawn whole.
+    static void expectSameFrames(const std::vector<std::vector<std::uint32_t>>& shown,
+                                 const std::vector<std::vector<std::uint32_t>>& whole) {
+        ASSERT_EQ(shown.size(), whole.size());
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            std::size_t differ = 0;
+            for (std::size_t k = 0; k < whole[i].size(); ++k) {
+                differ += shown[i][k] != whole[i][k];
+            }
+            EXPECT_EQ(differ, 0u) << "pixels of frame " << i << " that differ from drawing it whole";
+        }
+    }
+
     void push(SDL_Event event) {
         SDL_PushEvent(&event);
         ASSERT_TRUE(view->pollEvents());
@@ -391,13 +413,7 @@ TEST_F(WindowViewTest, AScreenUnderAFadingCurtainIsCopiedFromItsBackdropAndShows
             if (copied) {
                 copied->push_back(renderer->wasDrawnOverBackdrop());
             }
-            int width = 0;
-            int height = 0;
-            SDL_GetRendererOutputSize(renderer->getHandle(), &width, &height);
-            std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
-            SDL_RenderReadPixels(renderer->getHandle(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                 width * 4);
-            shown.push_back(std::move(pixels));
+            shown.push_back(windowPixels(renderer));
         }
         return shown;
     };
@@ -413,13 +429,7 @@ TEST_F(WindowViewTest, AScreenUnderAFadingCurtainIsCopiedFromItsBackdropAndShows
         const bool inPart = size.width == 540;
         EXPECT_EQ(copied, (std::vector<bool>{false, true, true, true, false, !inPart, true, !inPart, !inPart,
                                              inPart, true, true}));
-        for (std::size_t i = 0; i < frames.size(); ++i) {
-            std::size_t differ = 0;
-            for (std::size_t k = 0; k < drawnWhole[i].size(); ++k) {
-                differ += drawnAsTheWindowDoes[i][k] != drawnWhole[i][k];
-            }
-            EXPECT_EQ(differ, 0u) << "pixels of frame " << i << " that differ from drawing it whole";
-        }
+        expectSameFrames(drawnAsTheWindowDoes, drawnWhole);
     }
     renderer->releaseUnusedTextures();
     EXPECT_FALSE(renderer->getTextureBytes() > 540u * 960u * 4u + 64u * 64u * 4u + (4u << 20))
@@ -461,13 +471,7 @@ TEST_F(WindowViewTest, ADialogGrowingWithItsDimLayerPastTheWindowDrawsOnlyItsPan
                 int x = 0, y = 0, w = 0, h = 0;
                 copied->push_back(renderer->wasDrawnOverBackdrop() || renderer->getRedrawnArea(x, y, w, h));
             }
-            int width = 0;
-            int height = 0;
-            SDL_GetRendererOutputSize(renderer->getHandle(), &width, &height);
-            std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
-            SDL_RenderReadPixels(renderer->getHandle(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                 width * 4);
-            shown.push_back(std::move(pixels));
+            shown.push_back(windowPixels(renderer));
         }
         return shown;
     };
@@ -483,13 +487,7 @@ TEST_F(WindowViewTest, ADialogGrowingWithItsDimLayerPastTheWindowDrawsOnlyItsPan
         // screen is kept and copied.
         EXPECT_EQ(cheap, size.width == 540 ? (std::vector<bool>{false, false, true, true, true, true, true})
                                             : (std::vector<bool>{false, false, false, true, true, true, true}));
-        for (std::size_t i = 0; i < drawnWhole.size(); ++i) {
-            std::size_t differ = 0;
-            for (std::size_t k = 0; k < drawnWhole[i].size(); ++k) {
-                differ += drawnAsTheWindowDoes[i][k] != drawnWhole[i][k];
-            }
-            EXPECT_EQ(differ, 0u) << "pixels of frame " << i << " that differ from drawing it whole";
-        }
+        expectSameFrames(drawnAsTheWindowDoes, drawnWhole);
     }
 }
 
