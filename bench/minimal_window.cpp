@@ -50,8 +50,9 @@ int main(int argc, char** argv) {
         if (std::FILE* file = std::fopen(frameTimes.c_str(), "w")) {
             SDL_RendererInfo info;
             SDL_GetRendererInfo(sdlRenderer, &info);
-            std::fprintf(file, "# began_s update_ms draw_ms present_ms drawn\n# renderer %s\n%.6f 0 0 %.3f 1\n",
-                         info.name, std::chrono::duration<double>(began.time_since_epoch()).count(), presentMs);
+            std::fprintf(
+                file, "# began_s update_ms draw_ms present_ms drawn\n# renderer %s\n%.6f 0 0 %.3f 1\n",
+                info.name, std::chrono::duration<double>(began.time_since_epoch()).count(), presentMs);
             std::fclose(file);
         }
     }

@@ -351,7 +351,8 @@ void SdlRenderer::issueTriangles(Texture* texture, const Vertex* vertices, int v
 bool SdlRenderer::blitterTakes(const Texture* texture, const SDL_Vertex& a, const SDL_Vertex& b,
                                const SDL_Vertex& c, const SDL_Vertex& d, SoftwareBlitter::Quad& quad) const {
     const SDL_Vertex* corners[4] = {&a, &b, &c, &d};
-    if (!_blitsIntoWindow || !isAxisAlignedRect(corners) || isTransposedEdge(a, b) || isTransposedEdge(b, c)) {
+    if (!_blitsIntoWindow || !isAxisAlignedRect(corners) || isTransposedEdge(a, b) ||
+        isTransposedEdge(b, c)) {
         return false;
     }
     for (const SDL_Vertex* v : corners) {
@@ -436,7 +437,8 @@ bool SdlRenderer::blitDirectly(Texture* texture, const SoftwareBlitter::Quad& qu
     if (SDL_LockTexture(texture->_handle, nullptr, &pixels, &pitch) != 0) {
         return false;
     }
-    _blitter.blit(static_cast<const std::uint32_t*>(pixels), pitch, width, height, surface, clip, quad, additive);
+    _blitter.blit(static_cast<const std::uint32_t*>(pixels), pitch, width, height, surface, clip, quad,
+                  additive);
     SDL_UnlockTexture(texture->_handle);
     return true;
 }
@@ -553,7 +555,8 @@ bool SdlRenderer::changedAreasBetween(const FrameRecord& before, std::size_t dra
         shownMapping.scaleY != -1 || shownMapping.offsetX != std::floor(shownMapping.offsetX) ||
         shownMapping.offsetY != std::floor(shownMapping.offsetY) ||
         !(_frame.clearColor == before.clearColor) || draws > _frame.draws.size() ||
-        drawsBefore > before.draws.size() || std::memcmp(&_frame.mapping, &before.mapping, sizeof(Mapping)) != 0) {
+        drawsBefore > before.draws.size() ||
+        std::memcmp(&_frame.mapping, &before.mapping, sizeof(Mapping)) != 0) {
         return false;
     }
     // Each changed draw's old and new places, a pixel of margin around for the edges that smoothing
@@ -587,7 +590,8 @@ bool SdlRenderer::changedAreasBetween(const FrameRecord& before, std::size_t dra
         // and last draws, and what lies between, in either frame, changed.
         const std::size_t fewer = std::min(draws, drawsBefore);
         std::size_t first = 0;
-        while (first < fewer && FrameRecord::sameDraw(_frame, _frame.draws[first], before, before.draws[first])) {
+        while (first < fewer &&
+               FrameRecord::sameDraw(_frame, _frame.draws[first], before, before.draws[first])) {
             ++first;
         }
         std::size_t last = 0;
@@ -1011,9 +1015,9 @@ Texture* SdlRenderer::createTextureFromSurface(SDL_Surface* surface, int logical
         return nullptr;
     }
     // In SDL's software renderer a streaming texture is its plain pixels, which the blitter reads.
-    SDL_Texture* handle = SDL_CreateTexture(_renderer, _fastFormat,
-                                            _blitsIntoWindow ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
-                                            converted->w, converted->h);
+    SDL_Texture* handle = SDL_CreateTexture(
+        _renderer, _fastFormat, _blitsIntoWindow ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+        converted->w, converted->h);
     if (!handle || SDL_UpdateTexture(handle, nullptr, converted->pixels, converted->pitch) != 0) {
         error = SDL_GetError();
         if (handle) {

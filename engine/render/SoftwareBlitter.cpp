@@ -100,7 +100,8 @@ inline __m128i blendFour(__m128i source, __m128i target, __m128i tint, bool tint
         sourceLow = divideBy255(_mm_mullo_epi16(sourceLow, tint));
         sourceHigh = divideBy255(_mm_mullo_epi16(sourceHigh, tint));
     }
-    const __m128i low = blendWide(sourceLow, _mm_unpacklo_epi8(target, zero), alphaLanes(sourceLow), additive);
+    const __m128i low =
+        blendWide(sourceLow, _mm_unpacklo_epi8(target, zero), alphaLanes(sourceLow), additive);
     const __m128i high =
         blendWide(sourceHigh, _mm_unpackhi_epi8(target, zero), alphaLanes(sourceHigh), additive);
     return _mm_packus_epi16(low, high);
@@ -115,15 +116,16 @@ bool SoftwareBlitter::drawsInto(const SDL_Surface* surface) {
             surface->format->format == SDL_PIXELFORMAT_ARGB8888);
 }
 
-void SoftwareBlitter::blit(const std::uint32_t* pixels, int pitch, int width, int height, SDL_Surface* surface,
-                           const SDL_Rect& clip, const Quad& quad, bool additive) {
+void SoftwareBlitter::blit(const std::uint32_t* pixels, int pitch, int width, int height,
+                           SDL_Surface* surface, const SDL_Rect& clip, const Quad& quad, bool additive) {
     int x0, y0, x1, y1;
     if (!pixels || width <= 0 || height <= 0 || !spanOf(surface, clip, quad, x0, y0, x1, y1)) {
         return;
     }
     _columns.resize(static_cast<std::size_t>(x1 - x0));
     for (int x = x0; x < x1; ++x) {
-        _columns[static_cast<std::size_t>(x - x0)] = texelAt(x, quad.left, quad.right, quad.uLeft, quad.uRight, width);
+        _columns[static_cast<std::size_t>(x - x0)] =
+            texelAt(x, quad.left, quad.right, quad.uLeft, quad.uRight, width);
     }
     const unsigned modR = quad.r, modG = quad.g, modB = quad.b, modA = quad.a;
     const bool tinted = modR != 255 || modG != 255 || modB != 255;
@@ -131,22 +133,22 @@ void SoftwareBlitter::blit(const std::uint32_t* pixels, int pitch, int width, in
     const std::uint32_t tintLanes[4] = {modB, modG, modR, modA};
     for (int y = y0; y < y1; ++y) {
         const int row = texelAt(y, quad.top, quad.bottom, quad.vTop, quad.vBottom, height);
-        const auto* source = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(pixels) +
-                                                                    static_cast<std::ptrdiff_t>(row) * pitch);
+        const auto* source = reinterpret_cast<const std::uint32_t*>(
+            reinterpret_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(row) * pitch);
         auto* target = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                        static_cast<std::ptrdiff_t>(y) * surface->pitch) + x0;
+                                                        static_cast<std::ptrdiff_t>(y) * surface->pitch) +
+                       x0;
         const int* column = _columns.data();
         int x = 0;
 #if defined(__SSE2__)
-        const __m128i tint = _mm_set_epi16(static_cast<short>(modA), static_cast<short>(modR),
-                                           static_cast<short>(modG), static_cast<short>(modB),
-                                           static_cast<short>(modA), static_cast<short>(modR),
-                                           static_cast<short>(modG), static_cast<short>(modB));
+        const __m128i tint =
+            _mm_set_epi16(static_cast<short>(modA), static_cast<short>(modR), static_cast<short>(modG),
+                          static_cast<short>(modB), static_cast<short>(modA), static_cast<short>(modR),
+                          static_cast<short>(modG), static_cast<short>(modB));
         for (; x + 4 <= x1 - x0; x += 4) {
-            const __m128i four = _mm_set_epi32(static_cast<int>(source[column[x + 3]]),
-                                               static_cast<int>(source[column[x + 2]]),
-                                               static_cast<int>(source[column[x + 1]]),
-                                               static_cast<int>(source[column[x]]));
+            const __m128i four = _mm_set_epi32(
+                static_cast<int>(source[column[x + 3]]), static_cast<int>(source[column[x + 2]]),
+                static_cast<int>(source[column[x + 1]]), static_cast<int>(source[column[x]]));
             auto* at = reinterpret_cast<__m128i*>(target + x);
             const __m128i blended = blendFour(four, _mm_loadu_si128(at), tint, tinted, modA != 255, additive);
             if (keepsAlpha || additive) {
@@ -157,7 +159,8 @@ void SoftwareBlitter::blit(const std::uint32_t* pixels, int pitch, int width, in
         }
 #endif
         for (; x < x1 - x0; ++x) {
-            target[x] = blendOne(source[column[x]], target[x], tintLanes, tinted || modA != 255, additive, keepsAlpha);
+            target[x] = blendOne(source[column[x]], target[x], tintLanes, tinted || modA != 255, additive,
+                                 keepsAlpha);
         }
     }
 }
@@ -168,13 +171,14 @@ void SoftwareBlitter::fill(SDL_Surface* surface, const SDL_Rect& clip, const Qua
         return;
     }
     const std::uint32_t alpha = quad.a;
-    const std::uint32_t colour = (static_cast<std::uint32_t>(quad.r) << 16) |
-                                 (static_cast<std::uint32_t>(quad.g) << 8) | quad.b;
+    const std::uint32_t colour =
+        (static_cast<std::uint32_t>(quad.r) << 16) | (static_cast<std::uint32_t>(quad.g) << 8) | quad.b;
     const bool keepsAlpha = surface->format->format == SDL_PIXELFORMAT_ARGB8888;
     const std::uint32_t noTintLanes[4] = {255, 255, 255, 255};
     for (int y = y0; y < y1; ++y) {
         auto* target = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                        static_cast<std::ptrdiff_t>(y) * surface->pitch) + x0;
+                                                        static_cast<std::ptrdiff_t>(y) * surface->pitch) +
+                       x0;
         int x = 0;
 #if defined(__SSE2__)
         const __m128i four = _mm_set1_epi32(static_cast<int>(colour | alpha << 24));

@@ -162,7 +162,8 @@ void MenuLayer::lightOpeningScenery(engine::Animation* opening) {
         return;
     }
     const engine::Size size = scenery->getContentSize();
-    if (engine::LayerColor* veil = engine::LayerColor::create(engine::Color4B{0, 0, 0, 255}, size.width, size.height)) {
+    if (engine::LayerColor* veil =
+            engine::LayerColor::create(engine::Color4B{0, 0, 0, 255}, size.width, size.height)) {
         scenery->addChild(veil);
         veil->runAction(engine::Sequence::create(
             {engine::FadeOut::create(OPENING_DARK_SECONDS), engine::RemoveSelf::create()}));

@@ -49,7 +49,8 @@ protected:
         int height = 0;
         SDL_GetRendererOutputSize(renderer->getHandle(), &width, &height);
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
-        SDL_RenderReadPixels(renderer->getHandle(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4);
+        SDL_RenderReadPixels(renderer->getHandle(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             width * 4);
         return pixels;
     }
     // Frame by frame, the pixels shown are those of the frames drawn whole.
@@ -485,8 +486,9 @@ TEST_F(WindowViewTest, ADialogGrowingWithItsDimLayerPastTheWindowDrawsOnlyItsPan
         // edges, a hair inside or out; scaled, the letterbox's bars are covered from the second
         // frame), pixel for pixel only the panel's area is drawn again, and scaled the dimmed
         // screen is kept and copied.
-        EXPECT_EQ(cheap, size.width == 540 ? (std::vector<bool>{false, false, true, true, true, true, true})
-                                            : (std::vector<bool>{false, false, false, true, true, true, true}));
+        EXPECT_EQ(cheap, size.width == 540
+                             ? (std::vector<bool>{false, false, true, true, true, true, true})
+                             : (std::vector<bool>{false, false, false, true, true, true, true}));
         expectSameFrames(drawnAsTheWindowDoes, drawnWhole);
     }
 }
