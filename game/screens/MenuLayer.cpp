@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/EventListener.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/LayoutReader.h"
 #include "engine/ui/SceneReader.h"
 #include "engine/ui/Widget.h"
 #include "game/app/HostCalls.h"
@@ -32,6 +33,8 @@ namespace {
 constexpr int EXIT_CONFIRM = LayoutTags::Exit::CONFIRM;
 constexpr int EXIT_CANCEL = LayoutTags::Exit::CANCEL;
 constexpr float MAP_FADE = 0.5f;
+// How long after the buttons show the map's texts are measured ahead.
+constexpr float MAP_TEXTS_AHEAD = 0.5f;
 // How long the opening's scenery takes to come out of the dark.
 constexpr float OPENING_DARK_SECONDS = 0.4f;
 } // namespace
@@ -189,6 +192,10 @@ void MenuLayer::bome_end(engine::Animation*, engine::MovementEvent event, const 
         Audio::isEffectsOn = GameData::getInstance()->getEffectsOn();
         sound->setBright(Audio::isEffectsOn);
     }
+    // While the menu rests, the map's texts are measured (their fonts opened): the frame that
+    // builds the map on Play has that much less to do.
+    scheduleOnce([](float) { engine::LayoutReader::measureTexts(LayoutTags::Map::FILE); }, MAP_TEXTS_AHEAD,
+                 "mapTextsAhead");
 }
 
 void MenuLayer::touchEvent(engine::Ref* sender, int type) {
