@@ -339,7 +339,7 @@ void SdlRenderer::issueTriangles(Texture* texture, const Vertex* vertices, int v
                 issueGeometry(texture, vertexCount, k, 6, blend);
             }
             from = i + 6;
-        } else if (SoftwareBlitter::Quad upright; blitterTakes(texture, a, b, c, d, upright)) {
+        } else if (BlitterQuad upright; blitterTakes(texture, a, b, c, d, upright)) {
             issueGeometry(texture, vertexCount, indices + from, i - from, blend);
             from = blitDirectly(texture, upright, blend) ? i + 6 : i;
         }
@@ -349,7 +349,7 @@ void SdlRenderer::issueTriangles(Texture* texture, const Vertex* vertices, int v
 }
 
 bool SdlRenderer::blitterTakes(const Texture* texture, const SDL_Vertex& a, const SDL_Vertex& b,
-                               const SDL_Vertex& c, const SDL_Vertex& d, SoftwareBlitter::Quad& quad) const {
+                               const SDL_Vertex& c, const SDL_Vertex& d, BlitterQuad& upright) const {
     const SDL_Vertex* corners[4] = {&a, &b, &c, &d};
     if (!_blitsIntoWindow || !isAxisAlignedRect(corners) || isTransposedEdge(a, b) ||
         isTransposedEdge(b, c)) {
@@ -360,6 +360,7 @@ bool SdlRenderer::blitterTakes(const Texture* texture, const SDL_Vertex& a, cons
             return false;
         }
     }
+    SoftwareBlitter::Quad& quad = upright.quad;
     // The corners as the blit path rounds them: whole pixels.
     const SDL_Vertex* topLeft = &a;
     const SDL_Vertex* bottomRight = &a;
@@ -390,20 +391,22 @@ bool SdlRenderer::blitterTakes(const Texture* texture, const SDL_Vertex& a, cons
     if (!texture) {
         return colour.a < 255;
     }
-    const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
-    int width = 0;
-    int height = 0;
-    if (SDL_QueryTexture(texture->_handle, nullptr, nullptr, &width, &height) != 0) {
+    // Only pictures whose pixels the blitter can read: streaming ones in its own format.
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_QueryTexture(texture->_handle, &format, &access, &upright.width, &upright.height) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING) {
         return false;
     }
-    const double texelsAcross = std::fabs(static_cast<double>(quad.uRight) - quad.uLeft) * width;
-    const double texelsDown = std::fabs(static_cast<double>(quad.vBottom) - quad.vTop) * height;
+    const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
+    const double texelsAcross = std::fabs(static_cast<double>(quad.uRight) - quad.uLeft) * upright.width;
+    const double texelsDown = std::fabs(static_cast<double>(quad.vBottom) - quad.vTop) * upright.height;
     const bool scaled = std::fabs(texelsAcross - (quad.right - quad.left)) > 0.01 ||
                         std::fabs(texelsDown - (quad.bottom - quad.top)) > 0.01;
     return tinted || scaled;
 }
 
-bool SdlRenderer::blitDirectly(Texture* texture, const SoftwareBlitter::Quad& quad, BlendMode blend) {
+bool SdlRenderer::blitDirectly(Texture* texture, const BlitterQuad& upright, BlendMode blend) {
     // Straight into the window's own pixels, after what SDL has queued before.
     if (SDL_GetRenderTarget(_renderer) != nullptr) {
         return false;
@@ -411,14 +414,6 @@ bool SdlRenderer::blitDirectly(Texture* texture, const SoftwareBlitter::Quad& qu
     SDL_Window* window = SDL_RenderGetWindow(_renderer);
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!SoftwareBlitter::drawsInto(surface) || SDL_MUSTLOCK(surface)) {
-        return false;
-    }
-    Uint32 format = 0;
-    int access = 0;
-    int width = 0;
-    int height = 0;
-    if (texture && (SDL_QueryTexture(texture->_handle, &format, &access, &width, &height) != 0 ||
-                    format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)) {
         return false;
     }
     SDL_RenderFlush(_renderer);
@@ -429,7 +424,7 @@ bool SdlRenderer::blitDirectly(Texture* texture, const SoftwareBlitter::Quad& qu
     }
     const bool additive = blend == BlendMode::Additive;
     if (!texture) {
-        SoftwareBlitter::fill(surface, clip, quad, additive);
+        SoftwareBlitter::fill(surface, clip, upright.quad, additive);
         return true;
     }
     void* pixels = nullptr;
@@ -437,8 +432,8 @@ bool SdlRenderer::blitDirectly(Texture* texture, const SoftwareBlitter::Quad& qu
     if (SDL_LockTexture(texture->_handle, nullptr, &pixels, &pitch) != 0) {
         return false;
     }
-    _blitter.blit(static_cast<const std::uint32_t*>(pixels), pitch, width, height, surface, clip, quad,
-                  additive);
+    _blitter.blit(static_cast<const std::uint32_t*>(pixels), pitch, upright.width, upright.height, surface,
+                  clip, upright.quad, additive);
     SDL_UnlockTexture(texture->_handle);
     return true;
 }

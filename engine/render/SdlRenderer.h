@@ -126,12 +126,17 @@ private:
         float left, top, right, bottom;
     };
     Bounds boundsOf(const FrameRecord& frame, const RecordedDraw& draw) const;
-    // Whether the blitter draws this quad (upright, one colour; a picture scaled or tinted, or a
-    // see-through fill), and the quad it draws.
+    // A quad the blitter draws, and the pixel size of its picture.
+    struct BlitterQuad {
+        SoftwareBlitter::Quad quad;
+        int width = 0, height = 0;
+    };
+    // Whether the blitter draws this quad (upright, one colour; a picture it can read, scaled or
+    // tinted, or a see-through fill), and what it draws.
     bool blitterTakes(const Texture* texture, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
-                      const SDL_Vertex& d, SoftwareBlitter::Quad& quad) const;
-    // Draws quad with the blitter into the window; false (nothing drawn) where it cannot.
-    bool blitDirectly(Texture* texture, const SoftwareBlitter::Quad& quad, BlendMode blend);
+                      const SDL_Vertex& d, BlitterQuad& upright) const;
+    // Draws the quad with the blitter into the window; false (nothing drawn) where it cannot.
+    bool blitDirectly(Texture* texture, const BlitterQuad& upright, BlendMode blend);
     // A recorded quad of one colour, its edges upright, cut down to the window's area.
     void clipFillToWindow(Vertex* quad) const;
     // Where the frame being ended differs from the one shown, when the two are alike but for a few
