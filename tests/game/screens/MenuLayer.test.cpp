@@ -14,6 +14,9 @@
 #include "game/screens/Help.h"
 #include "game/screens/MenuLayer.h"
 
+#include <chrono>
+#include <thread>
+
 class MenuLayerTest : public ScreensFixture {
 protected:
     MenuLayer* menu() { return runningLayer<MenuLayer>(); }
@@ -67,9 +70,13 @@ TEST_F(MenuLayerTest, InAWindowTheFirstFrameIsBlackAndTheOpeningPlaysWholeOnceIt
     engine::Node* opening = node(LayoutTags::MenuScene::OPENING);
     EXPECT_FALSE(opening->isVisible());
     EXPECT_EQ(view->getPixel(270, 480), engine::Color4B::BLACK) << "the first frame shows nothing but black";
+    // The decode runs on the cache's thread in real time: the frames wait for it (a slow build,
+    // one with sanitizers, takes many frames of a fast loop), for up to ten seconds.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     int waited = 0;
-    for (; waited < 120 && !opening->isVisible(); ++waited) {
+    for (; !opening->isVisible() && std::chrono::steady_clock::now() < giveUp; ++waited) {
         frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(opening->isVisible());
     EXPECT_GE(waited, 2) << "the pictures upload on a frame of their own, before the opening starts";
